@@ -1,0 +1,44 @@
+# Tests: GoogleTest built from Debian's sources with this tree's compiler and flags, so the
+# same test sources run natively (with sanitizers) and as Windows programs under Wine.
+enable_testing()
+
+if(NOT ZUNO_FUZZ)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+endif()
+
+# zuno_test(name SOURCES ... LIBS ... [MAIN]) adds one test program and registers it as one
+# CTest test: under Wine each program start costs about a second, so cases stay inside.
+# Without MAIN the program links gtest_main; with it the sources provide main().
+function(zuno_test name)
+  cmake_parse_arguments(T "MAIN" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_compile_options(${name} PRIVATE ${ZUNO_WARNINGS})
+  if(T_MAIN)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} gmock gtest)
+  else()
+    target_link_libraries(${name} PRIVATE ${T_LIBS} gmock gtest_main)
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
+
+# zuno_fuzz(name SOURCES ... LIBS ...) adds a libFuzzer target, run briefly as a test.
+function(zuno_fuzz name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT ZUNO_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set(corpus "${CMAKE_BINARY_DIR}/corpus/${name}")
+  file(MAKE_DIRECTORY "${corpus}")
+  add_test(NAME ${name}
+           COMMAND ${name} -max_total_time=${ZUNO_FUZZ_SECONDS} -rss_limit_mb=1024
+                   -print_final_stats=1 ${corpus} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/seeds/${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
+set(ZUNO_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzz target runs during the tests")

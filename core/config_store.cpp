@@ -1,0 +1,183 @@
+#include "config_store.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "ini_file.h"
+#include "program_directory.h"
+
+namespace zuno {
+namespace {
+
+constexpr const char* kSettingSection = "Setting";
+constexpr const char* kLcdInfoSection = "LCDInfoSetting";
+constexpr const char* kLcdOptionSection = "LCDOption";
+constexpr const char* kLcdOptionKey = "option";
+constexpr const char* kAccessCodeSection = "HidAccessCode";
+constexpr const char* kAccessCodeKey = "Code";
+
+std::string Format(const char* format, int value) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+template <std::size_t N>
+std::string_view FieldText(const char (&field)[N]) {
+  return std::string_view(field, static_cast<std::size_t>(TextEnd(field) - field));
+}
+
+template <std::size_t N>
+void ReadTextField(const IniDocument& document, std::string_view section, std::string_view key,
+                   char (&field)[N]) {
+  if (auto value = document.FindString(section, key)) SetText(field, value->data(), value->size());
+}
+
+void ReadIntField(const IniDocument& document, std::string_view section, std::string_view key,
+                  std::int32_t& field) {
+  if (auto value = document.FindInt(section, key)) field = *value;
+}
+
+std::string LcdOptionsFile(const std::string& directory, bool fromApplet) {
+  return ConfigIniPath(fromApplet ? ParentDirectory(directory) : directory);
+}
+
+}  // namespace
+
+std::string ConfigIniPath(const std::string& directory) { return directory + "config.ini"; }
+
+std::string ProfileFilePath(const std::string& directory, int slot) {
+  return directory + "config" + kPathSeparator + Format("Default%d", slot) + ".kkp";
+}
+
+std::string UpdaterConfigPath(const std::string& directory) {
+  return directory + "FWUpdate" + kPathSeparator + "config.ini";
+}
+
+bool LoadConfig(ConfigModel& model, const std::string& directory) {
+  IniDocument config = IniFile(ConfigIniPath(directory)).Load().value_or(IniDocument());
+  const GlobalSettings defaults = DefaultGlobalSettings();
+  for (int i = 0; i < kGlobalSettingCount; ++i)
+    model.settings.values[i] = config.ReadInt(kSettingSection, kGlobalSettingKeys[i], defaults.values[i]);
+  for (int i = 0; i < kLcdSlotCount; ++i) {
+    LcdItemPair pair{static_cast<std::uint8_t>(i), kLcdItemNone};
+    config.ReadStruct(kLcdInfoSection, Format("LCD%d", i), &pair, sizeof pair);
+    model.lcd[i] = pair;
+  }
+  for (int slot = 0; slot < kProfileCount; ++slot) {
+    ProfileRecord& profile = model.profiles[slot];
+    SetDefaultProfile(profile, slot);
+    LoadProfileFile(profile, ProfileFilePath(directory, slot));
+  }
+  return true;
+}
+
+bool LoadProfileFile(ProfileRecord& profile, const std::string& path) {
+  auto document = IniFile(path).Load();
+  if (!document) return false;
+  ReadTextField(*document, kSettingSection, "ProFileName", profile.profileName);
+  ReadIntField(*document, kSettingSection, "CurrentLayer", profile.currentLayer);
+  auto scratch = std::make_unique<KeyRecord>();
+  for (int l = 0; l < kLayerCount; ++l) {
+    LayerRecord& layer = profile.layers[l];
+    const std::string section = Format("Layer%d", l);
+    ReadTextField(*document, section, "LayerName", layer.layerName);
+    ReadTextField(*document, section, "GameFile", layer.gameFile);
+    ReadIntField(*document, section, "MediaOption", layer.mediaOption);
+    ReadIntField(*document, section, "HDDKeyboard", layer.hddKeyboard);
+    for (int k = 0; k < kKeyCount; ++k) {
+      // One scratch record for both reads: when the keyboard's copy is missing or damaged,
+      // it repeats the record the service carries out.
+      *scratch = DefaultKeyRecord(k);
+      document->ReadStruct(section, Format("MacroKeyInfo%d", k), scratch.get(), sizeof(KeyRecord));
+      layer.macroKeyInfo[k] = *scratch;
+      document->ReadStruct(section, Format("sMacroKeyInfo%d", k), scratch.get(), sizeof(KeyRecord));
+      layer.sMacroKeyInfo[k] = *scratch;
+    }
+  }
+  return true;
+}
+
+bool SaveProfileFile(const ProfileRecord& profile, const std::string& path) {
+  return IniFile(path).Update([&](IniDocument& document) {
+    document.WriteString(kSettingSection, "ProFileName", FieldText(profile.profileName));
+    document.WriteInt(kSettingSection, "CurrentLayer", profile.currentLayer);
+    for (int l = 0; l < kLayerCount; ++l) {
+      const LayerRecord& layer = profile.layers[l];
+      const std::string section = Format("Layer%d", l);
+      document.WriteString(section, "LayerName", FieldText(layer.layerName));
+      document.WriteString(section, "GameFile", FieldText(layer.gameFile));
+      document.WriteInt(section, "MediaOption", layer.mediaOption);
+      document.WriteInt(section, "HDDKeyboard", layer.hddKeyboard);
+      for (int k = 0; k < kKeyCount; ++k) {
+        document.WriteStruct(section, Format("MacroKeyInfo%d", k), &layer.macroKeyInfo[k], sizeof(KeyRecord));
+        document.WriteStruct(section, Format("sMacroKeyInfo%d", k), &layer.sMacroKeyInfo[k], sizeof(KeyRecord));
+      }
+    }
+  });
+}
+
+bool SaveConfig(const ConfigModel& model, const std::string& directory) {
+  bool ok = IniFile(ConfigIniPath(directory)).Update([&](IniDocument& document) {
+    for (int i = 0; i < kGlobalSettingCount; ++i)
+      document.WriteInt(kSettingSection, kGlobalSettingKeys[i], model.settings.values[i]);
+    for (int i = 0; i < kLcdSlotCount; ++i)
+      document.WriteStruct(kLcdInfoSection, Format("LCD%d", i), &model.lcd[i], sizeof(LcdItemPair));
+  });
+  for (int slot = 0; slot < kProfileCount; ++slot)
+    ok = SaveProfileFile(model.profiles[slot], ProfileFilePath(directory, slot)) && ok;
+  return ok;
+}
+
+bool WriteCurrentProfile(const std::string& directory, int profile) {
+  return IniFile(ConfigIniPath(directory)).WriteInt(kSettingSection, "CurrentProfile", profile);
+}
+
+bool WriteCurrentLayer(const std::string& directory, int slot, int layer) {
+  return IniFile(ProfileFilePath(directory, slot)).WriteInt(kSettingSection, "CurrentLayer", layer);
+}
+
+bool WriteFirmwareVersion(const std::string& directory, int version) {
+  return IniFile(ConfigIniPath(directory)).WriteInt(kSettingSection, "FWVersion", version);
+}
+
+bool WriteDeviceFlag(const std::string& directory, int flag) {
+  return IniFile(ConfigIniPath(directory)).WriteInt(kSettingSection, "Device", flag);
+}
+
+bool ReadAccessCode(const std::string& directory, HidAccessCode& code) {
+  return IniFile(ConfigIniPath(directory)).ReadStruct(kAccessCodeSection, kAccessCodeKey, &code, sizeof code);
+}
+
+bool WriteAccessCode(const std::string& directory, const HidAccessCode& code) {
+  return IniFile(ConfigIniPath(directory)).WriteStruct(kAccessCodeSection, kAccessCodeKey, &code, sizeof code);
+}
+
+bool ReadLcdOptions(const std::string& directory, LcdOptions& options, bool fromApplet) {
+  return IniFile(LcdOptionsFile(directory, fromApplet))
+      .ReadStruct(kLcdOptionSection, kLcdOptionKey, &options, sizeof options);
+}
+
+bool WriteLcdOptions(const std::string& directory, const LcdOptions& options, bool fromApplet) {
+  return IniFile(LcdOptionsFile(directory, fromApplet))
+      .WriteStruct(kLcdOptionSection, kLcdOptionKey, &options, sizeof options);
+}
+
+bool WriteLcdSettings(const std::string& directory, const ConfigModel& model,
+                      const LcdOptions& options) {
+  return IniFile(ConfigIniPath(directory)).Update([&](IniDocument& document) {
+    for (int i = 0; i < kLcdSlotCount; ++i)
+      document.WriteStruct(kLcdInfoSection, Format("LCD%d", i), &model.lcd[i], sizeof(LcdItemPair));
+    document.WriteStruct(kLcdOptionSection, kLcdOptionKey, &options, sizeof options);
+  });
+}
+
+int ReadFirmwareVersion(const std::string& directory) {
+  return IniFile(ConfigIniPath(directory)).ReadInt(kSettingSection, "FWVersion", 100);
+}
+
+int ReadUpdaterFirmwareVersion(const std::string& directory) {
+  return IniFile(UpdaterConfigPath(directory)).ReadInt("Firmware", "Version", -1);
+}
+
+}  // namespace zuno

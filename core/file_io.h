@@ -1,0 +1,40 @@
+// Whole-file reads, atomic replacement and the cross-process lock that guards a file's
+// read-modify-write. Implemented once per platform (posix/, win32/).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zuno {
+
+// The whole file, or nothing when it cannot be read; `notFound`, when given, tells whether
+// that was because the file does not exist.
+std::optional<std::string> ReadWholeFile(const std::string& path, bool* notFound = nullptr);
+
+// Writes a temporary file beside the target, flushes it to the disk and puts it in the
+// target's place, so a crash at any moment leaves either the old file or the new one.
+bool WriteFileAtomically(const std::string& path, std::string_view contents);
+
+// Held by whoever reads, changes and rewrites a file, so two processes editing the same
+// file one after the other both see each other's values. Locks are per file path (case-
+// insensitively on Windows) and work across processes and threads.
+class FileWriteLock {
+ public:
+  explicit FileWriteLock(const std::string& path);
+  ~FileWriteLock();
+  FileWriteLock(const FileWriteLock&) = delete;
+  FileWriteLock& operator=(const FileWriteLock&) = delete;
+
+ private:
+  std::intptr_t handle_ = -1;
+};
+
+// The full path of the running executable; empty when it cannot be obtained.
+std::string ModuleFileName();
+
+// A short stable name for a path (FNV-1a of its bytes), used to name its lock.
+std::string PathLockKey(std::string_view normalizedPath);
+
+}  // namespace zuno

@@ -1,0 +1,79 @@
+// One INI file's text, parsed once, with the reading and writing rules of the platform's
+// private-profile functions: sections and keys match case-insensitively after trimming
+// white space, the first matching section and the first matching key in it win, a value
+// wrapped in matching quotes loses them, and struct values are checked hexadecimal records.
+// Lines the document does not change are kept byte for byte.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zuno {
+
+class IniDocument {
+ public:
+  // Values longer than this are cut, as a read through a 2,048-byte buffer would be.
+  static constexpr std::size_t kMaxStringLength = 2047;
+
+  IniDocument() = default;
+  static IniDocument Parse(std::string_view text);
+
+  // The value as stored: trimmed, no quotes removed, cut at a NUL byte.
+  std::optional<std::string_view> FindRaw(std::string_view section, std::string_view key) const;
+  // The value as the string reader returns it: quotes removed, at most 2,047 characters.
+  std::optional<std::string> FindString(std::string_view section, std::string_view key) const;
+  // The value as the integer reader parses it; missing or empty values have none.
+  std::optional<std::int32_t> FindInt(std::string_view section, std::string_view key) const;
+
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view defaultText) const;
+  std::int32_t ReadInt(std::string_view section, std::string_view key,
+                       std::int32_t defaultValue) const;
+  // Leaves the destination untouched unless the value is a whole, valid struct value.
+  bool ReadStruct(std::string_view section, std::string_view key, void* destination,
+                  std::size_t size) const;
+
+  // A value is cut at its first line break, which the file could not hold.
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  void WriteInt(std::string_view section, std::string_view key, std::int32_t value);
+  void WriteStruct(std::string_view section, std::string_view key, const void* source,
+                   std::size_t size);
+
+  std::string Text() const;
+  bool Modified() const { return modified_; }
+
+ private:
+  enum class LineKind : std::uint8_t { Other, Section, Key };
+  enum class Eol : std::uint8_t { None, Lf, Cr, CrLf };
+  struct Line {
+    std::string text;  // without its line break
+    Eol eol = Eol::CrLf;
+    LineKind kind = LineKind::Other;
+    std::uint32_t nameBegin = 0;  // section name or key, trimmed
+    std::uint32_t nameLength = 0;
+    std::uint32_t valueBegin = 0;  // value of a key line, trimmed
+    std::uint32_t valueLength = 0;
+    std::string_view Name() const { return std::string_view(text).substr(nameBegin, nameLength); }
+    std::string_view Value() const {
+      return std::string_view(text).substr(valueBegin, valueLength);
+    }
+  };
+  struct SectionRange {
+    std::size_t bodyBegin;  // first line after the header
+    std::size_t bodyEnd;    // the next header, or the end
+  };
+
+  static Line ClassifyLine(std::string text, Eol eol);
+  std::optional<SectionRange> FindSection(std::string_view name) const;
+  std::optional<std::size_t> FindKey(const SectionRange& range, std::string_view key) const;
+  void InsertLine(std::size_t position, Line line);
+
+  std::vector<Line> lines_;
+  bool modified_ = false;
+};
+
+}  // namespace zuno

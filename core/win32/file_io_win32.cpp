@@ -1,0 +1,106 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "../file_io.h"
+
+namespace zuno {
+namespace {
+
+// A file being replaced or read by another program can refuse access for a moment.
+constexpr int kReplaceAttempts = 50;
+constexpr DWORD kReplaceRetryMs = 20;
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path, bool* notFound) {
+  // Sharing delete lets another program replace the file while it is being read.
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (notFound) {
+    DWORD error = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    *notFound = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  }
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string contents;
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < (1ll << 30))
+    contents.reserve(static_cast<std::size_t>(size.QuadPart));
+  char buffer[65536];
+  for (;;) {
+    DWORD n = 0;
+    if (!ReadFile(file, buffer, sizeof buffer, &n, nullptr)) {
+      CloseHandle(file);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    contents.append(buffer, n);
+  }
+  CloseHandle(file);
+  return contents;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view contents) {
+  std::string temporary = path + ".tmp";
+  HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  std::size_t written = 0;
+  bool ok = true;
+  while (ok && written < contents.size()) {
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(contents.size() - written, 1u << 20));
+    DWORD n = 0;
+    ok = WriteFile(file, contents.data() + written, chunk, &n, nullptr) && n == chunk;
+    written += n;
+  }
+  ok = ok && FlushFileBuffers(file);
+  ok = CloseHandle(file) && ok;
+  for (int attempt = 0; ok; ++attempt) {
+    if (MoveFileExA(temporary.c_str(), path.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return true;
+    if (attempt + 1 >= kReplaceAttempts) break;
+    Sleep(kReplaceRetryMs);
+  }
+  DeleteFileA(temporary.c_str());
+  return false;
+}
+
+FileWriteLock::FileWriteLock(const std::string& path) {
+  char full[MAX_PATH * 2];
+  DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+  std::string normalized = (length > 0 && length < sizeof full) ? std::string(full, length) : path;
+  for (char& c : normalized) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c == '/') c = '\\';
+  }
+  std::string name = "Zuno_File_" + PathLockKey(normalized);
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
+  if (!mutex) return;  // go on unguarded rather than lose the write
+  // An abandoned mutex means its last holder died; the file is still whole because
+  // every write replaces it atomically, so the lock is simply taken over.
+  DWORD wait = WaitForSingleObject(mutex, INFINITE);
+  if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) {
+    CloseHandle(mutex);
+    return;
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(mutex);
+}
+
+FileWriteLock::~FileWriteLock() {
+  if (handle_ == -1) return;
+  HANDLE mutex = reinterpret_cast<HANDLE>(handle_);
+  ReleaseMutex(mutex);
+  CloseHandle(mutex);
+}
+
+std::string ModuleFileName() {
+  char path[MAX_PATH * 2];
+  DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+  if (length == 0 || length >= sizeof path) return {};
+  return std::string(path, length);
+}
+
+}  // namespace zuno

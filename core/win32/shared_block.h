@@ -1,0 +1,33 @@
+// The named shared memory block that carries the whole ConfigModel between the service and
+// the configuration application, and the named mutex around every copy into or out of it.
+#pragma once
+
+#include <optional>
+
+#include "../config_model.h"
+#include "unique_handle.h"
+
+namespace zuno::win32 {
+
+class SharedBlock {
+ public:
+  // The service: creates the mutex and the mapping and copies `model` in. Nothing when the
+  // mutex already exists (another service owns the block) or an object cannot be created.
+  static std::optional<SharedBlock> Create(const ConfigModel& model);
+  // The configuration application: opens the service's objects; nothing when the service
+  // is not running.
+  static std::optional<SharedBlock> Open();
+
+  // Whole-block copies under the mutex; false (and nothing copied) when the mutex could not
+  // be acquired, including when its last owner died holding it.
+  bool CopyIn(const ConfigModel& model);
+  bool CopyOut(ConfigModel& model);
+
+ private:
+  SharedBlock(UniqueHandle mutex, UniqueHandle mapping, MappedView view);
+  UniqueHandle mutex_;
+  UniqueHandle mapping_;
+  MappedView view_;
+};
+
+}  // namespace zuno::win32
