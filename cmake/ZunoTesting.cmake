@@ -38,7 +38,7 @@ function(zuno_fuzz name)
   file(MAKE_DIRECTORY "${corpus}")
   add_test(NAME ${name}
            COMMAND ${name} -max_total_time=${ZUNO_FUZZ_SECONDS} -rss_limit_mb=1024
-                   -print_final_stats=1 ${corpus} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/seeds/${name})
+                   -print_final_stats=1 ${corpus} ${CMAKE_CURRENT_SOURCE_DIR}/seeds/${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
 set(ZUNO_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzz target runs during the tests")

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ini_file.h"
+#include "parallel.h"
 #include "program_directory.h"
 
 namespace zuno {
@@ -42,6 +43,27 @@ std::string LcdOptionsFile(const std::string& directory, bool fromApplet) {
   return ConfigIniPath(fromApplet ? ParentDirectory(directory) : directory);
 }
 
+void LoadGlobals(ConfigModel& model, const std::string& directory) {
+  IniDocument config = IniFile(ConfigIniPath(directory)).Load().value_or(IniDocument());
+  const GlobalSettings defaults = DefaultGlobalSettings();
+  for (int i = 0; i < kGlobalSettingCount; ++i)
+    model.settings.values[i] = config.ReadInt(kSettingSection, kGlobalSettingKeys[i], defaults.values[i]);
+  for (int i = 0; i < kLcdSlotCount; ++i) {
+    LcdItemPair pair{static_cast<std::uint8_t>(i), kLcdItemNone};
+    config.ReadStruct(kLcdInfoSection, Format("LCD%d", i), &pair, sizeof pair);
+    model.lcd[i] = pair;
+  }
+}
+
+bool SaveGlobals(const ConfigModel& model, const std::string& directory) {
+  return IniFile(ConfigIniPath(directory)).Update([&](IniDocument& document) {
+    for (int i = 0; i < kGlobalSettingCount; ++i)
+      document.WriteInt(kSettingSection, kGlobalSettingKeys[i], model.settings.values[i]);
+    for (int i = 0; i < kLcdSlotCount; ++i)
+      document.WriteStruct(kLcdInfoSection, Format("LCD%d", i), &model.lcd[i], sizeof(LcdItemPair));
+  });
+}
+
 }  // namespace
 
 std::string ConfigIniPath(const std::string& directory) { return directory + "config.ini"; }
@@ -54,21 +76,18 @@ std::string UpdaterConfigPath(const std::string& directory) {
   return directory + "FWUpdate" + kPathSeparator + "config.ini";
 }
 
+// config.ini and the five profile files are independent: they are read, or written, side
+// by side (a profile file is over a megabyte of text).
 bool LoadConfig(ConfigModel& model, const std::string& directory) {
-  IniDocument config = IniFile(ConfigIniPath(directory)).Load().value_or(IniDocument());
-  const GlobalSettings defaults = DefaultGlobalSettings();
-  for (int i = 0; i < kGlobalSettingCount; ++i)
-    model.settings.values[i] = config.ReadInt(kSettingSection, kGlobalSettingKeys[i], defaults.values[i]);
-  for (int i = 0; i < kLcdSlotCount; ++i) {
-    LcdItemPair pair{static_cast<std::uint8_t>(i), kLcdItemNone};
-    config.ReadStruct(kLcdInfoSection, Format("LCD%d", i), &pair, sizeof pair);
-    model.lcd[i] = pair;
-  }
-  for (int slot = 0; slot < kProfileCount; ++slot) {
-    ProfileRecord& profile = model.profiles[slot];
-    SetDefaultProfile(profile, slot);
-    LoadProfileFile(profile, ProfileFilePath(directory, slot));
-  }
+  ForEachIndexInParallel(1 + kProfileCount, [&](int task) {
+    if (task == 0) {
+      LoadGlobals(model, directory);
+      return;
+    }
+    const int slot = task - 1;
+    SetDefaultProfile(model.profiles[slot], slot);
+    LoadProfileFile(model.profiles[slot], ProfileFilePath(directory, slot));
+  });
   return true;
 }
 
@@ -118,15 +137,14 @@ bool SaveProfileFile(const ProfileRecord& profile, const std::string& path) {
 }
 
 bool SaveConfig(const ConfigModel& model, const std::string& directory) {
-  bool ok = IniFile(ConfigIniPath(directory)).Update([&](IniDocument& document) {
-    for (int i = 0; i < kGlobalSettingCount; ++i)
-      document.WriteInt(kSettingSection, kGlobalSettingKeys[i], model.settings.values[i]);
-    for (int i = 0; i < kLcdSlotCount; ++i)
-      document.WriteStruct(kLcdInfoSection, Format("LCD%d", i), &model.lcd[i], sizeof(LcdItemPair));
+  bool saved[1 + kProfileCount] = {};
+  ForEachIndexInParallel(1 + kProfileCount, [&](int task) {
+    saved[task] = task == 0 ? SaveGlobals(model, directory)
+                            : SaveProfileFile(model.profiles[task - 1], ProfileFilePath(directory, task - 1));
   });
-  for (int slot = 0; slot < kProfileCount; ++slot)
-    ok = SaveProfileFile(model.profiles[slot], ProfileFilePath(directory, slot)) && ok;
-  return ok;
+  for (bool ok : saved)
+    if (!ok) return false;
+  return true;
 }
 
 bool WriteCurrentProfile(const std::string& directory, int profile) {

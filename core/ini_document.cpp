@@ -1,6 +1,7 @@
 #include "ini_document.h"
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "struct_value.h"
@@ -59,19 +60,45 @@ std::int32_t ParseProfileInt(std::string_view s) {
   return static_cast<std::int32_t>(value);
 }
 
+// The first CR, LF or NUL in [p, end), or `end`. Text is checked eight bytes at a time for
+// any byte below 0x0E, which every one of the three is and no printable character is: a
+// profile file is megabytes of hexadecimal digits, and this scan is most of reading it.
+const char* FindBreakOrNul(const char* p, const char* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  while (end - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if (((word - kOnes * 0x0E) & ~word & kHighBits) != 0) break;
+    p += 8;
+  }
+  for (; p < end; ++p)
+    if (*p == '\r' || *p == '\n' || *p == '\0') return p;
+  return end;
+}
+
+// The end of the line that starts at `p`: its first CR or LF, or `end`.
+const char* FindBreak(const char* p, const char* end) {
+  for (;;) {
+    p = FindBreakOrNul(p, end);
+    if (p == end || *p != '\0') return p;
+    ++p;
+  }
+}
+
 // A value ends at its first line break or NUL: neither can survive in a line of the file.
 std::string_view CutValue(std::string_view value) {
-  std::size_t end = value.find_first_of(std::string_view("\r\n\0", 3));
-  return end == std::string_view::npos ? value : value.substr(0, end);
+  const char* end = FindBreakOrNul(value.data(), value.data() + value.size());
+  return value.substr(0, static_cast<std::size_t>(end - value.data()));
 }
 
 }  // namespace
 
-IniDocument::Line IniDocument::ClassifyLine(std::string text, Eol eol) {
+IniDocument::Line IniDocument::ClassifyLine(std::string_view text, Eol eol) {
   Line line;
-  line.text = std::move(text);
+  line.text = text;
   line.eol = eol;
-  std::string_view all(line.text);
+  std::string_view all = text;
   std::string_view trimmed = Trim(all);
   auto offset = [&](std::string_view part) {
     return static_cast<std::uint32_t>(part.data() - all.data());
@@ -90,7 +117,8 @@ IniDocument::Line IniDocument::ClassifyLine(std::string text, Eol eol) {
   std::size_t equals = trimmed.find('=');
   if (equals == std::string_view::npos) return line;  // no value: never found by a reader
   std::string_view key = Trim(trimmed.substr(0, equals));
-  std::string_view value = Trim(trimmed.substr(equals + 1));
+  // Readers see the value up to a NUL byte, as the platform's string functions do.
+  std::string_view value = CutValue(Trim(trimmed.substr(equals + 1)));
   line.kind = LineKind::Key;
   line.nameBegin = key.empty() ? offset(trimmed) : offset(key);
   line.nameLength = static_cast<std::uint32_t>(key.size());
@@ -100,30 +128,42 @@ IniDocument::Line IniDocument::ClassifyLine(std::string text, Eol eol) {
   return line;
 }
 
-IniDocument IniDocument::Parse(std::string_view text) {
+IniDocument IniDocument::Parse(std::string text) {
   IniDocument document;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  std::size_t lineCount = 0;
-  for (char c : text) lineCount += (c == '\n');
-  document.lines_.reserve(lineCount + 1);
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", pos);
-    Eol eol = Eol::None;
-    std::size_t next = text.size();
-    if (end == std::string_view::npos) {
-      end = text.size();
-    } else if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
-      eol = Eol::CrLf;
-      next = end + 2;
-    } else {
-      eol = text[end] == '\r' ? Eol::Cr : Eol::Lf;
-      next = end + 1;
-    }
-    document.lines_.push_back(ClassifyLine(std::string(text.substr(pos, end - pos)), eol));
-    pos = next;
-  }
+  document.source_ = std::make_unique<const std::string>(std::move(text));
+  document.ParseSource();
   return document;
+}
+
+void IniDocument::ParseSource() {
+  std::string_view text = *source_;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+    byteOrderMark_ = true;
+    text.remove_prefix(3);
+  }
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    const char* lineEnd = FindBreak(p, end);
+    Eol eol = Eol::None;
+    const char* next = lineEnd;
+    if (lineEnd < end) {
+      if (*lineEnd == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n') {
+        eol = Eol::CrLf;
+        next = lineEnd + 2;
+      } else {
+        eol = *lineEnd == '\r' ? Eol::Cr : Eol::Lf;
+        next = lineEnd + 1;
+      }
+    }
+    lines_.push_back(ClassifyLine(std::string_view(p, static_cast<std::size_t>(lineEnd - p)), eol));
+    p = next;
+  }
+}
+
+IniDocument::Line IniDocument::NewLine(std::string text, Eol eol) {
+  written_.push_back(std::move(text));
+  return ClassifyLine(written_.back(), eol);
 }
 
 std::optional<IniDocument::SectionRange> IniDocument::FindSection(std::string_view name) const {
@@ -154,8 +194,7 @@ std::optional<std::string_view> IniDocument::FindRaw(std::string_view section,
   if (!range) return std::nullopt;
   auto line = FindKey(*range, key);
   if (!line) return std::nullopt;
-  std::string_view value = lines_[*line].Value();
-  return value.substr(0, value.find('\0'));
+  return lines_[*line].Value();
 }
 
 std::optional<std::string> IniDocument::FindString(std::string_view section,
@@ -203,38 +242,12 @@ void IniDocument::InsertLine(std::size_t position, Line line) {
 
 void IniDocument::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
-  section = Trim(section);
   key = Trim(key);
   value = CutValue(value);
-  auto range = FindSection(section);
-  if (range) {
-    if (auto found = FindKey(*range, key)) {
-      Line& line = lines_[*found];
-      if (line.Value() == value) return;
-      std::string text;
-      text.reserve(line.nameLength + 1 + value.size());
-      text.append(line.Name()).append("=").append(value);
-      line = ClassifyLine(std::move(text), line.eol);
-      modified_ = true;
-      return;
-    }
-    // A new key goes after the section's last non-blank line, before any blank lines
-    // that separate it from the next section.
-    std::size_t position = range->bodyEnd;
-    while (position > range->bodyBegin && Trim(lines_[position - 1].text).empty()) --position;
-    std::string text;
-    text.append(key).append("=").append(value);
-    InsertLine(position, ClassifyLine(std::move(text), Eol::CrLf));
-    modified_ = true;
-    return;
-  }
-  std::string header;
-  header.append("[").append(section).append("]");
-  InsertLine(lines_.size(), ClassifyLine(std::move(header), Eol::CrLf));
   std::string text;
+  text.reserve(key.size() + 1 + value.size());
   text.append(key).append("=").append(value);
-  InsertLine(lines_.size(), ClassifyLine(std::move(text), Eol::CrLf));
-  modified_ = true;
+  StoreKeyLine(section, key, std::move(text), key.size() + 1);
 }
 
 void IniDocument::WriteInt(std::string_view section, std::string_view key, std::int32_t value) {
@@ -245,14 +258,56 @@ void IniDocument::WriteInt(std::string_view section, std::string_view key, std::
 
 void IniDocument::WriteStruct(std::string_view section, std::string_view key, const void* source,
                               std::size_t size) {
-  WriteString(section, key, EncodeStructValue(source, size));
+  key = Trim(key);
+  // Encoded straight into the line: profile files hold megabytes of these.
+  std::string text;
+  text.reserve(key.size() + 1 + 2 * (size + 1));
+  text.append(key).append("=");
+  AppendStructValue(text, source, size);
+  StoreKeyLine(section, key, std::move(text), key.size() + 1);
+}
+
+void IniDocument::StoreKeyLine(std::string_view section, std::string_view key,
+                               std::string lineText, std::size_t valueOffset) {
+  section = Trim(section);
+  const std::string_view value = std::string_view(lineText).substr(valueOffset);
+  auto range = FindSection(section);
+  if (range) {
+    if (auto found = FindKey(*range, key)) {
+      Line& line = lines_[*found];
+      if (line.Value() == value) return;
+      // The key keeps the spelling it has in the file.
+      if (line.Name() != key) {
+        std::string renamed;
+        renamed.reserve(line.nameLength + 1 + value.size());
+        renamed.append(line.Name()).append("=").append(value);
+        lineText = std::move(renamed);
+      }
+      line = NewLine(std::move(lineText), line.eol);
+      modified_ = true;
+      return;
+    }
+    // A new key goes after the section's last non-blank line, before any blank lines
+    // that separate it from the next section.
+    std::size_t position = range->bodyEnd;
+    while (position > range->bodyBegin && Trim(lines_[position - 1].text).empty()) --position;
+    InsertLine(position, NewLine(std::move(lineText), Eol::CrLf));
+    modified_ = true;
+    return;
+  }
+  std::string header;
+  header.append("[").append(section).append("]");
+  InsertLine(lines_.size(), NewLine(std::move(header), Eol::CrLf));
+  InsertLine(lines_.size(), NewLine(std::move(lineText), Eol::CrLf));
+  modified_ = true;
 }
 
 std::string IniDocument::Text() const {
   std::size_t total = 0;
   for (const Line& line : lines_) total += line.text.size() + 2;
   std::string text;
-  text.reserve(total);
+  text.reserve(total + 3);
+  if (byteOrderMark_) text.append("\xEF\xBB\xBF");
   for (const Line& line : lines_) {
     text.append(line.text);
     switch (line.eol) {

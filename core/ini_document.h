@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +22,12 @@ class IniDocument {
   static constexpr std::size_t kMaxStringLength = 2047;
 
   IniDocument() = default;
-  static IniDocument Parse(std::string_view text);
+  static IniDocument Parse(std::string text);
+  // Lines view the document's own buffers, which a copy would not carry along.
+  IniDocument(IniDocument&&) = default;
+  IniDocument& operator=(IniDocument&&) = default;
+  IniDocument(const IniDocument&) = delete;
+  IniDocument& operator=(const IniDocument&) = delete;
 
   // The value as stored: trimmed, no quotes removed, cut at a NUL byte.
   std::optional<std::string_view> FindRaw(std::string_view section, std::string_view key) const;
@@ -50,29 +57,37 @@ class IniDocument {
   enum class LineKind : std::uint8_t { Other, Section, Key };
   enum class Eol : std::uint8_t { None, Lf, Cr, CrLf };
   struct Line {
-    std::string text;  // without its line break
+    std::string_view text;  // without its line break; in source_ or in written_
     Eol eol = Eol::CrLf;
     LineKind kind = LineKind::Other;
     std::uint32_t nameBegin = 0;  // section name or key, trimmed
     std::uint32_t nameLength = 0;
     std::uint32_t valueBegin = 0;  // value of a key line, trimmed
     std::uint32_t valueLength = 0;
-    std::string_view Name() const { return std::string_view(text).substr(nameBegin, nameLength); }
-    std::string_view Value() const {
-      return std::string_view(text).substr(valueBegin, valueLength);
-    }
+    std::string_view Name() const { return text.substr(nameBegin, nameLength); }
+    std::string_view Value() const { return text.substr(valueBegin, valueLength); }
   };
   struct SectionRange {
     std::size_t bodyBegin;  // first line after the header
     std::size_t bodyEnd;    // the next header, or the end
   };
 
-  static Line ClassifyLine(std::string text, Eol eol);
+  static Line ClassifyLine(std::string_view text, Eol eol);
+  void ParseSource();
+  // A line of new text, kept in written_ for as long as the document lives.
+  Line NewLine(std::string text, Eol eol);
   std::optional<SectionRange> FindSection(std::string_view name) const;
   std::optional<std::size_t> FindKey(const SectionRange& range, std::string_view key) const;
   void InsertLine(std::size_t position, Line line);
+  // Sets a key to the value of a prepared line "key=value" whose value starts at valueOffset.
+  void StoreKeyLine(std::string_view section, std::string_view key, std::string lineText,
+                    std::size_t valueOffset);
 
+  // The text as parsed, on the heap so the lines' views survive moving the document.
+  std::unique_ptr<const std::string> source_;
+  std::deque<std::string> written_;   // texts of the lines written since (stable addresses)
   std::vector<Line> lines_;
+  bool byteOrderMark_ = false;  // a UTF-8 mark before the first line, written back as found
   bool modified_ = false;
 };
 

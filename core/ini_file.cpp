@@ -7,7 +7,7 @@ namespace zuno {
 std::optional<IniDocument> IniFile::Load() const {
   auto text = ReadWholeFile(path_);
   if (!text) return std::nullopt;
-  return IniDocument::Parse(*text);
+  return IniDocument::Parse(std::move(*text));
 }
 
 IniDocument IniFile::LoadOrEmpty() const { return Load().value_or(IniDocument()); }
@@ -33,7 +33,7 @@ bool IniFile::Update(const std::function<void(IniDocument&)>& edit) {
   auto text = ReadWholeFile(path_, &notFound);
   // A file that exists but cannot be read is left alone: rewriting it would lose its values.
   if (!text && !notFound) return false;
-  IniDocument document = text ? IniDocument::Parse(*text) : IniDocument();
+  IniDocument document = text ? IniDocument::Parse(std::move(*text)) : IniDocument();
   edit(document);
   if (!document.Modified()) return true;
   return WriteFileAtomically(path_, document.Text());

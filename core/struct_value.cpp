@@ -1,57 +1,74 @@
 #include "struct_value.h"
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace zuno {
 namespace {
 
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
+// Digit values by character, -1 for anything that is no hexadecimal digit.
+struct HexTable {
+  std::int8_t value[256];
+  constexpr HexTable() : value() {
+    for (int c = 0; c < 256; ++c) value[c] = -1;
+    for (int c = '0'; c <= '9'; ++c) value[c] = static_cast<std::int8_t>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) value[c] = static_cast<std::int8_t>(c - 'A' + 10);
+    for (int c = 'a'; c <= 'f'; ++c) value[c] = static_cast<std::int8_t>(c - 'a' + 10);
+  }
+};
+constexpr HexTable kHex;
 
-bool DecodeByte(const char* digits, std::uint8_t& byte) {
-  int high = HexDigitValue(digits[0]);
-  int low = HexDigitValue(digits[1]);
-  if (high < 0 || low < 0) return false;
-  byte = static_cast<std::uint8_t>(high << 4 | low);
-  return true;
+// The byte of two digits, or -1 when either is no digit.
+int DecodeByte(const char* digits) {
+  int high = kHex.value[static_cast<unsigned char>(digits[0])];
+  int low = kHex.value[static_cast<unsigned char>(digits[1])];
+  return (high | low) < 0 ? -1 : (high << 4 | low);
 }
 
 }  // namespace
 
-std::string EncodeStructValue(const void* data, std::size_t size) {
+void AppendStructValue(std::string& out, const void* data, std::size_t size) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   const auto* bytes = static_cast<const std::uint8_t*>(data);
-  std::string text(2 * (size + 1), '\0');
+  const std::size_t start = out.size();
+  out.resize(start + 2 * (size + 1));
+  char* digits = out.data() + start;
   unsigned sum = 0;
   for (std::size_t i = 0; i < size; ++i) {
-    text[2 * i] = kDigits[bytes[i] >> 4];
-    text[2 * i + 1] = kDigits[bytes[i] & 0x0F];
+    *digits++ = kDigits[bytes[i] >> 4];
+    *digits++ = kDigits[bytes[i] & 0x0F];
     sum += bytes[i];
   }
-  text[2 * size] = kDigits[(sum >> 4) & 0x0F];
-  text[2 * size + 1] = kDigits[sum & 0x0F];
+  *digits++ = kDigits[(sum >> 4) & 0x0F];
+  *digits = kDigits[sum & 0x0F];
+}
+
+std::string EncodeStructValue(const void* data, std::size_t size) {
+  std::string text;
+  AppendStructValue(text, data, size);
   return text;
 }
 
 bool DecodeStructValue(std::string_view text, void* destination, std::size_t size) {
   if (text.size() != 2 * (size + 1)) return false;
-  // Validated completely before the first byte is stored: a damaged value must not leave
-  // half a record behind.
+  // Decoded aside and stored only when the whole value is good: a damaged value must not
+  // leave half a record behind. Records up to 4 KiB decode on the stack.
+  std::uint8_t local[4096];
+  std::vector<std::uint8_t> large(size > sizeof local ? size : 0);
+  std::uint8_t* bytes = size > sizeof local ? large.data() : local;
+  const char* digits = text.data();
   unsigned sum = 0;
-  std::uint8_t byte = 0;
+  int invalid = 0;
   for (std::size_t i = 0; i < size; ++i) {
-    if (!DecodeByte(text.data() + 2 * i, byte)) return false;
-    sum += byte;
+    int byte = DecodeByte(digits + 2 * i);
+    invalid |= byte;
+    bytes[i] = static_cast<std::uint8_t>(byte);
+    sum += bytes[i];
   }
-  std::uint8_t checksum = 0;
-  if (!DecodeByte(text.data() + 2 * size, checksum)) return false;
-  if (checksum != (sum & 0xFF)) return false;
-  auto* out = static_cast<std::uint8_t*>(destination);
-  for (std::size_t i = 0; i < size; ++i) DecodeByte(text.data() + 2 * i, out[i]);
+  int checksum = DecodeByte(digits + 2 * size);
+  if (invalid < 0 || checksum < 0 || static_cast<unsigned>(checksum) != (sum & 0xFF)) return false;
+  if (size > 0) std::memcpy(destination, bytes, size);
   return true;
 }
 

@@ -9,6 +9,7 @@
 namespace zuno {
 
 std::string EncodeStructValue(const void* data, std::size_t size);
+void AppendStructValue(std::string& out, const void* data, std::size_t size);
 
 // Decodes a value of exactly 2 x (size + 1) hexadecimal digits (either case) whose checksum
 // matches. On any failure the destination is left untouched.

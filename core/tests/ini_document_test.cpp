@@ -117,3 +117,19 @@ TEST(IniDocument, HandlesAFiftyMegabyteFile) {
 
 }  // namespace
 }  // namespace zuno
+
+namespace zuno {
+namespace {
+
+TEST(IniDocument, AByteOrderMarkIsWrittenBackAndOnlyTheFirstCounts) {
+  // A second mark belongs to the first line, which is then no section header.
+  IniDocument d = IniDocument::Parse("\xEF\xBB\xBF\xEF\xBB\xBF[Setting]\r\nk=1\r\n");
+  EXPECT_EQ(d.ReadString("Setting", "k", "-"), "-");
+  d.WriteString("Setting", "n", "2");
+  IniDocument reparsed = IniDocument::Parse(d.Text());
+  EXPECT_EQ(reparsed.ReadString("Setting", "n", "-"), "2");
+  EXPECT_EQ(d.Text().rfind("\xEF\xBB\xBF\xEF\xBB\xBF[Setting]\r\n", 0), 0u);
+}
+
+}  // namespace
+}  // namespace zuno

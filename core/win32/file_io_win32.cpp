@@ -24,21 +24,24 @@ std::optional<std::string> ReadWholeFile(const std::string& path, bool* notFound
     *notFound = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
   }
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  // One read of the size the file has, then small reads until the end in case it grew.
   std::string contents;
   LARGE_INTEGER size{};
   if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < (1ll << 30))
-    contents.reserve(static_cast<std::size_t>(size.QuadPart));
-  char buffer[65536];
+    contents.resize(static_cast<std::size_t>(size.QuadPart));
+  std::size_t filled = 0;
   for (;;) {
+    if (filled == contents.size()) contents.resize(filled + 65536);
     DWORD n = 0;
-    if (!ReadFile(file, buffer, sizeof buffer, &n, nullptr)) {
+    if (!ReadFile(file, contents.data() + filled, static_cast<DWORD>(contents.size() - filled), &n, nullptr)) {
       CloseHandle(file);
       return std::nullopt;
     }
     if (n == 0) break;
-    contents.append(buffer, n);
+    filled += n;
   }
   CloseHandle(file);
+  contents.resize(filled);
   return contents;
 }
 

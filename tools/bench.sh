@@ -1,0 +1,28 @@
+#!/bin/sh
+# The settings-store benchmark under Wine: our SaveConfig + LoadConfig against the same
+# work done with the platform's profile functions. Google Benchmark is built for Windows
+# from Debian's source package (checked against its published checksum).
+set -eu
+cd "$(dirname "$0")/.."
+
+version=1.7.1
+sha256=6430e4092653380d9dc4ccb45a1e2dc9259d581f4866dc0759713126056bc1d7
+third=build/third_party
+source="$third/benchmark-$version"
+if [ ! -f "$source/CMakeLists.txt" ]; then
+  mkdir -p "$third"
+  archive="$third/benchmark_$version.orig.tar.gz"
+  curl -sSfL -o "$archive" "http://deb.debian.org/debian/pool/main/b/benchmark/benchmark_$version.orig.tar.gz"
+  echo "$sha256  $archive" | sha256sum -c --quiet -
+  tar -xzf "$archive" -C "$third"
+fi
+
+tree=build/bench
+cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake \
+  -DZUNO_BENCHMARK_SOURCE="$(pwd)/$source" >/dev/null
+cmake --build "$tree" --target config_store_bench
+tools/winerun --prefix="$tree/wine" "$tree/core/bench/config_store_bench.exe" "$@"
+status=$?
+tools/winerun --prefix="$tree/wine" --shutdown
+exit $status
