@@ -75,7 +75,8 @@ int RunTour(const char* self) {
     return 1;
   }
   std::string command = std::string("\"") + self + "\" --peer";
-  STARTUPINFOA startup{sizeof startup};
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
     return 1;

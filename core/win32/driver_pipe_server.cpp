@@ -1,0 +1,143 @@
+#include "driver_pipe_server.h"
+
+#include <cstring>
+#include <vector>
+
+#include "../driver_pipe_protocol.h"
+
+namespace zuno::win32 {
+namespace {
+
+bool ReadAll(HANDLE handle, std::uint8_t* data, std::size_t length) {
+  while (length > 0) {
+    DWORD read = 0;
+    if (!ReadFile(handle, data, static_cast<DWORD>(length), &read, nullptr) || read == 0) return false;
+    data += read;
+    length -= read;
+  }
+  return true;
+}
+
+bool WriteAll(HANDLE handle, const std::vector<std::uint8_t>& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD written = 0;
+    if (!WriteFile(handle, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &written, nullptr) ||
+        written == 0)
+      return false;
+    done += written;
+  }
+  return true;
+}
+
+}  // namespace
+
+DriverPipeServer::DriverPipeServer(DriverPort& backend, std::string pipePath)
+    : backend_(backend), pipePath_(std::move(pipePath)) {}
+
+DriverPipeServer::~DriverPipeServer() { Stop(); }
+
+UniqueHandle DriverPipeServer::CreateInstance() {
+  return UniqueHandle(CreateNamedPipeA(pipePath_.c_str(), PIPE_ACCESS_DUPLEX,
+                                       PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT,
+                                       PIPE_UNLIMITED_INSTANCES, kMaxPipePayload + 64,
+                                       kMaxPipePayload + 64, 0, nullptr));
+}
+
+bool DriverPipeServer::Start() {
+  UniqueHandle first = CreateInstance();
+  if (!first) return false;
+  stopping_ = false;
+  listener_ = std::thread([this, pipe = std::move(first)]() mutable { Listen(std::move(pipe)); });
+  return true;
+}
+
+void DriverPipeServer::Listen(UniqueHandle instance) {
+  while (!stopping_) {
+    BOOL connected = ConnectNamedPipe(instance.Get(), nullptr) || GetLastError() == ERROR_PIPE_CONNECTED;
+    if (stopping_) break;
+    if (!connected) continue;
+    UniqueHandle next = CreateInstance();
+    {
+      std::lock_guard<std::mutex> lock(connectionsMutex_);
+      connections_.push_back(Connection{std::move(instance), {}});
+      Connection& connection = connections_.back();
+      connection.thread = std::thread([this, pipe = connection.pipe.Get()] { Serve(pipe); });
+    }
+    instance = std::move(next);
+    if (!instance) break;
+  }
+}
+
+void DriverPipeServer::Serve(HANDLE pipe) {
+  while (!stopping_ && Dispatch(pipe)) {
+  }
+  DisconnectNamedPipe(pipe);
+}
+
+bool DriverPipeServer::Dispatch(HANDLE pipe) {
+  std::uint8_t header[kPipeRequestHeader];
+  if (!ReadAll(pipe, header, sizeof header)) return false;
+  std::uint32_t inputLength = 0;
+  auto request = DecodeRequestHeader(header, inputLength);
+  if (!request) return false;  // a client that breaks the framing is dropped
+  request->input.resize(inputLength);
+  if (!ReadAll(pipe, request->input.data(), inputLength)) return false;
+
+  PipeResponse response;
+  std::lock_guard<std::mutex> lock(backendMutex_);
+  switch (request->ioctl) {
+    case kIoctlRegisterSemaphore: {
+      PipeSemaphore semaphore{};
+      if (request->input.size() != sizeof semaphore) break;
+      std::memcpy(&semaphore, request->input.data(), sizeof semaphore);
+      UniqueHandle client(OpenProcess(PROCESS_DUP_HANDLE, FALSE, semaphore.processId));
+      HANDLE local = nullptr;
+      if (client && DuplicateHandle(client.Get(), reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(semaphore.handle)),
+                                    GetCurrentProcess(), &local, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+        clientSemaphore_ = UniqueHandle(local);
+        response.ok = backend_.RegisterSemaphore(
+            static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(local)));
+      }
+      break;
+    }
+    case kIoctlUnregister:
+      response.ok = backend_.Unregister();
+      break;
+    case kIoctlFetchEvent: {
+      std::uint32_t word = 0;
+      response.ok = backend_.FetchEvent(word);
+      if (response.ok) response.output.assign(reinterpret_cast<std::uint8_t*>(&word), reinterpret_cast<std::uint8_t*>(&word) + 4);
+      break;
+    }
+    case kIoctlSend:
+      response.ok = backend_.Send(request->input.data(), request->input.size());
+      break;
+    case kIoctlQuery: {
+      std::vector<std::uint8_t> buffer = request->input;
+      buffer.resize(request->outputLength);
+      response.ok = backend_.Query(buffer.data(), buffer.size());
+      response.output = std::move(buffer);
+      break;
+    }
+    default:
+      break;
+  }
+  return WriteAll(pipe, EncodeResponse(response));
+}
+
+void DriverPipeServer::Stop() {
+  if (!listener_.joinable()) return;
+  stopping_ = true;
+  // A connection of our own wakes the listener from ConnectNamedPipe.
+  UniqueHandle wake(CreateFileA(pipePath_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  listener_.join();
+  std::lock_guard<std::mutex> lock(connectionsMutex_);
+  for (Connection& connection : connections_) {
+    DisconnectNamedPipe(connection.pipe.Get());
+    if (connection.thread.joinable()) connection.thread.join();
+  }
+  connections_.clear();
+}
+
+}  // namespace zuno::win32

@@ -1,0 +1,107 @@
+#include "driver_win32.h"
+
+#include <vector>
+
+#include "../driver_pipe_protocol.h"
+
+namespace zuno::win32 {
+namespace {
+
+bool WriteAll(HANDLE handle, const std::uint8_t* data, std::size_t length) {
+  while (length > 0) {
+    DWORD written = 0;
+    if (!WriteFile(handle, data, static_cast<DWORD>(length), &written, nullptr) || written == 0) return false;
+    data += written;
+    length -= written;
+  }
+  return true;
+}
+
+bool ReadAll(HANDLE handle, std::uint8_t* data, std::size_t length) {
+  while (length > 0) {
+    DWORD read = 0;
+    if (!ReadFile(handle, data, static_cast<DWORD>(length), &read, nullptr) || read == 0) return false;
+    data += read;
+    length -= read;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Win32Driver::Open() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  device_.Reset();
+  device_ = UniqueHandle(CreateFileA(kDriverDevicePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                     nullptr, OPEN_EXISTING, 0, nullptr));
+  pipe_ = false;
+  if (device_) return true;
+  // The emulator serves one connection per pipe instance; a busy pipe frees up quickly.
+  for (int attempt = 0; attempt < 2 && !device_; ++attempt) {
+    device_ = UniqueHandle(CreateFileA(kDriverPipePath, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                       OPEN_EXISTING, 0, nullptr));
+    if (!device_ && GetLastError() == ERROR_PIPE_BUSY) WaitNamedPipeA(kDriverPipePath, 2000);
+  }
+  pipe_ = static_cast<bool>(device_);
+  return pipe_;
+}
+
+void Win32Driver::Close() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  device_.Reset();
+  pipe_ = false;
+}
+
+bool Win32Driver::PipeTransaction(std::uint32_t ioctl, const void* input, std::size_t inputLength,
+                                  void* output, std::size_t outputLength) {
+  if (inputLength > kMaxPipePayload || outputLength > kMaxPipePayload) return false;
+  PipeRequest request;
+  request.ioctl = ioctl;
+  request.outputLength = static_cast<std::uint32_t>(outputLength);
+  const auto* in = static_cast<const std::uint8_t*>(input);
+  request.input.assign(in, in + inputLength);
+  std::vector<std::uint8_t> bytes = EncodeRequest(request);
+  if (!WriteAll(device_.Get(), bytes.data(), bytes.size())) return false;
+  std::uint8_t header[kPipeResponseHeader];
+  if (!ReadAll(device_.Get(), header, sizeof header)) return false;
+  bool ok = false;
+  auto length = DecodeResponseHeader(header, ok);
+  if (!length || *length > outputLength) return false;
+  if (!ReadAll(device_.Get(), static_cast<std::uint8_t*>(output), *length)) return false;
+  return ok;
+}
+
+bool Win32Driver::Control(std::uint32_t ioctl, const void* input, std::size_t inputLength, void* output,
+                          std::size_t outputLength) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!device_) return false;
+  if (pipe_) return PipeTransaction(ioctl, input, inputLength, output, outputLength);
+  DWORD returned = 0;
+  return DeviceIoControl(device_.Get(), ioctl, const_cast<void*>(input), static_cast<DWORD>(inputLength),
+                         output, static_cast<DWORD>(outputLength), &returned, nullptr) != FALSE;
+}
+
+bool Win32Driver::RegisterSemaphore(std::uint32_t semaphoreHandle) {
+  if (!pipe_) return Control(kIoctlRegisterSemaphore, &semaphoreHandle, sizeof semaphoreHandle, nullptr, 0);
+  PipeSemaphore semaphore{static_cast<std::uint32_t>(GetCurrentProcessId()), semaphoreHandle};
+  return Control(kIoctlRegisterSemaphore, &semaphore, sizeof semaphore, nullptr, 0);
+}
+
+bool Win32Driver::Unregister() { return Control(kIoctlUnregister, nullptr, 0, nullptr, 0); }
+
+bool Win32Driver::FetchEvent(std::uint32_t& eventWord) {
+  std::uint32_t word = 0;
+  if (!Control(kIoctlFetchEvent, &word, sizeof word, &word, sizeof word)) return false;
+  eventWord = word;
+  return true;
+}
+
+bool Win32Driver::Send(const std::uint8_t* packet, std::size_t length) {
+  return Control(kIoctlSend, packet, length, nullptr, 0);
+}
+
+bool Win32Driver::Query(std::uint8_t* buffer, std::size_t length) {
+  return Control(kIoctlQuery, buffer, length, buffer, length);
+}
+
+}  // namespace zuno::win32
