@@ -4,33 +4,9 @@
 #include <vector>
 
 #include "../driver_pipe_protocol.h"
+#include "pipe_io.h"
 
 namespace zuno::win32 {
-namespace {
-
-bool ReadAll(HANDLE handle, std::uint8_t* data, std::size_t length) {
-  while (length > 0) {
-    DWORD read = 0;
-    if (!ReadFile(handle, data, static_cast<DWORD>(length), &read, nullptr) || read == 0) return false;
-    data += read;
-    length -= read;
-  }
-  return true;
-}
-
-bool WriteAll(HANDLE handle, const std::vector<std::uint8_t>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD written = 0;
-    if (!WriteFile(handle, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &written, nullptr) ||
-        written == 0)
-      return false;
-    done += written;
-  }
-  return true;
-}
-
-}  // namespace
 
 DriverPipeServer::DriverPipeServer(DriverPort& backend, std::string pipePath)
     : backend_(backend), pipePath_(std::move(pipePath)) {}
@@ -123,7 +99,8 @@ bool DriverPipeServer::Dispatch(HANDLE pipe) {
     default:
       break;
   }
-  return WriteAll(pipe, EncodeResponse(response));
+  const std::vector<std::uint8_t> bytes = EncodeResponse(response);
+  return WriteAll(pipe, bytes.data(), bytes.size());
 }
 
 void DriverPipeServer::Stop() {

@@ -3,31 +3,9 @@
 #include <vector>
 
 #include "../driver_pipe_protocol.h"
+#include "pipe_io.h"
 
 namespace zuno::win32 {
-namespace {
-
-bool WriteAll(HANDLE handle, const std::uint8_t* data, std::size_t length) {
-  while (length > 0) {
-    DWORD written = 0;
-    if (!WriteFile(handle, data, static_cast<DWORD>(length), &written, nullptr) || written == 0) return false;
-    data += written;
-    length -= written;
-  }
-  return true;
-}
-
-bool ReadAll(HANDLE handle, std::uint8_t* data, std::size_t length) {
-  while (length > 0) {
-    DWORD read = 0;
-    if (!ReadFile(handle, data, static_cast<DWORD>(length), &read, nullptr) || read == 0) return false;
-    data += read;
-    length -= read;
-  }
-  return true;
-}
-
-}  // namespace
 
 bool Win32Driver::Open() {
   std::lock_guard<std::mutex> lock(mutex_);
