@@ -1,0 +1,22 @@
+#include "system_clock.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+
+namespace zuno::win32 {
+
+SystemClock::SystemClock() {
+  char text[32];
+  DWORD length = GetEnvironmentVariableA("ZUNO_TIME_SCALE", text, sizeof text);
+  if (length > 0 && length < sizeof text) {
+    double scale = std::atof(text);
+    if (scale >= 1.0 && scale <= 1000.0) scale_ = scale;
+  }
+}
+
+std::uint64_t SystemClock::NowMs() { return GetTickCount64(); }
+
+void SystemClock::SleepMs(std::uint32_t ms) { Sleep(static_cast<DWORD>(ms / scale_)); }
+
+}  // namespace zuno::win32
