@@ -1,0 +1,164 @@
+#include "control_command.h"
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+namespace zuno::sim {
+namespace {
+
+std::vector<std::string> Words(std::string_view line) {
+  std::istringstream in{std::string(line)};
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// Decimal, or hexadecimal with 0x.
+std::optional<std::uint32_t> Number(const std::string& text) {
+  int base = 10;
+  std::size_t start = 0;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    base = 16;
+    start = 2;
+  }
+  std::uint32_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [next, error] = std::from_chars(text.data() + start, end, value, base);
+  if (error != std::errc() || next != end || start == text.size()) return std::nullopt;
+  return value;
+}
+
+// A number within first..last, as an index from 0 when `first` is 1.
+std::optional<int> Ranged(const std::string& text, int first, int last) {
+  auto value = Number(text);
+  if (!value || *value < static_cast<std::uint32_t>(first) ||
+      *value > static_cast<std::uint32_t>(last))
+    return std::nullopt;
+  return static_cast<int>(*value);
+}
+
+ControlReply Ok(std::string text = "") { return {true, std::move(text)}; }
+ControlReply Usage(const char* usage) { return {false, std::string("usage: ") + usage + "\n"}; }
+ControlReply Queued(bool queued) {
+  return queued ? Ok() : ControlReply{false, "event queue full\n"};
+}
+
+// "P L K" with profile 1..5, layer 1..4 and a key number or name; as 0-based indexes.
+struct KeyAddress {
+  int profile, layer, key;
+};
+std::optional<KeyAddress> ParseKeyAddress(const std::vector<std::string>& w) {
+  if (w.size() != 4) return std::nullopt;
+  auto profile = Ranged(w[1], 1, kProfileCount);
+  auto layer = Ranged(w[2], 1, kLayerCount);
+  auto key = ParseKeyIndex(w[3]);
+  if (!profile || !layer || !key) return std::nullopt;
+  return KeyAddress{*profile - 1, *layer - 1, *key};
+}
+
+}  // namespace
+
+ControlReply RunControlCommand(KeyboardEngine& engine, std::string_view line) {
+  const std::vector<std::string> w = Words(line);
+  if (w.empty()) return {false, "no command\n"};
+  const std::string& verb = w[0];
+  const std::size_t n = w.size();
+
+  if (verb == "press" || verb == "release" || verb == "tap") {
+    auto key = n == 2 ? ParseKeyIndex(w[1]) : std::nullopt;
+    if (!key) return Usage("press|release|tap KEY (1..41 or a name such as M-1, Row1-M0)");
+    if (verb == "press") return Queued(engine.PressKey(*key));
+    if (verb == "release") return Queued(engine.ReleaseKey(*key));
+    return Queued(engine.PressKey(*key) && engine.ReleaseKey(*key));
+  }
+  if (verb == "profile") {
+    auto profile = n == 2 ? Ranged(w[1], 1, kProfileCount) : std::nullopt;
+    if (!profile) return Usage("profile 1..5");
+    return Queued(engine.SwitchProfile(*profile - 1));
+  }
+  if (verb == "layer") {
+    auto layer = n == 2 ? Ranged(w[1], 1, kLayerCount) : std::nullopt;
+    if (!layer) return Usage("layer 1..4");
+    return Queued(engine.SwitchLayer(*layer - 1));
+  }
+  if (verb == "light") {
+    std::optional<Light> light;
+    if (n == 3 && w[1] == "logo") light = Light::kLogo;
+    if (n == 3 && w[1] == "lcd") light = Light::kLcd;
+    if (n == 3 && w[1] == "key") light = Light::kKey;
+    auto level = n == 3 ? Ranged(w[2], 0, 5) : std::nullopt;
+    if (!light || !level) return Usage("light logo|lcd|key 0..5");
+    return Queued(engine.ChangeLight(*light, *level));
+  }
+  if (verb == "winlock") {
+    auto value = n == 2 ? Ranged(w[1], 0, 1) : std::nullopt;
+    if (!value) return Usage("winlock 0|1 (0 locked, 1 enabled)");
+    return Queued(engine.SetWindowsKeys(*value == 1));
+  }
+  if (verb == "hostmode") {
+    auto mode = n == 2 ? Ranged(w[1], 1, 2) : std::nullopt;
+    if (!mode) return Usage("hostmode 1|2");
+    return Queued(engine.SetHostMode(*mode));
+  }
+  if (verb == "configure" && n == 1) return Queued(engine.RequestConfiguration());
+  if (verb == "pause" && n == 1) return Queued(engine.PauseMacro());
+  if (verb == "stop" && n == 1) return Queued(engine.StopMacro());
+  if (verb == "media") {
+    auto code = n == 2 ? Ranged(w[1], 13, 17) : std::nullopt;
+    if (!code) return Usage("media 13..17");
+    return Queued(engine.MediaKey(*code));
+  }
+  if (verb == "record") {
+    auto address = ParseKeyAddress(w);
+    if (!address) return Usage("record PROFILE(1..5) LAYER(1..4) KEY");
+    return Queued(engine.RecordMacro(address->profile, address->layer, address->key));
+  }
+  if (verb == "unplug" && n == 1) {
+    engine.Unplug();
+    return Ok();
+  }
+  if (verb == "plug" && n == 1) {
+    engine.Plug();
+    return Ok();
+  }
+  if (verb == "event") {
+    auto word = n == 2 ? Number(w[1]) : std::nullopt;
+    if (!word) return Usage("event WORD (for example 0x01000003)");
+    return Queued(engine.QueueEvent(*word));
+  }
+  if (verb == "busy") {
+    auto count = n == 2 ? Ranged(w[1], 0, kMaxBusyCount) : std::nullopt;
+    if (!count) return Usage("busy 0..1000");
+    engine.SetBusyCount(*count);
+    return Ok();
+  }
+  if (verb == "version") {
+    const bool force = n == 3 && w[2] == "force";
+    auto version = (n == 2 || force) ? Number(w[1]) : std::nullopt;
+    if (!version || *version > 0xFFFF) return Usage("version 50..300, or version 0..65535 force");
+    if (force) {
+      engine.ForceFirmwareVersion(static_cast<std::uint16_t>(*version));
+      return Ok();
+    }
+    if (!engine.SetFirmwareVersion(static_cast<int>(*version)))
+      return Usage("version 50..300, or version 0..65535 force");
+    return Ok();
+  }
+  if (verb == "lcd" && n == 1) {
+    auto rows = engine.LcdRows();
+    return Ok("|" + rows[0] + "|\n|" + rows[1] + "|\n");
+  }
+  if (verb == "state" && n == 1) return Ok(engine.State());
+  if (verb == "log" && n == 1) return Ok(engine.FormatLog());
+  if (verb == "key") {
+    auto address = ParseKeyAddress(w);
+    if (!address) return Usage("key PROFILE(1..5) LAYER(1..4) KEY");
+    return Ok(engine.KeyRecordDump(address->profile, address->layer, address->key));
+  }
+  return {false, "unknown command: " + verb + "\n"};
+}
+
+}  // namespace zuno::sim

@@ -1,0 +1,844 @@
+#include "keyboard_engine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <iterator>
+#include <utility>
+
+namespace zuno::sim {
+namespace {
+
+// Offsets inside the general-settings payload.
+constexpr std::size_t kSetLogo = 2;
+constexpr std::size_t kSetLcd = 3;
+constexpr std::size_t kSetKey = 4;
+constexpr std::size_t kSetRow1Speed = 7;
+constexpr std::size_t kSetRow2Speed = 9;
+constexpr std::size_t kSetEnableBits = 11;
+constexpr std::size_t kSetChecksum = 14;
+constexpr std::uint8_t kWindowsKeyBits = 0x03;  // left and right Windows key
+
+// LCD image: two row records of 52 bytes, each a row number and three (tag, 16 characters).
+constexpr std::size_t kLcdRowRecord = 52;
+constexpr std::size_t kLcdSlotSize = 17;
+constexpr std::size_t kLcdTextSize = 16;
+constexpr std::uint8_t kLcdTagEmpty = 255;
+constexpr std::size_t kLcdFrame1Bytes = 64;
+constexpr std::uint8_t kLcdFrameCommand = 0x03;
+
+constexpr int kMaxLightLevel = 5;
+constexpr int kFirstMediaCode = 13;
+constexpr int kLastMediaCode = 17;
+constexpr std::uint8_t kMacroFunctionCode = 32;
+
+unsigned GetU16(const std::uint8_t* at) { return at[0] | static_cast<unsigned>(at[1]) << 8; }
+
+void PutU16(std::uint8_t* at, unsigned value) {
+  at[0] = static_cast<std::uint8_t>(value & 0xFF);
+  at[1] = static_cast<std::uint8_t>(value >> 8 & 0xFF);
+}
+
+// The keyboard's own sum; deliberately not the host's, so a fault there cannot hide here.
+std::uint16_t Sum16(const std::uint8_t* bytes, std::size_t count) {
+  unsigned sum = 0;
+  for (std::size_t i = 0; i < count; ++i) sum += bytes[i];
+  return static_cast<std::uint16_t>(sum);
+}
+
+bool SumMatches(const std::uint8_t* bytes, std::size_t checksumOffset) {
+  return Sum16(bytes, checksumOffset) == GetU16(bytes + checksumOffset);
+}
+
+std::vector<std::uint8_t> ShortImage(int selector, int key, std::uint8_t code) {
+  std::vector<std::uint8_t> image{static_cast<std::uint8_t>(kShortImageLength),
+                                  0,
+                                  static_cast<std::uint8_t>(selector / kLayerCount),
+                                  static_cast<std::uint8_t>(selector % kLayerCount),
+                                  static_cast<std::uint8_t>(key),
+                                  code,
+                                  0,
+                                  0};
+  PutU16(&image[6], Sum16(image.data(), 6));
+  return image;
+}
+
+std::string Hex(const std::uint8_t* bytes, std::size_t count) {
+  std::string text;
+  text.reserve(count * 3);
+  char cell[4];
+  for (std::size_t i = 0; i < count; ++i) {
+    std::snprintf(cell, sizeof cell, i == 0 ? "%02X" : " %02X", bytes[i]);
+    text += cell;
+  }
+  return text;
+}
+
+std::string SelectorKey(std::uint8_t selector, std::uint8_t key) {
+  return " (selector " + std::to_string(selector) + ", key " + std::to_string(key) + ")";
+}
+
+std::string CommandName(std::uint8_t command) {
+  switch (command) {
+    case kCmdGeneralSettings:
+      return "general settings";
+    case kCmdSelection:
+      return "selection";
+    case kCmdEscSwitch:
+      return "Esc switch";
+    case kCmdReset:
+      return "keyboard reset";
+    case kCmdAccessCode:
+      return "access code";
+    case kCmdStorageTypes:
+      return "storage types";
+    case kCmdPrepareSettings:
+      return "prepare settings/selection read";
+    case kCmdPrepareKeyRecord:
+      return "prepare key record read";
+    case kCmdPrepareKeyTable:
+      return "prepare key table read";
+    case kCmdPrepareAccessCode:
+      return "prepare access code read";
+    case kCmdPrepareStorageTypes:
+      return "prepare storage types read";
+    default:
+      return "unknown command";
+  }
+}
+
+std::string QueryName(std::uint8_t query) {
+  switch (query) {
+    case kQueryGeneralSettings:
+      return "general settings";
+    case kQueryStatus:
+      return "status";
+    case kQueryKeyRecordLength:
+      return "key record length";
+    case kQueryKeyRecord:
+      return "key record";
+    case kQuerySelection:
+      return "selection";
+    case kQueryEscSwitch:
+      return "Esc switch";
+    case kQueryFirmwareVersion:
+      return "firmware version";
+    case kQueryKeyTable:
+      return "key table";
+    case kQueryAccessCode:
+      return "access code";
+    case kQueryStorageTypes:
+      return "storage types";
+    default:
+      return "unknown query";
+  }
+}
+
+bool IsLcdFrame(const std::uint8_t* p, std::size_t length) {
+  return length >= 4 && (p[0] == 1 || p[0] == 2) && p[1] == kPacketHeader &&
+         p[2] == kLcdFrameCommand;
+}
+
+std::string DescribeSend(const std::uint8_t* p, std::size_t length) {
+  if (length >= 2 && p[0] == kPacketHeader) {
+    std::string name = CommandName(p[1]);
+    if (length >= 4 && (p[1] == kCmdPrepareKeyRecord || p[1] == kCmdPrepareKeyTable))
+      name += SelectorKey(p[2], p[3]);
+    return name;
+  }
+  if (length >= 4 && p[1] == kChunkHeader)
+    return "key-record chunk " + std::to_string(p[0]) + SelectorKey(p[2], p[3]);
+  if (IsLcdFrame(p, length)) return "LCD text part " + std::to_string(p[0]);
+  return "unknown frame";
+}
+
+std::string DescribeQuery(const std::uint8_t* p, std::size_t length) {
+  if (length < 2) return "unknown query";
+  std::string name = QueryName(p[1]);
+  if (length >= 4 && (p[1] == kQueryKeyRecordLength || p[1] == kQueryKeyRecord))
+    name += SelectorKey(p[2], p[3]);
+  if (length >= 4 && p[1] == kQueryKeyTable) name += " (selector " + std::to_string(p[2]) + ")";
+  return name;
+}
+
+char Shown(std::uint8_t c) {
+  if (c == 0) return ' ';
+  return c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+}
+
+// Image names travel padded with spaces to 16 characters.
+std::string ImageName(const std::uint8_t* at) {
+  std::string name(at, at + 16);
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
+  for (char& c : name) c = Shown(static_cast<std::uint8_t>(c));
+  return name;
+}
+
+}  // namespace
+
+KeyboardState KeyboardState::Defaults() {
+  KeyboardState s{};
+  // A fresh keyboard carries the host's default general settings.
+  s.settings = {0x10, 0, 3, 3, 0, 50, 50, 200, 0, 200, 0, 0x1F, 0, 0, 0, 0};
+  PutU16(&s.settings[kSetChecksum], Sum16(s.settings.data(), kSetChecksum));
+  for (int selector = 0; selector < kSelectorCount; ++selector)
+    for (int key = 0; key < kKeyCount; ++key) s.keyTables[selector][key] = DefaultFunctionCode(key);
+  s.keyImages.resize(kSelectorCount * kKeyCount);
+  // Both rows empty: blank until the host sends text.
+  s.lcdImage.fill(' ');
+  for (std::size_t row = 0; row < 2; ++row) {
+    std::uint8_t* record = &s.lcdImage[row * kLcdRowRecord];
+    record[0] = static_cast<std::uint8_t>(row);
+    for (std::size_t slot = 0; slot < 3; ++slot) record[1 + slot * kLcdSlotSize] = kLcdTagEmpty;
+  }
+  s.hostMode = 2;
+  return s;
+}
+
+KeyboardEngine::KeyboardEngine(Clock& clock) : clock_(clock), state_(KeyboardState::Defaults()) {
+  pendingLcd_ = state_.lcdImage;
+}
+
+// ---- driver side ----
+
+bool KeyboardEngine::Send(const std::uint8_t* packet, std::size_t length) {
+  std::lock_guard lock(mutex_);
+  if (!present_ || packet == nullptr || length == 0 || length > kMaxPacketLength) return false;
+  std::string refusal;
+  if (packet[0] == kPacketHeader) {
+    refusal = HandleCommand(packet, length);
+  } else if (length >= 4 && packet[1] == kChunkHeader) {
+    refusal = HandleChunk(packet, length);
+  } else if (IsLcdFrame(packet, length)) {
+    refusal = HandleLcdFrame(packet, length);
+  } else {
+    refusal = "unknown frame";
+  }
+  std::string name = DescribeSend(packet, length);
+  if (refusal.empty()) {
+    result_ = kStatusReady;
+    busyLeft_ = busyCount_;
+  } else {
+    // Refused at once: the very next poll says so, without busy answers first.
+    result_ = kStatusRefused;
+    busyLeft_ = 0;
+    name += " [refused: " + refusal + "]";
+  }
+  AddLog(Direction::kSend, packet, length, std::move(name));
+  return true;
+}
+
+bool KeyboardEngine::Query(std::uint8_t* buffer, std::size_t length) {
+  std::lock_guard lock(mutex_);
+  if (!present_ || buffer == nullptr || length < 4 || length > kMaxPacketLength) return false;
+  std::string name = DescribeQuery(buffer, length);
+  std::vector<std::uint8_t> answer(length, 0);
+  std::string refusal = Answer(buffer, length, answer.data());
+  if (!refusal.empty()) {
+    result_ = kStatusRefused;
+    busyLeft_ = 0;
+    AddLog(Direction::kQuery, buffer, length, name + " [not answered: " + refusal + "]");
+    return false;
+  }
+  AddLog(Direction::kQuery, buffer, length, name);
+  std::copy(answer.begin(), answer.end(), buffer);
+  AddLog(Direction::kAnswer, buffer, length, std::move(name));
+  return true;
+}
+
+std::string KeyboardEngine::HandleCommand(const std::uint8_t* p, std::size_t length) {
+  if (length < 5) return "too short";
+  const std::uint8_t command = p[1], a = p[2], b = p[3];
+  const std::uint8_t* payload = p + 4;
+  auto expect = [&](std::size_t wanted) -> std::string {
+    if (length != wanted)
+      return "length " + std::to_string(length) + ", expected " + std::to_string(wanted);
+    return "";
+  };
+  std::string error;
+  const bool prepare = command == kCmdPrepareSettings || command == kCmdPrepareKeyRecord ||
+                       command == kCmdPrepareKeyTable || command == kCmdPrepareAccessCode ||
+                       command == kCmdPrepareStorageTypes;
+  const bool takesArguments = command == kCmdPrepareKeyRecord || command == kCmdPrepareKeyTable;
+  if (!takesArguments && (a != 0 || b != 0)) return "arguments not zero";
+  switch (command) {
+    case kCmdGeneralSettings:
+      if (!(error = expect(kGeneralSettingsLength)).empty()) return error;
+      if (payload[0] != 0x10 || payload[1] != 0) return "bad payload length byte";
+      if (!SumMatches(payload, kSetChecksum)) return "bad checksum";
+      std::copy(payload, payload + kSettingsPayloadSize, state_.settings.begin());
+      break;
+    case kCmdSelection:
+      if (!(error = expect(kSelectionLength)).empty()) return error;
+      if (payload[0] != 0x0D || payload[1] != 0) return "bad payload length byte";
+      if (payload[2] >= kProfileCount) return "profile out of range";
+      for (int i = 0; i < kProfileCount; ++i)
+        if (payload[3 + 2 * i] != i || payload[4 + 2 * i] >= kLayerCount) return "bad layer pair";
+      state_.currentProfile = payload[2];
+      for (int i = 0; i < kProfileCount; ++i) state_.currentLayers[i] = payload[4 + 2 * i];
+      break;
+    case kCmdEscSwitch:
+      if (!(error = expect(kShortCommandLength)).empty()) return error;
+      if (payload[0] > 1) return "flag out of range";
+      state_.escSwitch = payload[0];
+      break;
+    case kCmdReset:
+      if (!(error = expect(kShortCommandLength)).empty()) return error;
+      if (payload[0] != 0x06) return "bad reset byte";
+      state_ = KeyboardState::Defaults();
+      pendingLcd_ = state_.lcdImage;
+      assembly_.reset();
+      break;
+    case kCmdAccessCode:
+      if (!(error = expect(kAccessCodeLength)).empty()) return error;
+      if (payload[0] != 0x14 || payload[1] != 0) return "bad payload length byte";
+      if (!SumMatches(payload, 18)) return "bad checksum";
+      std::copy(payload + 2, payload + 18, state_.accessCode.begin());
+      break;
+    case kCmdStorageTypes:
+      if (!(error = expect(kStorageTypesLength)).empty()) return error;
+      if (payload[0] != 0x18 || payload[1] != 0) return "bad payload length byte";
+      if (!SumMatches(payload, 22)) return "bad checksum";
+      for (int l = 0; l < kLayerCount; ++l)
+        if (payload[18 + l] > 1) return "storage type out of range";
+      std::copy(payload + 18, payload + 22, state_.storageTypes.begin());
+      break;
+    case kCmdPrepareSettings:
+    case kCmdPrepareAccessCode:
+    case kCmdPrepareStorageTypes:
+    case kCmdPrepareKeyRecord:
+    case kCmdPrepareKeyTable:
+      if (!(error = expect(kShortCommandLength)).empty()) return error;
+      if (payload[0] != 0) return "payload not zero";
+      if (takesArguments && a >= kSelectorCount) return "selector out of range";
+      if (command == kCmdPrepareKeyRecord && b >= kKeyCount) return "key out of range";
+      if (command == kCmdPrepareKeyTable && b != 0) return "key argument not zero";
+      break;
+    default:
+      return "unknown command";
+  }
+  // A preparation holds until the next accepted command, so status polls and repeated
+  // queries in between still find it.
+  if (prepare)
+    prepared_ = Preparation{command, a, b};
+  else
+    prepared_.reset();
+  return "";
+}
+
+std::string KeyboardEngine::HandleChunk(const std::uint8_t* p, std::size_t length) {
+  const int n = p[0];
+  const std::uint8_t selector = p[2], key = p[3];
+  const std::uint8_t* data = p + 4;
+  const std::size_t count = length - 4;
+  // Any refused chunk abandons the image being assembled.
+  std::optional<Assembly> current = std::exchange(assembly_, std::nullopt);
+  if (selector >= kSelectorCount || key >= kKeyCount) return "selector or key out of range";
+  if (n == 1) {
+    if (count < 2) return "no image length";
+    const std::size_t imageLength = GetU16(data);
+    if (imageLength < kShortImageLength || imageLength > kMaxImageLength)
+      return "image length " + std::to_string(imageLength);
+    current = Assembly{selector, key, 1, imageLength, {}};
+  } else if (!current || current->selector != selector || current->key != key ||
+             current->nextChunk != n) {
+    return "chunk out of order";
+  }
+  const std::size_t wanted = std::min(kChunkPayload, current->length - current->bytes.size());
+  if (count != wanted)
+    return "chunk of " + std::to_string(count) + " bytes, expected " + std::to_string(wanted);
+  current->bytes.insert(current->bytes.end(), data, data + count);
+  ++current->nextChunk;
+  if (current->bytes.size() < current->length) {
+    assembly_ = std::move(current);
+    return "";
+  }
+  return StoreImage(selector, key, std::move(current->bytes));
+}
+
+std::string KeyboardEngine::StoreImage(std::uint8_t selector, std::uint8_t key,
+                                       std::vector<std::uint8_t> image) {
+  const std::size_t length = image.size();
+  if (!SumMatches(image.data(), length - 2)) return "bad image checksum";
+  if (image[2] != selector / kLayerCount || image[3] != selector % kLayerCount || image[4] != key)
+    return "image names another key";
+  if (length > kShortImageLength) {
+    if (length < kImageHeaderLength) return "image length " + std::to_string(length);
+    if (image[6] != key || image[7] != 0) return "bad key echo";
+    const std::size_t events = GetU16(&image[40]);
+    if (length != kImageHeaderLength + 4 * events) return "event count does not match length";
+  }
+  state_.keyTables[selector][key] = image[5];
+  state_.keyImages[selector * kKeyCount + key] = std::move(image);
+  return "";
+}
+
+std::string KeyboardEngine::HandleLcdFrame(const std::uint8_t* p, std::size_t length) {
+  if (p[3] != 0) return "bad frame header";
+  if (p[0] == 1) {
+    if (length != kLcdFrame1Length) return "length " + std::to_string(length);
+    std::copy(p + 4, p + length, pendingLcd_.begin());
+    return "";
+  }
+  if (length != kLcdFrame2Length) return "length " + std::to_string(length);
+  // The second part completes the image; only then does the display change, so a row never
+  // shows half of an old and half of a new text.
+  std::copy(p + 4, p + length, pendingLcd_.begin() + kLcdFrame1Bytes);
+  state_.lcdImage = pendingLcd_;
+  lcdShownSinceMs_ = clock_.NowMs();
+  return "";
+}
+
+bool KeyboardEngine::Prepared(std::uint8_t command, std::uint8_t a, std::uint8_t b) const {
+  return prepared_ && prepared_->command == command && prepared_->a == a && prepared_->b == b;
+}
+
+std::vector<std::uint8_t> KeyboardEngine::ImageLocked(int selector, int key) const {
+  const std::vector<std::uint8_t>& stored = state_.keyImages[selector * kKeyCount + key];
+  if (!stored.empty()) return stored;
+  return ShortImage(selector, key, state_.keyTables[selector][key]);
+}
+
+std::string KeyboardEngine::Answer(const std::uint8_t* request, std::size_t length,
+                                   std::uint8_t* r) {
+  if (request[0] != kPacketHeader) return "no query header";
+  const std::uint8_t query = request[1], a = request[2], b = request[3];
+  const bool takesArguments =
+      query == kQueryKeyRecordLength || query == kQueryKeyRecord || query == kQueryKeyTable;
+  if (!takesArguments && (a != 0 || b != 0)) return "arguments not zero";
+  auto lengthError = [&](std::size_t wanted) -> std::string {
+    if (length == wanted) return "";
+    return "length " + std::to_string(length) + ", expected " + std::to_string(wanted);
+  };
+  std::string error;
+  switch (query) {
+    case kQueryStatus:
+      if (!(error = lengthError(kStatusLength)).empty()) return error;
+      if (busyLeft_ > 0) {
+        --busyLeft_;
+        r[0] = kStatusBusy;
+      } else {
+        r[0] = result_;
+        result_ = kStatusReady;
+        busyLeft_ = busyCount_;
+      }
+      return "";
+    case kQueryGeneralSettings:
+      if (!(error = lengthError(kGeneralSettingsLength)).empty()) return error;
+      if (!Prepared(kCmdPrepareSettings)) return "not prepared";
+      std::copy(state_.settings.begin(), state_.settings.end(), r);
+      return "";
+    case kQuerySelection:
+      if (!(error = lengthError(kSelectionLength)).empty()) return error;
+      if (!Prepared(kCmdPrepareSettings)) return "not prepared";
+      r[0] = 0x0D;
+      r[2] = state_.currentProfile;
+      for (int i = 0; i < kProfileCount; ++i) {
+        r[3 + 2 * i] = static_cast<std::uint8_t>(i);
+        r[4 + 2 * i] = state_.currentLayers[i];
+      }
+      return "";
+    case kQueryEscSwitch:
+      if (!(error = lengthError(kShortCommandLength)).empty()) return error;
+      r[0] = state_.escSwitch;
+      return "";
+    case kQueryFirmwareVersion:
+      if (!(error = lengthError(kFirmwareVersionLength)).empty()) return error;
+      PutU16(r, firmwareVersion_);
+      return "";
+    case kQueryAccessCode:
+      if (!(error = lengthError(kAccessCodeLength)).empty()) return error;
+      if (!Prepared(kCmdPrepareAccessCode)) return "not prepared";
+      r[0] = 0x14;
+      std::copy(state_.accessCode.begin(), state_.accessCode.end(), r + 2);
+      PutU16(r + 18, Sum16(r, 18));
+      return "";
+    case kQueryStorageTypes:
+      if (!(error = lengthError(kStorageTypesLength)).empty()) return error;
+      if (!Prepared(kCmdPrepareStorageTypes)) return "not prepared";
+      r[0] = 0x18;
+      std::copy(state_.storageTypes.begin(), state_.storageTypes.end(), r + 18);
+      PutU16(r + 22, Sum16(r, 22));
+      return "";
+    case kQueryKeyTable:
+      if (!(error = lengthError(kKeyTableLength)).empty()) return error;
+      if (a >= kSelectorCount || b != 0) return "selector out of range";
+      if (!Prepared(kCmdPrepareKeyTable, a)) return "not prepared";
+      std::copy(state_.keyTables[a].begin(), state_.keyTables[a].end(), r);
+      return "";
+    // Key records need no preparation: the host reads a key just recorded on the keyboard
+    // without one when the layer is kept on the PC.
+    case kQueryKeyRecordLength: {
+      if (!(error = lengthError(kKeyRecordLengthLength)).empty()) return error;
+      if (a >= kSelectorCount || b >= kKeyCount) return "selector or key out of range";
+      PutU16(r, static_cast<unsigned>(ImageLocked(a, b).size()));
+      return "";
+    }
+    case kQueryKeyRecord: {
+      if (a >= kSelectorCount || b >= kKeyCount) return "selector or key out of range";
+      const std::vector<std::uint8_t> image = ImageLocked(a, b);
+      if (!(error = lengthError(image.size() + 4)).empty()) return error;
+      std::copy(image.begin(), image.end(), r);
+      return "";
+    }
+    default:
+      return "unknown query";
+  }
+}
+
+bool KeyboardEngine::PopEvent(std::uint32_t& eventWord) {
+  std::lock_guard lock(mutex_);
+  if (events_.empty()) return false;
+  eventWord = events_.front();
+  events_.pop_front();
+  return true;
+}
+
+bool KeyboardEngine::QueueEvent(std::uint32_t eventWord) {
+  std::function<void()> callback;
+  {
+    std::lock_guard lock(mutex_);
+    if (events_.size() >= kMaxQueuedEvents) return false;
+    events_.push_back(eventWord);
+    callback = callback_;
+  }
+  if (callback) callback();
+  return true;
+}
+
+int KeyboardEngine::SetEventCallback(std::function<void()> callback) {
+  std::size_t waiting;
+  int token;
+  {
+    std::lock_guard lock(mutex_);
+    callback_ = callback;
+    waiting = events_.size();
+    token = ++callbackToken_;
+  }
+  if (callback)
+    for (std::size_t i = 0; i < waiting; ++i) callback();
+  return token;
+}
+
+void KeyboardEngine::ClearEventCallback(int token) {
+  std::lock_guard lock(mutex_);
+  if (token == callbackToken_) callback_ = nullptr;
+}
+
+// ---- configuration ----
+
+bool KeyboardEngine::SetBusyCount(int count) {
+  if (count < 0 || count > kMaxBusyCount) return false;
+  std::lock_guard lock(mutex_);
+  busyCount_ = busyLeft_ = count;
+  return true;
+}
+
+bool KeyboardEngine::SetFirmwareVersion(int version) {
+  if (version < kMinFirmwareVersion || version > kMaxFirmwareVersion) return false;
+  ForceFirmwareVersion(static_cast<std::uint16_t>(version));
+  return true;
+}
+
+void KeyboardEngine::ForceFirmwareVersion(std::uint16_t version) {
+  std::lock_guard lock(mutex_);
+  firmwareVersion_ = version;
+}
+
+bool KeyboardEngine::Present() const {
+  std::lock_guard lock(mutex_);
+  return present_;
+}
+
+// ---- named actions ----
+
+void KeyboardEngine::SetSettingByte(std::size_t index, std::uint8_t value) {
+  state_.settings[index] = value;
+  PutU16(&state_.settings[kSetChecksum], Sum16(state_.settings.data(), kSetChecksum));
+}
+
+bool KeyboardEngine::QueueAction(std::uint16_t type, std::uint16_t value) {
+  return QueueEvent(EventWord(type, value));
+}
+
+bool KeyboardEngine::PressKey(int keyIndex) {
+  if (keyIndex < 0 || keyIndex >= kKeyCount) return false;
+  return QueueAction(kEventKey, static_cast<std::uint16_t>(keyIndex + 1));
+}
+
+bool KeyboardEngine::ReleaseKey(int keyIndex) {
+  if (keyIndex < 0 || keyIndex >= kKeyCount) return false;
+  return QueueAction(kEventKey, static_cast<std::uint16_t>(0x0100 | (keyIndex + 1)));
+}
+
+bool KeyboardEngine::SwitchProfile(int profileIndex) {
+  if (profileIndex < 0 || profileIndex >= kProfileCount) return false;
+  {
+    std::lock_guard lock(mutex_);
+    state_.currentProfile = static_cast<std::uint8_t>(profileIndex);
+  }
+  return QueueAction(kEventProfile, static_cast<std::uint16_t>(profileIndex + 1));
+}
+
+bool KeyboardEngine::SwitchLayer(int layerIndex) {
+  if (layerIndex < 0 || layerIndex >= kLayerCount) return false;
+  {
+    std::lock_guard lock(mutex_);
+    state_.currentLayers[state_.currentProfile] = static_cast<std::uint8_t>(layerIndex);
+  }
+  return QueueAction(kEventLayer, static_cast<std::uint16_t>(layerIndex + 1));
+}
+
+bool KeyboardEngine::ChangeLight(Light light, int level) {
+  if (level < 0 || level > kMaxLightLevel) return false;
+  std::size_t index;
+  switch (light) {
+    case Light::kLogo:
+      index = kSetLogo;
+      break;
+    case Light::kLcd:
+      index = kSetLcd;
+      break;
+    case Light::kKey:
+      index = kSetKey;
+      break;
+    default:
+      return false;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    SetSettingByte(index, static_cast<std::uint8_t>(level));
+  }
+  return QueueAction(kEventLight, static_cast<std::uint16_t>(static_cast<int>(light) << 8 | level));
+}
+
+bool KeyboardEngine::SetWindowsKeys(bool enabled) {
+  {
+    std::lock_guard lock(mutex_);
+    std::uint8_t bits = state_.settings[kSetEnableBits];
+    bits = static_cast<std::uint8_t>(enabled ? bits | kWindowsKeyBits : bits & ~kWindowsKeyBits);
+    SetSettingByte(kSetEnableBits, bits);
+  }
+  return QueueAction(kEventWinLock, enabled ? 1 : 0);
+}
+
+bool KeyboardEngine::SetHostMode(int mode) {
+  if (mode != 1 && mode != 2) return false;
+  {
+    std::lock_guard lock(mutex_);
+    state_.hostMode = static_cast<std::uint8_t>(mode);
+  }
+  return QueueAction(kEventHostMode, static_cast<std::uint16_t>(mode));
+}
+
+bool KeyboardEngine::RequestConfiguration() { return QueueAction(kEventConfigure, 1); }
+bool KeyboardEngine::PauseMacro() { return QueueAction(kEventPause, 1); }
+bool KeyboardEngine::StopMacro() { return QueueAction(kEventStop, 1); }
+
+bool KeyboardEngine::MediaKey(int functionCode) {
+  if (functionCode < kFirstMediaCode || functionCode > kLastMediaCode) return false;
+  return QueueAction(kEventMedia, static_cast<std::uint16_t>(functionCode));
+}
+
+bool KeyboardEngine::RecordMacro(int profileIndex, int layerIndex, int keyIndex) {
+  if (profileIndex < 0 || profileIndex >= kProfileCount || layerIndex < 0 ||
+      layerIndex >= kLayerCount || keyIndex < 0 || keyIndex >= kKeyCount)
+    return false;
+  // "ab" typed with 100 ms between the events.
+  const std::uint8_t events[][2] = {{0x04, 1}, {0x04, 2}, {0x05, 1}, {0x05, 2}};
+  const std::size_t count = std::size(events);
+  std::vector<std::uint8_t> image(kImageHeaderLength + 4 * count, ' ');
+  PutU16(&image[0], static_cast<unsigned>(image.size()));
+  image[2] = static_cast<std::uint8_t>(profileIndex);
+  image[3] = static_cast<std::uint8_t>(layerIndex);
+  image[4] = image[6] = static_cast<std::uint8_t>(keyIndex);
+  image[5] = kMacroFunctionCode;
+  image[7] = 0;
+  const std::string setName = "Keyboard", macroName = "Recorded";
+  std::copy(setName.begin(), setName.end(), image.begin() + 8);
+  std::copy(macroName.begin(), macroName.end(), image.begin() + 24);
+  PutU16(&image[40], static_cast<unsigned>(count));
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint8_t* event = &image[42 + 4 * i];
+    event[0] = events[i][0];
+    event[1] = events[i][1];
+    PutU16(event + 2, 100);
+  }
+  PutU16(&image[image.size() - 2], Sum16(image.data(), image.size() - 2));
+  const int selector = profileIndex * kLayerCount + layerIndex;
+  {
+    std::lock_guard lock(mutex_);
+    StoreImage(static_cast<std::uint8_t>(selector), static_cast<std::uint8_t>(keyIndex),
+               std::move(image));
+  }
+  return QueueAction(kEventRecorded,
+                     static_cast<std::uint16_t>(profileIndex << 10 | layerIndex << 8 | keyIndex));
+}
+
+void KeyboardEngine::Unplug() {
+  {
+    std::lock_guard lock(mutex_);
+    present_ = false;
+    prepared_.reset();
+    assembly_.reset();
+    result_ = kStatusReady;
+    busyLeft_ = busyCount_;
+  }
+  QueueAction(kEventPresence, 2);
+}
+
+void KeyboardEngine::Plug() {
+  {
+    std::lock_guard lock(mutex_);
+    present_ = true;
+  }
+  QueueAction(kEventPresence, 1);
+}
+
+// ---- observation ----
+
+KeyboardState KeyboardEngine::Snapshot() const {
+  std::lock_guard lock(mutex_);
+  return state_;
+}
+
+std::vector<std::uint8_t> KeyboardEngine::KeyImage(int profileIndex, int layerIndex,
+                                                   int keyIndex) const {
+  if (profileIndex < 0 || profileIndex >= kProfileCount || layerIndex < 0 ||
+      layerIndex >= kLayerCount || keyIndex < 0 || keyIndex >= kKeyCount)
+    return {};
+  std::lock_guard lock(mutex_);
+  return ImageLocked(profileIndex * kLayerCount + layerIndex, keyIndex);
+}
+
+// Each row shows its slots with content in turn, each for the row's cycle time (tenths of a
+// second, from the general settings), counted from when the image arrived. A slot has
+// content when its tag equals its position; 255 and 0xAA leave it out. While the keyboard
+// is not in host mode it shows none of the host's text, and the rows read blank.
+std::array<std::string, 2> KeyboardEngine::LcdRows() const {
+  std::lock_guard lock(mutex_);
+  std::array<std::string, 2> rows{std::string(kLcdTextSize, ' '), std::string(kLcdTextSize, ' ')};
+  if (state_.hostMode != 2) return rows;
+  const std::uint64_t shownMs = clock_.NowMs() - lcdShownSinceMs_;
+  for (std::size_t row = 0; row < 2; ++row) {
+    const std::uint8_t* record = &state_.lcdImage[row * kLcdRowRecord];
+    std::vector<const std::uint8_t*> texts;
+    for (std::size_t slot = 0; slot < 3; ++slot)
+      if (record[1 + slot * kLcdSlotSize] == slot)
+        texts.push_back(record + 2 + slot * kLcdSlotSize);
+    if (texts.empty()) continue;
+    const std::uint64_t periodMs =
+        100ull * GetU16(&state_.settings[row == 0 ? kSetRow1Speed : kSetRow2Speed]);
+    const std::size_t shown = periodMs == 0 ? 0 : shownMs / periodMs % texts.size();
+    for (std::size_t i = 0; i < kLcdTextSize; ++i) rows[row][i] = Shown(texts[shown][i]);
+  }
+  return rows;
+}
+
+std::string KeyboardEngine::State() const {
+  std::lock_guard lock(mutex_);
+  const auto& s = state_.settings;
+  const int bits = s[kSetEnableBits];
+  char text[1024];
+  std::snprintf(text, sizeof text,
+                "present=%d firmware=%u busy=%d hostmode=%d queued=%zu\n"
+                "LogoBrightness=%d LCDBrightness=%d KeyBrightness=%d KeyLightSaving=%d "
+                "KeyLightTimeout=%d\n"
+                "Row1Speed=%u Row2Speed=%u WindowsKey=%d OnScreenMenu=%d\n"
+                "LeftWinKey=%d RightWinKey=%d ContextKey=%d CapsLockKey=%d TabKey=%d\n"
+                "CurrentProfile=%d CurrentLayer=%d,%d,%d,%d,%d\n"
+                "SwitchEscFlag=%d\n"
+                "HDDKeyboard=%d,%d,%d,%d\n",
+                present_ ? 1 : 0, firmwareVersion_, busyCount_, state_.hostMode, events_.size(),
+                s[kSetLogo], s[kSetLcd], s[kSetKey], s[5], s[6], GetU16(&s[kSetRow1Speed]),
+                GetU16(&s[kSetRow2Speed]), s[12], s[13], bits & 1, bits >> 1 & 1, bits >> 2 & 1,
+                bits >> 3 & 1, bits >> 4 & 1, state_.currentProfile, state_.currentLayers[0],
+                state_.currentLayers[1], state_.currentLayers[2], state_.currentLayers[3],
+                state_.currentLayers[4], state_.escSwitch, state_.storageTypes[0],
+                state_.storageTypes[1], state_.storageTypes[2], state_.storageTypes[3]);
+  return std::string(text) + "settings " + Hex(s.data(), s.size()) + "\naccess code " +
+         Hex(state_.accessCode.data(), state_.accessCode.size()) + "\n";
+}
+
+std::string KeyboardEngine::KeyRecordDump(int profileIndex, int layerIndex, int keyIndex) const {
+  const std::vector<std::uint8_t> image = KeyImage(profileIndex, layerIndex, keyIndex);
+  if (image.empty()) return "no such key\n";
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "profile %d layer %d key %d (%s): function %d, image %zu bytes\n", profileIndex + 1,
+                layerIndex + 1, keyIndex + 1, KeyServiceName(keyIndex).c_str(), image[5],
+                image.size());
+  std::string text = line;
+  if (image.size() > kShortImageLength) {
+    const unsigned count = GetU16(&image[40]);
+    text += "set \"" + ImageName(&image[8]) + "\" macro \"" + ImageName(&image[24]) + "\" events " +
+            std::to_string(count) + "\n";
+    for (unsigned i = 0; i < count; ++i) {
+      const std::uint8_t* event = &image[42 + 4 * i];
+      std::snprintf(line, sizeof line, "  %u: key 0x%02X %s, %u ms\n", i, event[0],
+                    event[1] == 1   ? "down"
+                    : event[1] == 2 ? "up"
+                                    : "?",
+                    GetU16(event + 2));
+      text += line;
+    }
+  }
+  return text + "image " + Hex(image.data(), image.size()) + "\n";
+}
+
+void KeyboardEngine::AddLog(Direction direction, const std::uint8_t* bytes, std::size_t length,
+                            std::string name) {
+  if (log_.size() >= kLogCapacity) log_.pop_front();
+  log_.push_back(LogEntry{clock_.NowMs(), direction,
+                          std::vector<std::uint8_t>(bytes, bytes + length), std::move(name)});
+}
+
+std::vector<LogEntry> KeyboardEngine::Log() const {
+  std::lock_guard lock(mutex_);
+  return std::vector<LogEntry>(log_.begin(), log_.end());
+}
+
+std::string KeyboardEngine::FormatLog() const {
+  std::string text;
+  char head[48];
+  for (const LogEntry& entry : Log()) {
+    const char* direction = entry.direction == Direction::kSend    ? "send"
+                            : entry.direction == Direction::kQuery ? "query"
+                                                                   : "answer";
+    std::snprintf(head, sizeof head, "%llu.%03llu %-6s ",
+                  static_cast<unsigned long long>(entry.timeMs / 1000),
+                  static_cast<unsigned long long>(entry.timeMs % 1000), direction);
+    text += head + Hex(entry.bytes.data(), entry.bytes.size()) + " | " + entry.name + "\n";
+  }
+  return text;
+}
+
+// ---- key names ----
+
+std::string KeyServiceName(int keyIndex) {
+  if (keyIndex < 0 || keyIndex >= kKeyCount) return "";
+  if (keyIndex < 18) return "Row1 - M" + std::to_string(keyIndex);
+  if (keyIndex < 36) return "Row2 - M" + std::to_string(keyIndex - 18);
+  return "M-" + std::to_string(kKeyCount - keyIndex);
+}
+
+std::optional<int> ParseKeyIndex(const std::string& text) {
+  if (!text.empty() &&
+      std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
+    if (text.size() > 2) return std::nullopt;
+    const int number = std::stoi(text);
+    if (number < 1 || number > kKeyCount) return std::nullopt;
+    return number - 1;
+  }
+  std::string wanted;
+  for (char c : text) wanted += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (int key = 0; key < kKeyCount; ++key) {
+    std::string name;
+    for (char c : KeyServiceName(key))
+      if (c != ' ') name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name == wanted) return key;
+  }
+  return std::nullopt;
+}
+
+}  // namespace zuno::sim

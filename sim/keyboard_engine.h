@@ -1,0 +1,195 @@
+// The keyboard as its driver shows it: answers every command and query of the protocol from
+// its own state, reports status with configurable busy answers, and queues event words.
+// The emulator's pipe server and the native tests put it behind the driver port.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/config_model.h"
+#include "core/device_packets.h"
+
+namespace zuno::sim {
+
+inline constexpr int kSelectorCount = kProfileCount * kLayerCount;  // 20
+inline constexpr std::size_t kSettingsPayloadSize = 16;
+inline constexpr std::size_t kAccessCodeSize = 16;
+inline constexpr std::uint16_t kDefaultFirmwareVersion = 107;
+// The range in which the host accepts the keyboard; ForceFirmwareVersion goes beyond it.
+inline constexpr int kMinFirmwareVersion = 50;
+inline constexpr int kMaxFirmwareVersion = 300;
+// What the status poll reports after a refused packet: neither ready nor busy.
+inline constexpr std::uint8_t kStatusRefused = 2;
+// Key-record images: 8 bytes without events, 44 + 4 per event with; more than 500 events
+// would not fit the host's record, so such images are refused.
+inline constexpr std::size_t kShortImageLength = 8;
+inline constexpr std::size_t kImageHeaderLength = 44;
+inline constexpr std::size_t kMaxImageLength = kImageHeaderLength + 4 * kMaxKeyEvents;
+// Bounds on what outsiders can make the engine hold.
+inline constexpr std::size_t kMaxPacketLength = 4096;
+inline constexpr std::size_t kMaxQueuedEvents = 65536;
+inline constexpr std::size_t kLogCapacity = 10000;
+inline constexpr int kMaxBusyCount = 1000;
+
+// Event types (bits 31..16 of an event word).
+inline constexpr std::uint16_t kEventProfile = 0x0100;
+inline constexpr std::uint16_t kEventLayer = 0x0200;
+inline constexpr std::uint16_t kEventKey = 0x0300;
+inline constexpr std::uint16_t kEventHostMode = 0x0500;
+inline constexpr std::uint16_t kEventConfigure = 0x0600;
+inline constexpr std::uint16_t kEventRecorded = 0x0700;
+inline constexpr std::uint16_t kEventWinLock = 0x0900;
+inline constexpr std::uint16_t kEventLight = 0x0A00;
+inline constexpr std::uint16_t kEventPause = 0x0C00;
+inline constexpr std::uint16_t kEventStop = 0x0D00;
+inline constexpr std::uint16_t kEventPresence = 0x7000;
+inline constexpr std::uint16_t kEventMedia = 0xF000;
+
+constexpr std::uint32_t EventWord(std::uint16_t type, std::uint16_t value) {
+  return static_cast<std::uint32_t>(type) << 16 | value;
+}
+
+// The three backlights, numbered as the light event reports them.
+enum class Light : std::uint8_t { kLogo = 1, kLcd = 2, kKey = 3 };
+
+// Everything the keyboard keeps; reset restores Defaults().
+struct KeyboardState {
+  // The general settings exactly as the last accepted command carried them, checksum included.
+  std::array<std::uint8_t, kSettingsPayloadSize> settings;
+  std::uint8_t currentProfile;
+  std::array<std::uint8_t, kProfileCount> currentLayers;
+  std::uint8_t escSwitch;
+  std::array<std::uint8_t, kLayerCount> storageTypes;  // profile slot 5's layers
+  std::array<std::uint8_t, kAccessCodeSize> accessCode;
+  std::array<std::array<std::uint8_t, kKeyCount>, kSelectorCount> keyTables;
+  // Uploaded images by selector x 41 + key; empty where none was uploaded.
+  std::vector<std::vector<std::uint8_t>> keyImages;
+  std::array<std::uint8_t, kLcdImageSize> lcdImage;
+  std::uint8_t hostMode;  // 2: the LCD shows the host's text
+
+  static KeyboardState Defaults();
+  bool operator==(const KeyboardState&) const = default;
+};
+
+enum class Direction { kSend, kQuery, kAnswer };
+
+struct LogEntry {
+  std::uint64_t timeMs;
+  Direction direction;
+  std::vector<std::uint8_t> bytes;
+  std::string name;
+};
+
+class KeyboardEngine {
+ public:
+  explicit KeyboardEngine(Clock& clock);
+
+  // The driver side. Both return false only when the driver would not complete the call:
+  // the keyboard is unplugged, the buffer is unusable, or (queries) the query cannot be
+  // answered. A packet the keyboard refuses is still delivered; the next status poll then
+  // reports kStatusRefused.
+  bool Send(const std::uint8_t* packet, std::size_t length);
+  bool Query(std::uint8_t* buffer, std::size_t length);
+  bool PopEvent(std::uint32_t& eventWord);
+  // Queues a word and fires the event callback once for it; false when the queue is full.
+  bool QueueEvent(std::uint32_t eventWord);
+  // The callback fires once per queued word, outside the engine's lock. Setting one fires it
+  // at once for every word already waiting, so wake-ups always match the queue. The returned
+  // token lets the owner clear only its own callback.
+  int SetEventCallback(std::function<void()> callback);
+  void ClearEventCallback(int token);
+
+  // Status answers: `count` busy answers before each ready one.
+  bool SetBusyCount(int count);
+  // Within the range the host accepts; ForceFirmwareVersion takes any value, to test hosts.
+  bool SetFirmwareVersion(int version);
+  void ForceFirmwareVersion(std::uint16_t version);
+  bool Present() const;
+
+  // Named actions: each changes what the keyboard itself would change and queues the event
+  // word it reports. Indexes are 0-based; false (nothing queued) when out of range.
+  bool PressKey(int keyIndex);
+  bool ReleaseKey(int keyIndex);
+  bool SwitchProfile(int profileIndex);
+  bool SwitchLayer(int layerIndex);  // of the current profile
+  bool ChangeLight(Light light, int level);
+  bool SetWindowsKeys(bool enabled);
+  bool SetHostMode(int mode);
+  bool RequestConfiguration();
+  bool PauseMacro();
+  bool StopMacro();
+  bool MediaKey(int functionCode);
+  // Stores a short macro for the key, as if recorded with the keyboard's own keys.
+  bool RecordMacro(int profileIndex, int layerIndex, int keyIndex);
+  void Unplug();
+  void Plug();
+
+  KeyboardState Snapshot() const;
+  // The image query 0x04 would answer for the key: the uploaded one, else the short image of
+  // its key-table code.
+  std::vector<std::uint8_t> KeyImage(int profileIndex, int layerIndex, int keyIndex) const;
+  // The two 16-character rows the LCD shows now.
+  std::array<std::string, 2> LcdRows() const;
+  std::string State() const;
+  std::string KeyRecordDump(int profileIndex, int layerIndex, int keyIndex) const;
+  std::vector<LogEntry> Log() const;
+  // One line per logged packet: time, direction, hex bytes, name.
+  std::string FormatLog() const;
+
+ private:
+  struct Preparation {
+    std::uint8_t command, a, b;
+  };
+  struct Assembly {
+    std::uint8_t selector, key;
+    int nextChunk;
+    std::size_t length;
+    std::vector<std::uint8_t> bytes;
+  };
+
+  // Each returns an empty text when accepted, else why the packet was refused.
+  std::string HandleCommand(const std::uint8_t* p, std::size_t length);
+  std::string HandleChunk(const std::uint8_t* p, std::size_t length);
+  std::string HandleLcdFrame(const std::uint8_t* p, std::size_t length);
+  std::string StoreImage(std::uint8_t selector, std::uint8_t key, std::vector<std::uint8_t> image);
+  // Fills the answer into `answer` (already zeroed); empty text when answered.
+  std::string Answer(const std::uint8_t* request, std::size_t length, std::uint8_t* answer);
+  bool Prepared(std::uint8_t command, std::uint8_t a = 0, std::uint8_t b = 0) const;
+  std::vector<std::uint8_t> ImageLocked(int selector, int key) const;
+  void SetSettingByte(std::size_t index, std::uint8_t value);
+  void AddLog(Direction direction, const std::uint8_t* bytes, std::size_t length, std::string name);
+  bool QueueAction(std::uint16_t type, std::uint16_t value);
+
+  Clock& clock_;
+  mutable std::mutex mutex_;
+  KeyboardState state_;
+  std::array<std::uint8_t, kLcdImageSize> pendingLcd_;
+  std::uint64_t lcdShownSinceMs_ = 0;
+  std::optional<Preparation> prepared_;
+  std::optional<Assembly> assembly_;
+  bool present_ = true;
+  std::uint16_t firmwareVersion_ = kDefaultFirmwareVersion;
+  int busyCount_ = 0;
+  int busyLeft_ = 0;
+  std::uint8_t result_ = kStatusReady;
+  std::deque<std::uint32_t> events_;
+  std::function<void()> callback_;
+  int callbackToken_ = 0;
+  std::deque<LogEntry> log_;
+};
+
+// Key numbers as the key event reports them are key index + 1. Accepts "1".."41" and the
+// service names without spaces ("Row1-M0".."Row2-M17", "M-1".."M-5"), any case.
+std::optional<int> ParseKeyIndex(const std::string& text);
+// "Row1 - M0" .. "M-1", the names the service uses.
+std::string KeyServiceName(int keyIndex);
+
+}  // namespace zuno::sim

@@ -1,0 +1,134 @@
+// ZunoKeyboardSim.exe: the built-in keyboard. Without a command it runs the emulated
+// keyboard, serving the driver's five operations on \\.\pipe\ZunoFltr and control commands
+// on its own pipe; with a command it asks the running emulator and prints the answer.
+//
+//   ZunoKeyboardSim.exe [--version N] [--busy N]
+//   ZunoKeyboardSim.exe press M-1
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/driver_pipe_protocol.h"
+#include "core/win32/driver_pipe_server.h"
+#include "core/win32/pipe_io.h"
+#include "core/win32/system_clock.h"
+#include "core/win32/unique_handle.h"
+#include "sim/control_command.h"
+#include "sim/engine_driver.h"
+#include "sim/keyboard_engine.h"
+
+namespace {
+
+using namespace zuno;
+using win32::UniqueHandle;
+
+constexpr const char* kControlPipePath = "\\\\.\\pipe\\ZunoKeyboardSimControl";
+constexpr std::size_t kMaxCommandLength = 1024;
+
+// One control exchange: the command line and '\n' in; a status byte ('0' done, '1' refused)
+// and the text out, then the emulator closes the connection.
+std::string ReadLine(HANDLE pipe) {
+  std::string line;
+  char c = 0;
+  DWORD read = 0;
+  while (line.size() < kMaxCommandLength && ReadFile(pipe, &c, 1, &read, nullptr) && read == 1 && c != '\n')
+    line.push_back(c);
+  return line;
+}
+
+void Reply(HANDLE pipe, bool ok, const std::string& text) {
+  std::string bytes = (ok ? "0" : "1") + text;
+  win32::WriteAll(pipe, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  FlushFileBuffers(pipe);
+}
+
+int RunEmulator(int version, int busy) {
+  win32::SystemClock clock;
+  sim::KeyboardEngine engine(clock);
+  if (version >= 0) engine.ForceFirmwareVersion(static_cast<std::uint16_t>(version));
+  if (busy > 0) engine.SetBusyCount(busy);
+  // The pipe server hands over a duplicate of the client's semaphore: one release per event.
+  sim::EngineDriver driver(engine, [](std::uint32_t semaphore) {
+    return ReleaseSemaphore(reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(semaphore)), 1, nullptr) != FALSE;
+  });
+  win32::DriverPipeServer server(driver, kDriverPipePath);
+  if (!server.Start()) {
+    std::fprintf(stderr, "ZunoKeyboardSim: %s is taken (is an emulator running already?)\n", kDriverPipePath);
+    return 1;
+  }
+  std::printf("ZunoKeyboardSim: keyboard ready on %s (firmware %d)\n", kDriverPipePath,
+              version >= 0 ? version : 107);
+  std::fflush(stdout);
+
+  for (;;) {
+    UniqueHandle control(CreateNamedPipeA(kControlPipePath, PIPE_ACCESS_DUPLEX,
+                                          PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 65536, 65536,
+                                          0, nullptr));
+    if (!control) {
+      std::fprintf(stderr, "ZunoKeyboardSim: cannot create the control pipe (error %lu)\n", GetLastError());
+      server.Stop();
+      return 1;
+    }
+    if (!ConnectNamedPipe(control.Get(), nullptr) && GetLastError() != ERROR_PIPE_CONNECTED) continue;
+    const std::string line = ReadLine(control.Get());
+    if (line == "quit") {
+      Reply(control.Get(), true, "bye\n");
+      DisconnectNamedPipe(control.Get());
+      break;
+    }
+    sim::ControlReply reply = sim::RunControlCommand(engine, line);
+    Reply(control.Get(), reply.ok, reply.text);
+    DisconnectNamedPipe(control.Get());
+  }
+  server.Stop();
+  return 0;
+}
+
+int RunCommand(const std::string& line) {
+  UniqueHandle pipe;
+  for (int attempt = 0; attempt < 50 && !pipe; ++attempt) {
+    pipe = UniqueHandle(CreateFileA(kControlPipePath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (pipe) break;
+    DWORD error = GetLastError();
+    if (error == ERROR_PIPE_BUSY) WaitNamedPipeA(kControlPipePath, 2000);
+    else if (error == ERROR_FILE_NOT_FOUND) Sleep(100);  // between two connections, or not started
+    else break;
+  }
+  if (!pipe) {
+    std::fprintf(stderr, "ZunoKeyboardSim: no emulator is running\n");
+    return 2;
+  }
+  std::string request = line + "\n";
+  if (!win32::WriteAll(pipe.Get(), reinterpret_cast<const std::uint8_t*>(request.data()), request.size())) return 2;
+  std::string answer;
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(pipe.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0) answer.append(buffer, read);
+  if (answer.empty()) {
+    std::fprintf(stderr, "ZunoKeyboardSim: the emulator did not answer\n");
+    return 2;
+  }
+  std::fwrite(answer.data() + 1, 1, answer.size() - 1, answer[0] == '0' ? stdout : stderr);
+  return answer[0] == '0' ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int version = -1;
+  int busy = 0;
+  int i = 1;
+  for (; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--version") == 0) version = std::atoi(argv[i + 1]);
+    else if (std::strcmp(argv[i], "--busy") == 0) busy = std::atoi(argv[i + 1]);
+    else break;
+  }
+  if (i >= argc) return RunEmulator(version, busy);
+  std::string line;
+  for (; i < argc; ++i) line += (line.empty() ? "" : " ") + std::string(argv[i]);
+  return RunCommand(line);
+}
