@@ -33,6 +33,11 @@ struct PipeSemaphore {
   std::uint32_t handle;
 };
 
+// Two requests of the pipe alone: a connection is the device opened (which fails while the
+// emulated keyboard is unplugged) and closed.
+inline constexpr std::uint32_t kPipeOpen = 1;
+inline constexpr std::uint32_t kPipeClose = 2;
+
 inline constexpr std::size_t kPipeRequestHeader = 12;  // ioctl, input length, output length
 inline constexpr std::size_t kPipeResponseHeader = 8;  // success, output length
 

@@ -8,8 +8,8 @@
 
 namespace zuno::win32 {
 
-DriverPipeServer::DriverPipeServer(DriverPort& backend, std::string pipePath)
-    : backend_(backend), pipePath_(std::move(pipePath)) {}
+DriverPipeServer::DriverPipeServer(BackendFactory makeBackend, std::string pipePath)
+    : makeBackend_(std::move(makeBackend)), pipePath_(std::move(pipePath)) {}
 
 DriverPipeServer::~DriverPipeServer() { Stop(); }
 
@@ -46,12 +46,25 @@ void DriverPipeServer::Listen(UniqueHandle instance) {
 }
 
 void DriverPipeServer::Serve(HANDLE pipe) {
-  while (!stopping_ && Dispatch(pipe)) {
+  std::unique_ptr<DriverPort> backend;
+  {
+    std::lock_guard<std::mutex> lock(backendMutex_);
+    backend = makeBackend_();
+  }
+  // The client's semaphore, duplicated into this process; it must outlive the backend's
+  // registration of it.
+  UniqueHandle clientSemaphore;
+  while (backend && !stopping_ && Dispatch(pipe, *backend, clientSemaphore)) {
+  }
+  {
+    std::lock_guard<std::mutex> lock(backendMutex_);
+    if (backend) backend->Close();
+    backend.reset();
   }
   DisconnectNamedPipe(pipe);
 }
 
-bool DriverPipeServer::Dispatch(HANDLE pipe) {
+bool DriverPipeServer::Dispatch(HANDLE pipe, DriverPort& backend, UniqueHandle& clientSemaphore) {
   std::uint8_t header[kPipeRequestHeader];
   if (!ReadAll(pipe, header, sizeof header)) return false;
   std::uint32_t inputLength = 0;
@@ -63,6 +76,13 @@ bool DriverPipeServer::Dispatch(HANDLE pipe) {
   PipeResponse response;
   std::lock_guard<std::mutex> lock(backendMutex_);
   switch (request->ioctl) {
+    case kPipeOpen:
+      response.ok = backend.Open();
+      break;
+    case kPipeClose:
+      backend.Close();
+      response.ok = true;
+      break;
     case kIoctlRegisterSemaphore: {
       PipeSemaphore semaphore{};
       if (request->input.size() != sizeof semaphore) break;
@@ -71,28 +91,29 @@ bool DriverPipeServer::Dispatch(HANDLE pipe) {
       HANDLE local = nullptr;
       if (client && DuplicateHandle(client.Get(), reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(semaphore.handle)),
                                     GetCurrentProcess(), &local, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
-        clientSemaphore_ = UniqueHandle(local);
-        response.ok = backend_.RegisterSemaphore(
+        UniqueHandle duplicate(local);
+        response.ok = backend.RegisterSemaphore(
             static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(local)));
+        if (response.ok) clientSemaphore = std::move(duplicate);
       }
       break;
     }
     case kIoctlUnregister:
-      response.ok = backend_.Unregister();
+      response.ok = backend.Unregister();
       break;
     case kIoctlFetchEvent: {
       std::uint32_t word = 0;
-      response.ok = backend_.FetchEvent(word);
+      response.ok = backend.FetchEvent(word);
       if (response.ok) response.output.assign(reinterpret_cast<std::uint8_t*>(&word), reinterpret_cast<std::uint8_t*>(&word) + 4);
       break;
     }
     case kIoctlSend:
-      response.ok = backend_.Send(request->input.data(), request->input.size());
+      response.ok = backend.Send(request->input.data(), request->input.size());
       break;
     case kIoctlQuery: {
       std::vector<std::uint8_t> buffer = request->input;
       buffer.resize(request->outputLength);
-      response.ok = backend_.Query(buffer.data(), buffer.size());
+      response.ok = backend.Query(buffer.data(), buffer.size());
       response.output = std::move(buffer);
       break;
     }

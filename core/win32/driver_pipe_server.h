@@ -1,10 +1,13 @@
-// Serves a DriverPort on the emulator's named pipe, so programs that open the keyboard
-// driver reach the emulator instead. Each client connection gets a thread; calls into the
-// backend are made one at a time.
+// Serves DriverPorts on the emulator's named pipe, so programs that open the keyboard
+// driver reach the emulator instead. Each client connection gets a thread and a backend of
+// its own (as each program opening the driver gets its own handle); calls into backends are
+// made one at a time.
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,7 +19,8 @@ namespace zuno::win32 {
 
 class DriverPipeServer {
  public:
-  explicit DriverPipeServer(DriverPort& backend, std::string pipePath);
+  using BackendFactory = std::function<std::unique_ptr<DriverPort>()>;
+  DriverPipeServer(BackendFactory makeBackend, std::string pipePath);
   ~DriverPipeServer();
   DriverPipeServer(const DriverPipeServer&) = delete;
   DriverPipeServer& operator=(const DriverPipeServer&) = delete;
@@ -35,14 +39,13 @@ class DriverPipeServer {
   UniqueHandle CreateInstance();
   void Listen(UniqueHandle first);
   void Serve(HANDLE pipe);
-  bool Dispatch(HANDLE pipe);
+  bool Dispatch(HANDLE pipe, DriverPort& backend, UniqueHandle& clientSemaphore);
 
-  DriverPort& backend_;
+  BackendFactory makeBackend_;
   std::string pipePath_;
   std::mutex backendMutex_;
   std::mutex connectionsMutex_;
   std::list<Connection> connections_;
-  UniqueHandle clientSemaphore_;  // the registered client's semaphore, duplicated into this process
   std::atomic<bool> stopping_{false};
   std::thread listener_;
 };

@@ -21,11 +21,16 @@ bool Win32Driver::Open() {
     if (!device_ && GetLastError() == ERROR_PIPE_BUSY) WaitNamedPipeA(kDriverPipePath, 2000);
   }
   pipe_ = static_cast<bool>(device_);
+  if (pipe_ && !PipeTransaction(kPipeOpen, nullptr, 0, nullptr, 0)) {
+    device_.Reset();
+    pipe_ = false;
+  }
   return pipe_;
 }
 
 void Win32Driver::Close() {
   std::lock_guard<std::mutex> lock(mutex_);
+  if (device_ && pipe_) PipeTransaction(kPipeClose, nullptr, 0, nullptr, 0);
   device_.Reset();
   pipe_ = false;
 }

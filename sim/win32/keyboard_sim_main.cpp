@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,13 +21,14 @@
 #include "sim/control_command.h"
 #include "sim/engine_driver.h"
 #include "sim/keyboard_engine.h"
+#include "sim/win32/control_client.h"
 
 namespace {
 
 using namespace zuno;
+using sim::kControlPipePath;
 using win32::UniqueHandle;
 
-constexpr const char* kControlPipePath = "\\\\.\\pipe\\ZunoKeyboardSimControl";
 constexpr std::size_t kMaxCommandLength = 1024;
 
 // One control exchange: the command line and '\n' in; a status byte ('0' done, '1' refused)
@@ -51,11 +53,16 @@ int RunEmulator(int version, int busy) {
   sim::KeyboardEngine engine(clock);
   if (version >= 0) engine.ForceFirmwareVersion(static_cast<std::uint16_t>(version));
   if (busy > 0) engine.SetBusyCount(busy);
-  // The pipe server hands over a duplicate of the client's semaphore: one release per event.
-  sim::EngineDriver driver(engine, [](std::uint32_t semaphore) {
-    return ReleaseSemaphore(reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(semaphore)), 1, nullptr) != FALSE;
-  });
-  win32::DriverPipeServer server(driver, kDriverPipePath);
+  // Each client gets a driver of its own over the one keyboard. The pipe server hands over a
+  // duplicate of the client's semaphore: one release per event.
+  win32::DriverPipeServer server(
+      [&engine] {
+        return std::make_unique<sim::EngineDriver>(engine, [](std::uint32_t semaphore) {
+          return ReleaseSemaphore(reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(semaphore)), 1,
+                                  nullptr) != FALSE;
+        });
+      },
+      kDriverPipePath);
   if (!server.Start()) {
     std::fprintf(stderr, "ZunoKeyboardSim: %s is taken (is an emulator running already?)\n", kDriverPipePath);
     return 1;
@@ -89,31 +96,13 @@ int RunEmulator(int version, int busy) {
 }
 
 int RunCommand(const std::string& line) {
-  UniqueHandle pipe;
-  for (int attempt = 0; attempt < 50 && !pipe; ++attempt) {
-    pipe = UniqueHandle(CreateFileA(kControlPipePath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (pipe) break;
-    DWORD error = GetLastError();
-    if (error == ERROR_PIPE_BUSY) WaitNamedPipeA(kControlPipePath, 2000);
-    else if (error == ERROR_FILE_NOT_FOUND) Sleep(100);  // between two connections, or not started
-    else break;
-  }
-  if (!pipe) {
+  auto answer = sim::SendControlCommand(line);
+  if (!answer) {
     std::fprintf(stderr, "ZunoKeyboardSim: no emulator is running\n");
     return 2;
   }
-  std::string request = line + "\n";
-  if (!win32::WriteAll(pipe.Get(), reinterpret_cast<const std::uint8_t*>(request.data()), request.size())) return 2;
-  std::string answer;
-  char buffer[4096];
-  DWORD read = 0;
-  while (ReadFile(pipe.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0) answer.append(buffer, read);
-  if (answer.empty()) {
-    std::fprintf(stderr, "ZunoKeyboardSim: the emulator did not answer\n");
-    return 2;
-  }
-  std::fwrite(answer.data() + 1, 1, answer.size() - 1, answer[0] == '0' ? stdout : stderr);
-  return answer[0] == '0' ? 0 : 1;
+  std::fwrite(answer->text.data(), 1, answer->text.size(), answer->ok ? stdout : stderr);
+  return answer->ok ? 0 : 1;
 }
 
 }  // namespace

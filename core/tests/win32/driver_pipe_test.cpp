@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "../fake_driver.h"
@@ -13,6 +14,22 @@
 
 namespace zuno {
 namespace {
+
+// Every connection's backend forwards to the one scripted keyboard.
+class ForwardingDriver : public DriverPort {
+ public:
+  explicit ForwardingDriver(DriverPort& target) : target_(target) {}
+  bool Open() override { return target_.Open(); }
+  void Close() override { target_.Close(); }
+  bool RegisterSemaphore(std::uint32_t handle) override { return target_.RegisterSemaphore(handle); }
+  bool Unregister() override { return target_.Unregister(); }
+  bool FetchEvent(std::uint32_t& word) override { return target_.FetchEvent(word); }
+  bool Send(const std::uint8_t* packet, std::size_t length) override { return target_.Send(packet, length); }
+  bool Query(std::uint8_t* buffer, std::size_t length) override { return target_.Query(buffer, length); }
+
+ private:
+  DriverPort& target_;
+};
 
 class SleepingClock : public Clock {
  public:
@@ -35,7 +52,7 @@ TEST(DriverPipe, TheEmulatorPipeCarriesAllFiveOperations) {
     return false;
   };
   keyboard.events = {0x00030029, 0x70000002};
-  win32::DriverPipeServer server(keyboard, kDriverPipePath);
+  win32::DriverPipeServer server([&] { return std::make_unique<ForwardingDriver>(keyboard); }, kDriverPipePath);
   ASSERT_TRUE(server.Start());
 
   win32::Win32Driver driver;
@@ -46,6 +63,7 @@ TEST(DriverPipe, TheEmulatorPipeCarriesAllFiveOperations) {
   EXPECT_TRUE(driver.IsEmulator());
 
   // The server holds its own duplicate of our semaphore: releasing it wakes us.
+  ASSERT_TRUE(keyboard.opened);
   ASSERT_NE(keyboard.registeredSemaphore, 0u);
   ReleaseSemaphore(reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(keyboard.registeredSemaphore)), 2, nullptr);
   for (std::uint32_t expected : {0x00030029u, 0x70000002u}) {
@@ -69,6 +87,12 @@ TEST(DriverPipe, TheEmulatorPipeCarriesAllFiveOperations) {
   bool unregistered = false;
   for (const auto& call : keyboard.calls) unregistered |= call.ioctl == kIoctlUnregister;
   EXPECT_TRUE(unregistered);
+  EXPECT_FALSE(keyboard.opened);
+
+  // An absent keyboard cannot be opened through the pipe either.
+  keyboard.present = false;
+  win32::Win32Driver absent;
+  EXPECT_FALSE(absent.Open());
   server.Stop();
 }
 
