@@ -1,7 +1,7 @@
 #!/bin/sh
-# The settings-store benchmark under Wine: our SaveConfig + LoadConfig against the same
-# work done with the platform's profile functions. Google Benchmark is built for Windows
-# from Debian's source package (checked against its published checksum).
+# The benchmarks under Wine: our SaveConfig + LoadConfig against the same work done with the
+# platform's profile functions (Google Benchmark, built for Windows from Debian's source
+# package, checked against its published checksum), and the emulator's event latency.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -21,8 +21,11 @@ tree=build/bench
 cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake \
   -DZUNO_BENCHMARK_SOURCE="$(pwd)/$source" >/dev/null
-cmake --build "$tree" --target config_store_bench
-tools/winerun --prefix="$tree/wine" "$tree/core/bench/config_store_bench.exe" "$@"
-status=$?
+cmake --build "$tree" --target config_store_bench event_latency_bench
+status=0
+echo "== settings store: save + load, ours against the platform's profile functions"
+tools/winerun --prefix="$tree/wine" "$tree/core/bench/config_store_bench.exe" "$@" || status=$?
+echo "== keyboard emulator: event latency"
+tools/winerun --prefix="$tree/wine" "$tree/e2e/event_latency_bench.exe" || status=$?
 tools/winerun --prefix="$tree/wine" --shutdown
 exit $status
