@@ -1,5 +1,7 @@
 #include "control_command.h"
 
+#include <cstdio>
+
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -42,8 +44,16 @@ std::optional<int> Ranged(const std::string& text, int first, int last) {
 
 ControlReply Ok(std::string text = "") { return {true, std::move(text)}; }
 ControlReply Usage(const char* usage) { return {false, std::string("usage: ") + usage + "\n"}; }
-ControlReply Queued(bool queued) {
-  return queued ? Ok() : ControlReply{false, "event queue full\n"};
+// The answer of an action: the event words it queued, one per line.
+ControlReply Queued(const KeyboardEngine& engine, std::uint64_t before, bool queued) {
+  if (!queued) return ControlReply{false, "event queue full\n"};
+  std::string text;
+  char line[32];
+  for (std::uint32_t word : engine.QueuedSince(before)) {
+    std::snprintf(line, sizeof line, "queued 0x%08X\n", static_cast<unsigned>(word));
+    text += line;
+  }
+  return Ok(text);
 }
 
 // "P L K" with profile 1..5, layer 1..4 and a key number or name; as 0-based indexes.
@@ -66,23 +76,25 @@ ControlReply RunControlCommand(KeyboardEngine& engine, std::string_view line) {
   if (w.empty()) return {false, "no command\n"};
   const std::string& verb = w[0];
   const std::size_t n = w.size();
+  const std::uint64_t before = engine.QueuedTotal();
+  auto queued = [&](bool ok) { return Queued(engine, before, ok); };
 
   if (verb == "press" || verb == "release" || verb == "tap") {
     auto key = n == 2 ? ParseKeyIndex(w[1]) : std::nullopt;
     if (!key) return Usage("press|release|tap KEY (1..41 or a name such as M-1, Row1-M0)");
-    if (verb == "press") return Queued(engine.PressKey(*key));
-    if (verb == "release") return Queued(engine.ReleaseKey(*key));
-    return Queued(engine.PressKey(*key) && engine.ReleaseKey(*key));
+    if (verb == "press") return queued(engine.PressKey(*key));
+    if (verb == "release") return queued(engine.ReleaseKey(*key));
+    return queued(engine.PressKey(*key) && engine.ReleaseKey(*key));
   }
   if (verb == "profile") {
     auto profile = n == 2 ? Ranged(w[1], 1, kProfileCount) : std::nullopt;
     if (!profile) return Usage("profile 1..5");
-    return Queued(engine.SwitchProfile(*profile - 1));
+    return queued(engine.SwitchProfile(*profile - 1));
   }
   if (verb == "layer") {
     auto layer = n == 2 ? Ranged(w[1], 1, kLayerCount) : std::nullopt;
     if (!layer) return Usage("layer 1..4");
-    return Queued(engine.SwitchLayer(*layer - 1));
+    return queued(engine.SwitchLayer(*layer - 1));
   }
   if (verb == "light") {
     std::optional<Light> light;
@@ -91,43 +103,43 @@ ControlReply RunControlCommand(KeyboardEngine& engine, std::string_view line) {
     if (n == 3 && w[1] == "key") light = Light::kKey;
     auto level = n == 3 ? Ranged(w[2], 0, 5) : std::nullopt;
     if (!light || !level) return Usage("light logo|lcd|key 0..5");
-    return Queued(engine.ChangeLight(*light, *level));
+    return queued(engine.ChangeLight(*light, *level));
   }
   if (verb == "winlock") {
     auto value = n == 2 ? Ranged(w[1], 0, 1) : std::nullopt;
     if (!value) return Usage("winlock 0|1 (0 locked, 1 enabled)");
-    return Queued(engine.SetWindowsKeys(*value == 1));
+    return queued(engine.SetWindowsKeys(*value == 1));
   }
   if (verb == "hostmode") {
     auto mode = n == 2 ? Ranged(w[1], 1, 2) : std::nullopt;
     if (!mode) return Usage("hostmode 1|2");
-    return Queued(engine.SetHostMode(*mode));
+    return queued(engine.SetHostMode(*mode));
   }
-  if (verb == "configure" && n == 1) return Queued(engine.RequestConfiguration());
-  if (verb == "pause" && n == 1) return Queued(engine.PauseMacro());
-  if (verb == "stop" && n == 1) return Queued(engine.StopMacro());
+  if (verb == "configure" && n == 1) return queued(engine.RequestConfiguration());
+  if (verb == "pause" && n == 1) return queued(engine.PauseMacro());
+  if (verb == "stop" && n == 1) return queued(engine.StopMacro());
   if (verb == "media") {
     auto code = n == 2 ? Ranged(w[1], 13, 17) : std::nullopt;
     if (!code) return Usage("media 13..17");
-    return Queued(engine.MediaKey(*code));
+    return queued(engine.MediaKey(*code));
   }
   if (verb == "record") {
     auto address = ParseKeyAddress(w);
     if (!address) return Usage("record PROFILE(1..5) LAYER(1..4) KEY");
-    return Queued(engine.RecordMacro(address->profile, address->layer, address->key));
+    return queued(engine.RecordMacro(address->profile, address->layer, address->key));
   }
   if (verb == "unplug" && n == 1) {
     engine.Unplug();
-    return Ok();
+    return queued(true);
   }
   if (verb == "plug" && n == 1) {
     engine.Plug();
-    return Ok();
+    return queued(true);
   }
   if (verb == "event") {
     auto word = n == 2 ? Number(w[1]) : std::nullopt;
     if (!word) return Usage("event WORD (for example 0x01000003)");
-    return Queued(engine.QueueEvent(*word));
+    return queued(engine.QueueEvent(*word));
   }
   if (verb == "busy") {
     auto count = n == 2 ? Ranged(w[1], 0, kMaxBusyCount) : std::nullopt;

@@ -494,12 +494,31 @@ bool KeyboardEngine::PopEvent(std::uint32_t& eventWord) {
   return true;
 }
 
+namespace {
+constexpr std::size_t kRecentlyQueued = 8;
+}  // namespace
+
+std::uint64_t KeyboardEngine::QueuedTotal() const {
+  std::lock_guard lock(mutex_);
+  return queuedTotal_;
+}
+
+std::vector<std::uint32_t> KeyboardEngine::QueuedSince(std::uint64_t total) const {
+  std::lock_guard lock(mutex_);
+  std::uint64_t count = queuedTotal_ - total;
+  if (count > recentlyQueued_.size()) count = recentlyQueued_.size();
+  return std::vector<std::uint32_t>(recentlyQueued_.end() - static_cast<std::ptrdiff_t>(count), recentlyQueued_.end());
+}
+
 bool KeyboardEngine::QueueEvent(std::uint32_t eventWord) {
   std::function<void()> callback;
   {
     std::lock_guard lock(mutex_);
     if (events_.size() >= kMaxQueuedEvents) return false;
     events_.push_back(eventWord);
+    recentlyQueued_.push_back(eventWord);
+    if (recentlyQueued_.size() > kRecentlyQueued) recentlyQueued_.pop_front();
+    ++queuedTotal_;
     callback = callback_;
   }
   if (callback) callback();

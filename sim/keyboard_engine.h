@@ -99,6 +99,10 @@ class KeyboardEngine {
   bool Send(const std::uint8_t* packet, std::size_t length);
   bool Query(std::uint8_t* buffer, std::size_t length);
   bool PopEvent(std::uint32_t& eventWord);
+  // How many words were ever queued, and the words queued since that count was `total`
+  // (the last few), so a control command can say what it queued.
+  std::uint64_t QueuedTotal() const;
+  std::vector<std::uint32_t> QueuedSince(std::uint64_t total) const;
   // Queues a word and fires the event callback once for it; false when the queue is full.
   bool QueueEvent(std::uint32_t eventWord);
   // The callback fires once per queued word, outside the engine's lock. Setting one fires it
@@ -181,6 +185,8 @@ class KeyboardEngine {
   int busyLeft_ = 0;
   std::uint8_t result_ = kStatusReady;
   std::deque<std::uint32_t> events_;
+  std::deque<std::uint32_t> recentlyQueued_;  // the last kRecentlyQueued words
+  std::uint64_t queuedTotal_ = 0;
   std::function<void()> callback_;
   int callbackToken_ = 0;
   std::deque<LogEntry> log_;

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -331,6 +333,16 @@ TEST_F(EngineTest, ControlActionsQueueTheirEventWords) {
     SCOPED_TRACE(c.line);
     ControlReply reply = RunControlCommand(engine, c.line);
     EXPECT_TRUE(reply.ok) << reply.text;
+    // The answer names the words, as the command line prints them.
+    std::string said;
+    char line[32];
+    for (std::uint32_t word : c.words) {
+      std::snprintf(line, sizeof line, "queued 0x%08X\n", static_cast<unsigned>(word));
+      said += line;
+    }
+    if (!c.words.empty()) {
+      EXPECT_EQ(reply.text, said);
+    }
     EXPECT_EQ(Events(), c.words);
   }
   const char* refused[] = {"press 42",     "press 0",    "release M-6",
