@@ -9,11 +9,16 @@
 #include <vector>
 
 #include "core/key_codes.h"
+#include "key_record_fixture.h"
 
 namespace zuno {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using testing::Blank;
+using testing::Bytes;
+using testing::Filled;
+using testing::Same;
+using testing::SetChecksum;
 
 KeyRecord Macro(int key, int eventCount, const std::string& setName = "Set",
                 const std::string& macroName = "Macro") {
@@ -34,30 +39,6 @@ Bytes Image(const KeyRecord& record, int profile, int layer) {
   EXPECT_TRUE(image.has_value());
   return image.value_or(Bytes{});
 }
-
-// Stores the image's checksum plus `offset`.
-void SetChecksum(Bytes& image, int offset = 0) {
-  std::uint16_t sum = static_cast<std::uint16_t>(offset);
-  for (std::size_t i = 0; i + 2 < image.size(); ++i)
-    sum = static_cast<std::uint16_t>(sum + image[i]);
-  image[image.size() - 2] = static_cast<std::uint8_t>(sum);
-  image[image.size() - 1] = static_cast<std::uint8_t>(sum >> 8);
-}
-
-// `length` zero bytes starting with `start`.
-Bytes Blank(std::size_t length, std::initializer_list<std::uint8_t> start) {
-  Bytes bytes(length, 0);
-  std::copy(start.begin(), start.end(), bytes.begin());
-  return bytes;
-}
-
-KeyRecord Filled(std::uint8_t byte) {
-  KeyRecord record;
-  std::memset(&record, byte, sizeof record);
-  return record;
-}
-
-bool Same(const KeyRecord& a, const KeyRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(KeyRecordImage, RecordWithoutEventsIsEightBytes) {
   struct Case {

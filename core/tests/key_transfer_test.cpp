@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/key_codes.h"
+#include "key_record_fixture.h"
 #include "core/key_record_image.h"
 #include "fake_driver.h"
 #include "virtual_clock.h"
@@ -21,7 +22,11 @@
 namespace zuno {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using testing::Blank;
+using testing::Bytes;
+using testing::Filled;
+using testing::Same;
+using testing::SetChecksum;
 using Trace = std::vector<std::string>;
 
 // The fake driver, also writing what happens in order: "send <length>", "status",
@@ -71,30 +76,6 @@ KeyRecord Macro(int key, int eventCount, const std::string& setName = "Set",
         KeyEvent{static_cast<std::uint8_t>(0xE0 + e % 8), static_cast<std::uint8_t>(1 + e % 2),
                  static_cast<std::uint16_t>(1000 + e)};
   return record;
-}
-
-// `length` zero bytes starting with `start`.
-Bytes Blank(std::size_t length, std::initializer_list<std::uint8_t> start) {
-  Bytes bytes(length, 0);
-  std::copy(start.begin(), start.end(), bytes.begin());
-  return bytes;
-}
-
-KeyRecord Filled(std::uint8_t byte) {
-  KeyRecord record;
-  std::memset(&record, byte, sizeof record);
-  return record;
-}
-
-bool Same(const KeyRecord& a, const KeyRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-// Stores the image's checksum plus `offset`.
-void SetChecksum(Bytes& image, int offset = 0) {
-  std::uint16_t sum = static_cast<std::uint16_t>(offset);
-  for (std::size_t i = 0; i + 2 < image.size(); ++i)
-    sum = static_cast<std::uint16_t>(sum + image[i]);
-  image[image.size() - 2] = static_cast<std::uint8_t>(sum);
-  image[image.size() - 1] = static_cast<std::uint8_t>(sum >> 8);
 }
 
 class KeyTransfer : public ::testing::Test {
