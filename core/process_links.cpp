@@ -7,7 +7,8 @@ namespace zuno {
 LcdLineRecord MakeLcdLine(std::uint8_t item, const char* text, std::size_t length) {
   LcdLineRecord record{};
   record.item = item;
-  std::memcpy(record.text, text, length < sizeof record.text ? length : sizeof record.text);
+  const std::size_t kept = length < sizeof record.text ? length : sizeof record.text;
+  if (kept > 0) std::memcpy(record.text, text, kept);  // an empty line may come without a buffer
   return record;
 }
 
