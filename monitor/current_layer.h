@@ -1,0 +1,35 @@
+// The current profile and its current layer. Both indexes come from files and from another
+// process's copy of the block, so they are checked before they index anything.
+#pragma once
+
+#include <optional>
+
+#include "core/config_model.h"
+
+namespace zuno::monitor {
+
+struct ProfileLayer {
+  int profile;
+  int layer;
+  friend bool operator==(const ProfileLayer&, const ProfileLayer&) = default;
+};
+
+inline bool ValidProfileLayer(int profile, int layer) {
+  return profile >= 0 && profile < kProfileCount && layer >= 0 && layer < kLayerCount;
+}
+
+// Nothing when either index is out of range.
+inline std::optional<ProfileLayer> CurrentProfileLayer(const ConfigModel& model) {
+  int profile = model.settings[Setting::CurrentProfile];
+  if (profile < 0 || profile >= kProfileCount) return std::nullopt;
+  int layer = model.profiles[profile].currentLayer;
+  if (!ValidProfileLayer(profile, layer)) return std::nullopt;
+  return ProfileLayer{profile, layer};
+}
+
+inline const LayerRecord* CurrentLayerRecord(const ConfigModel& model) {
+  auto current = CurrentProfileLayer(model);
+  return current ? &model.profiles[current->profile].layers[current->layer] : nullptr;
+}
+
+}  // namespace zuno::monitor

@@ -1,0 +1,234 @@
+#include "monitor/device_jobs.h"
+
+#include <cstring>
+#include <ctime>
+
+#include "core/config_store.h"
+#include "core/key_transfer.h"
+#include "core/process_links.h"
+#include "core/program_directory.h"
+#include "core/trace.h"
+
+namespace zuno::monitor {
+namespace {
+
+constexpr std::uint32_t kStepPauseMs = 500;
+constexpr std::uint32_t kResetRebootMs = 70000;
+constexpr std::uint32_t kRecordedKeyDelayMs = 2000;
+// Above this the keyboard reports a loader rather than a firmware version.
+constexpr std::uint32_t kHighestFirmwareVersion = 1000;
+constexpr int kSlot5 = kProfileCount - 1;
+
+}  // namespace
+
+DeviceJobs::DeviceJobs(ConfigModel& model, std::string directory, DeviceLink& link,
+                       ServiceState& state, LcdContent& lcd, Companions& companions, JobPorts ports)
+    : model_(model),
+      directory_(std::move(directory)),
+      link_(link),
+      state_(state),
+      lcd_(lcd),
+      companions_(companions),
+      ports_(ports) {}
+
+void DeviceJobs::RunJob(unsigned job, std::uint32_t argument) {
+  if (!link_.IsOpen()) return;
+  {
+    std::lock_guard lock(flagLock_);
+    state_.workerBusy = true;
+    link_.ClearAbort();
+  }
+  switch (job) {
+    case kJobApply:
+      if (argument == 1)
+        ResetKeyboard();
+      else
+        Upload();
+      NotifyApplyFinished(true);
+      break;
+    case kJobReadBack:
+      ReadEverythingBack();
+      break;
+    case kJobSendSelection:
+      SendSelection();
+      break;
+    case kJobReadKey:
+      ReadOneKeyBack(argument);
+      break;
+    default:
+      break;
+  }
+  std::lock_guard lock(flagLock_);
+  state_.workerBusy = false;
+  link_.ClearAbort();
+}
+
+void DeviceJobs::RequestAbort() {
+  std::lock_guard lock(flagLock_);
+  if (state_.workerBusy) link_.RequestAbort();
+}
+
+void DeviceJobs::OnApplyAll(std::uint32_t resetRequested) {
+  ports_.sharedBlock.CopyOutOfBlock(model_);
+  companions_.UpdateApplets(model_);
+  if (link_.IsOpen() && ports_.shell.PostDeviceJob(kJobApply, resetRequested)) return;
+  // Nobody will run the job: the configuration application must not wait for it.
+  NotifyApplyFinished(false);
+}
+
+void DeviceJobs::NotifyApplyFinished(bool fromWorker) {
+  if (!ports_.windows.PostToWindow(kOptionWindowTitle, UM_APPLY_DONE, 0, 0))
+    Trace("OnApplyAllSetting Don't find Zuno Option Dialog\n");
+  Trace(fromWorker ? "Thread Send Enable OK/Apply Button\n"
+                   : "OnApplyAllSetting  Send Enable OK/Apply Button\n");
+}
+
+bool DeviceJobs::Pause(std::uint32_t ms) {
+  link_.AbortableSleep(ms);
+  return !link_.AbortRequested();
+}
+
+bool DeviceJobs::Upload() {
+  if (model_.profileOrLayerChanged == 1) {
+    link_.WriteSelection(model_);
+    if (!Pause(kStepPauseMs)) return false;
+  }
+  if (model_.escSwitchChanged == 1) {
+    link_.WriteEscSwitch(model_.settings[Setting::SwitchEscFlag]);
+    if (!Pause(kStepPauseMs)) return false;
+  }
+  if (model_.globalSettingsChanged == 1) {
+    link_.WriteGeneralSettings(model_.settings);
+    if (!Pause(kStepPauseMs)) return false;
+  }
+  link_.WriteStorageTypes(model_.profiles[kSlot5]);
+  if (!Pause(kStepPauseMs)) return false;
+  // Only profile slot 5 travels with the keyboard; the other slots' keys stay on this PC.
+  for (int layer = 0; layer < kLayerCount; ++layer) {
+    for (int key = 0; key < kKeyCount; ++key) {
+      if (model_.keyChangedB[KeyFlagIndex(kSlot5, layer, key)] == 1) {
+        UploadKeyRecord(link_, model_, kSlot5, layer, key);
+        link_.AbortableSleep(kStepPauseMs);
+      }
+      if (link_.AbortRequested()) return false;
+    }
+  }
+  RenewAccessCode();
+  link_.AbortableSleep(kStepPauseMs);
+  lcd_.ComposeAndSendLcd(false);
+  return true;
+}
+
+bool DeviceJobs::ResetKeyboard() {
+  if (!link_.SendCommand(BuildReset())) return false;
+  // The keyboard restarts and rewrites its memory before it answers again.
+  link_.AbortableSleep(kResetRebootMs);
+  link_.WaitReady(0);
+  if (!Pause(kStepPauseMs)) return false;
+  if (!link_.WriteSelection(model_)) return false;
+  return RenewAccessCode();
+}
+
+bool DeviceJobs::ReadEverythingBack() {
+  // Single readings may fail without ending the job; the storage types decide so far.
+  link_.ReadGeneralSettings(model_.settings);
+  if (!Pause(kStepPauseMs)) return false;
+  link_.ReadFirmwareVersion();
+  if (!Pause(kStepPauseMs)) return false;
+  link_.ReadSelection(model_);
+  if (!Pause(kStepPauseMs)) return false;
+  link_.ReadEscSwitch(model_.settings[Setting::SwitchEscFlag]);
+  if (!Pause(kStepPauseMs)) return false;
+  bool result = link_.ReadStorageTypes(model_);
+  if (!Pause(kStepPauseMs)) return false;
+
+  // A different access code means the keyboard's slot-5 keys were set on another PC (or by
+  // a program that changed the code alone): take them from the keyboard.
+  if (!state_.accessCodeMatches) {
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+      result = ReadLayerKeyRecords(link_, model_, kSlot5, layer);
+      if (!result) break;
+      link_.AbortableSleep(kStepPauseMs);
+      if (link_.AbortRequested()) break;
+    }
+  }
+  std::memset(model_.keyChangedA, 0, sizeof model_.keyChangedA);
+  if (result) {
+    RenewAccessCode();
+    SaveConfig(model_, directory_);
+    PublishReadBack();
+  }
+  lcd_.ResetIdleScreen();
+  return result;
+}
+
+void DeviceJobs::PublishReadBack() {
+  ports_.sharedBlock.CopyIntoBlock(model_);
+  ports_.windows.PostToWindow(kOptionWindowTitle, UM_RELOAD_ALL, 0, 0);
+}
+
+bool DeviceJobs::SendSelection() {
+  bool sent = link_.WriteSelection(model_);
+  link_.GetClock().SleepMs(kStepPauseMs);
+  lcd_.ComposeAndSendLcd(false);
+  return sent;
+}
+
+bool DeviceJobs::ReadOneKeyBack(std::uint32_t eventValue) {
+  const int profile = static_cast<int>(eventValue >> 10 & 0x3F);
+  const int layer = static_cast<int>(eventValue >> 8 & 0x3);
+  const int key = static_cast<int>(eventValue & 0xFF);
+  if (profile >= kProfileCount || key >= kKeyCount) return false;
+  // The keyboard is still storing the macro just recorded.
+  if (!Pause(kRecordedKeyDelayMs)) return false;
+  if (!ReadKeyRecordBack(link_, model_, profile, layer, key, KeyReadMode::kSingle)) {
+    if (!Pause(kStepPauseMs)) return false;
+    if (!ReadKeyRecordBack(link_, model_, profile, layer, key, KeyReadMode::kSingle)) return false;
+  }
+  PublishReadBack();
+  RenewAccessCode();
+  SaveConfig(model_, directory_);
+  return true;
+}
+
+bool DeviceJobs::RenewAccessCode() {
+  HidAccessCode code{};
+  code.createdUnixSeconds = static_cast<std::uint32_t>(std::time(nullptr));
+  bool sent = link_.WriteAccessCode(code);
+  // Written even when the keyboard missed it: the next check then finds them different and
+  // the keyboard's keys are read back, which is the safe direction.
+  bool written = zuno::WriteAccessCode(directory_, code);
+  return sent && written;
+}
+
+void DeviceJobs::CheckAccessCode() {
+  HidAccessCode keyboard{};
+  if (!link_.ReadAccessCode(keyboard)) {
+    state_.accessCodeMatches = false;
+    return;
+  }
+  HidAccessCode saved{};
+  state_.accessCodeMatches =
+      ReadAccessCode(directory_, saved) && std::memcmp(&saved, &keyboard, sizeof saved) == 0;
+}
+
+void DeviceJobs::CheckFirmware() {
+  std::optional<int> read = link_.ReadFirmwareVersion();
+  if (!read || *read == 0) return;
+  const auto keyboard = static_cast<std::uint32_t>(*read);
+  // Unsigned, so a missing updater version (-1) counts as the newest there is.
+  const auto updater = static_cast<std::uint32_t>(ReadUpdaterFirmwareVersion(directory_));
+  const char* argument = nullptr;
+  if (keyboard > kHighestFirmwareVersion)
+    argument = "2";
+  else if (updater > keyboard)
+    argument = "1";
+  else if (updater < keyboard)
+    argument = "0";
+  if (argument == nullptr) return;
+  state_.openConfigurationAtStart = false;
+  ports_.programs.StartProgram(directory_ + "FWUpdate" + kPathSeparator + "ZunoUpdate.exe",
+                               argument);
+}
+
+}  // namespace zuno::monitor

@@ -1,0 +1,69 @@
+// The worker thread's device jobs (upload, keyboard reset, read-back, selection send,
+// single-key read-back) and the firmware and access-code checks. Each runs synchronously on
+// the calling thread; the shell calls RunJob on its worker thread, one job at a time.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "core/config_model.h"
+#include "core/device_link.h"
+#include "monitor/companions.h"
+#include "monitor/lcd_content.h"
+#include "monitor/ports.h"
+#include "monitor/service_state.h"
+
+namespace zuno::monitor {
+
+struct JobPorts {
+  WindowPort& windows;
+  SharedBlockPort& sharedBlock;
+  ProgramLauncher& programs;
+  ServiceShell& shell;
+};
+
+class DeviceJobs {
+ public:
+  DeviceJobs(ConfigModel& model, std::string directory, DeviceLink& link, ServiceState& state,
+             LcdContent& lcd, Companions& companions, JobPorts ports);
+
+  // TM_DEVICE_JOB: `job` 1..4 with its argument. Dropped while the device is closed.
+  void RunJob(unsigned job, std::uint32_t argument);
+  // Ends the running job at its next wait or check; nothing when no job runs.
+  void RequestAbort();
+
+  // UM_APPLY_ALL from the configuration application (window thread).
+  void OnApplyAll(std::uint32_t resetRequested);
+
+  // Run where the keyboard appears (start-up, arrival, console connect, presence report).
+  void CheckFirmware();
+  void CheckAccessCode();
+
+  // The jobs themselves; true when the job's work succeeded.
+  bool Upload();
+  bool ResetKeyboard();
+  bool ReadEverythingBack();
+  bool SendSelection();
+  bool ReadOneKeyBack(std::uint32_t eventValue);
+  bool RenewAccessCode();
+
+ private:
+  // An abortable sleep; false when the job has to end because an abort was requested.
+  bool Pause(std::uint32_t ms);
+  void NotifyApplyFinished(bool fromWorker);
+  void PublishReadBack();
+
+  ConfigModel& model_;
+  std::string directory_;
+  DeviceLink& link_;
+  ServiceState& state_;
+  LcdContent& lcd_;
+  Companions& companions_;
+  JobPorts ports_;
+  // Makes "busy" and the link's abort flag change together, so an abort requested as a job
+  // ends cannot outlive it and fail the next check run on another thread.
+  std::mutex flagLock_;
+};
+
+}  // namespace zuno::monitor

@@ -1,0 +1,84 @@
+// Turns the keyboard's event words into actions, carries out the functions of pressed keys
+// and follows profile changes: from the keyboard, from profile-switch keys and from the
+// program in the foreground.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/config_model.h"
+#include "core/device_link.h"
+#include "core/key_codes.h"
+#include "monitor/companions.h"
+#include "monitor/device_jobs.h"
+#include "monitor/lcd_content.h"
+#include "monitor/ports.h"
+#include "monitor/service_state.h"
+
+namespace zuno::monitor {
+
+// Event types (bits 31..16 of an event word).
+inline constexpr std::uint16_t kEventProfile = 0x0100;
+inline constexpr std::uint16_t kEventLayer = 0x0200;
+inline constexpr std::uint16_t kEventKey = 0x0300;
+inline constexpr std::uint16_t kEventHostMode = 0x0500;
+inline constexpr std::uint16_t kEventConfigure = 0x0600;
+inline constexpr std::uint16_t kEventRecorded = 0x0700;
+inline constexpr std::uint16_t kEventWinLock = 0x0900;
+inline constexpr std::uint16_t kEventLight = 0x0A00;
+inline constexpr std::uint16_t kEventPause = 0x0C00;
+inline constexpr std::uint16_t kEventStop = 0x0D00;
+inline constexpr std::uint16_t kEventPresence = 0x7000;
+inline constexpr std::uint16_t kEventMedia = 0xF000;
+
+// The wait after a "present" report before the keyboard is talked to.
+inline constexpr std::uint32_t kPresenceSettleMs = 11000;
+// Between the steps of a synthetic shortcut, so applications see each key.
+inline constexpr std::uint32_t kShortcutStepMs = 100;
+
+struct DispatchPorts {
+  WindowPort& windows;
+  SharedBlockPort& sharedBlock;
+  ServiceShell& shell;
+  InputPort& input;
+  KeyboardLayout& layout;
+  MediaPlayer& media;
+  MacroPlayer& macros;
+  ForegroundProgram& foreground;
+};
+
+class Dispatcher {
+ public:
+  Dispatcher(ConfigModel& model, std::string directory, DeviceLink& link, ServiceState& state,
+             DeviceJobs& jobs, Companions& companions, DispatchPorts ports);
+
+  // One event word from the keyboard (reader thread).
+  void DispatchEvent(std::uint32_t eventWord);
+  // The function of a pressed key; `value` is the key event's value (key number, release bit).
+  void RunKeyFunction(std::uint16_t value);
+  // A profile change made by the service itself: the INI files are not written.
+  void SwitchProfile(int profile, int layer);
+  // Timer 500: switch to the first layer naming the foreground program in its GameFile.
+  void CheckForegroundProgram();
+
+ private:
+  void OnPresent();
+  void OnGone();
+  void Notify(std::uint16_t type, std::uint16_t value);
+  bool PrepareMacroDisplay(int keyIndex);
+  void PressShortcut(std::uint8_t keyCode, std::uint8_t modifiers);
+  void PressExtended(unsigned virtualKey);
+  void RunPlayerFunction(std::uint8_t functionCode);
+  void StartMacro(const KeyRecord& record);
+  void PostProfileLayerChange(int profile, int layer);
+
+  ConfigModel& model_;
+  std::string directory_;
+  DeviceLink& link_;
+  ServiceState& state_;
+  DeviceJobs& jobs_;
+  Companions& companions_;
+  DispatchPorts ports_;
+};
+
+}  // namespace zuno::monitor

@@ -1,0 +1,108 @@
+// What the service's logic needs from the platform and from the service's own window and
+// threads. The Win32 shell implements these; the tests use fakes that record every call.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/config_model.h"
+
+namespace zuno::monitor {
+
+// Standard window messages the logic posts to other programs' windows.
+inline constexpr unsigned kWmClose = 0x0010;
+
+// Job numbers of the worker's thread message (TM_DEVICE_JOB wParam).
+inline constexpr unsigned kJobApply = 1;  // argument 1: reset the keyboard instead
+inline constexpr unsigned kJobReadBack = 2;
+inline constexpr unsigned kJobSendSelection = 3;
+inline constexpr unsigned kJobReadKey = 4;
+
+// Windows of the other programs of the suite, always found by title.
+class WindowPort {
+ public:
+  virtual ~WindowPort() = default;
+  virtual bool WindowExists(std::string_view title) = 0;
+  // Finds the window and posts to it; false when there is no such window or the post failed.
+  virtual bool PostToWindow(std::string_view title, unsigned message, std::uint32_t wParam,
+                            std::uint32_t lParam) = 0;
+};
+
+// The named shared memory block that carries the ConfigModel between processes. Each copy
+// is a whole-block copy under the block's mutex; false when the block is missing or the
+// mutex could not be taken.
+class SharedBlockPort {
+ public:
+  virtual ~SharedBlockPort() = default;
+  virtual bool CopyIntoBlock(const ConfigModel& model) = 0;
+  virtual bool CopyOutOfBlock(ConfigModel& model) = 0;
+};
+
+// Starting another program ("open", shown normally).
+class ProgramLauncher {
+ public:
+  virtual ~ProgramLauncher() = default;
+  virtual bool StartProgram(const std::string& path, const std::string& arguments) = 0;
+};
+
+// Synthetic keyboard input, as keybd_event takes it.
+inline constexpr unsigned kKeyExtended = 0x1;  // KEYEVENTF_EXTENDEDKEY
+inline constexpr unsigned kKeyUp = 0x2;        // KEYEVENTF_KEYUP
+class InputPort {
+ public:
+  virtual ~InputPort() = default;
+  virtual void SendKey(unsigned virtualKey, unsigned scanCode, unsigned flags) = 0;
+};
+
+// The program in front of the user.
+class ForegroundProgram {
+ public:
+  virtual ~ForegroundProgram() = default;
+  // Base name of the first module of the process owning the foreground window ("game.exe");
+  // nothing when that process is not among the enumerated ones or cannot be opened.
+  virtual std::optional<std::string> ForegroundModuleName() = 0;
+};
+
+// The media players of the layers' MediaOption (0 Windows Media Player, 1 iTunes, 2 VLC,
+// 3 Winamp).
+class MediaPlayer {
+ public:
+  virtual ~MediaPlayer() = default;
+  virtual void OpenPlayer(int player) = 0;
+  // `functionCode` 14 next, 15 previous, 16 play/pause, 17 stop.
+  virtual void PlayerCommand(int player, int functionCode) = 0;
+};
+
+// The events of one macro, ready for the macro thread: never more than the buffer holds.
+struct MacroBuffer {
+  KeyEvent events[kMaxKeyEvents];
+  int eventCount;
+};
+
+// The macro thread's controls. Start is only called with at least one event.
+class MacroPlayer {
+ public:
+  virtual ~MacroPlayer() = default;
+  virtual void Start(const MacroBuffer& buffer) = 0;
+  virtual void PauseOrResume() = 0;
+  virtual void Stop() = 0;
+};
+
+// The service's own window and threads: posts that the window or worker thread acts on.
+class ServiceShell {
+ public:
+  virtual ~ServiceShell() = default;
+  // Posts TM_DEVICE_JOB to the worker thread; false when the post failed.
+  virtual bool PostDeviceJob(unsigned job, std::uint32_t argument) = 0;
+  // Posts WM_COMMAND kCommandOpenConfiguration to the service window.
+  virtual void PostOpenConfiguration() = 0;
+  virtual void AddTrayIcon() = 0;
+  virtual void RemoveTrayIcon() = 0;
+  // Timer 500: the foreground-program check every 2 s.
+  virtual void StartForegroundTimer() = 0;
+  virtual void StopForegroundTimer() = 0;
+};
+
+}  // namespace zuno::monitor
