@@ -9,10 +9,12 @@ namespace zuno::win32 {
 SharedBlock::SharedBlock(UniqueHandle mutex, UniqueHandle mapping, MappedView view)
     : mutex_(std::move(mutex)), mapping_(std::move(mapping)), view_(std::move(view)) {}
 
-std::optional<SharedBlock> SharedBlock::Create(const ConfigModel& model) {
+std::optional<SharedBlock> SharedBlock::Create(const ConfigModel& model, bool* mutexExisted) {
   // Default security: every program of the user's session may open both objects.
   UniqueHandle mutex(CreateMutexA(nullptr, FALSE, kSharedBlockMutex));
-  if (!mutex || GetLastError() == ERROR_ALREADY_EXISTS) return std::nullopt;
+  const bool existed = mutex && GetLastError() == ERROR_ALREADY_EXISTS;
+  if (mutexExisted) *mutexExisted = existed;
+  if (!mutex || existed) return std::nullopt;
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   UniqueHandle mapping(CreateFileMappingA(INVALID_HANDLE_VALUE, &inheritable, PAGE_READWRITE, 0,
                                           static_cast<DWORD>(kSharedBlockSize), kSharedBlockName));

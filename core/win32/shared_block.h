@@ -12,8 +12,9 @@ namespace zuno::win32 {
 class SharedBlock {
  public:
   // The service: creates the mutex and the mapping and copies `model` in. Nothing when the
-  // mutex already exists (another service owns the block) or an object cannot be created.
-  static std::optional<SharedBlock> Create(const ConfigModel& model);
+  // mutex already exists (another service owns the block; `mutexExisted` tells) or an object
+  // cannot be created.
+  static std::optional<SharedBlock> Create(const ConfigModel& model, bool* mutexExisted = nullptr);
   // The configuration application: opens the service's objects; nothing when the service
   // is not running.
   static std::optional<SharedBlock> Open();

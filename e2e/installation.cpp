@@ -1,0 +1,43 @@
+#include "installation.h"
+
+#include <windows.h>
+
+#include <filesystem>
+#include <random>
+
+#include "emulator_process.h"
+
+namespace zuno::e2e {
+
+Installation::Installation() {
+  char temp[MAX_PATH];
+  GetTempPathA(sizeof temp, temp);
+  std::random_device random;
+  directory_ = std::string(temp) + "zuno-install-" + std::to_string(random()) + "\\";
+  std::error_code error;
+  // Both paths without their trailing separator: the library copies nothing otherwise.
+  const std::filesystem::path dist = std::filesystem::path(DistDirectory()).parent_path();
+  const std::filesystem::path target = std::filesystem::path(directory_).parent_path();
+  std::filesystem::create_directories(target, error);
+  std::filesystem::copy(dist, target, std::filesystem::copy_options::recursive, error);
+  std::filesystem::create_directories(directory_ + "config", error);
+}
+
+Installation::~Installation() {
+  std::error_code error;
+  std::filesystem::remove_all(directory_, error);
+}
+
+win32::UniqueHandle Installation::Start(const std::string& program, const std::string& arguments) const {
+  std::string command = "\"" + directory_ + program + "\" " + arguments;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, directory_.c_str(), &startup,
+                      &info))
+    return win32::UniqueHandle();
+  CloseHandle(info.hThread);
+  return win32::UniqueHandle(info.hProcess);
+}
+
+}  // namespace zuno::e2e

@@ -1,0 +1,133 @@
+// ZunoMonitor.exe on the emulated keyboard, observed only from outside: its window, the
+// INI files, the shared block and the emulator's packet log.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/config_store.h"
+#include "core/ini_file.h"
+#include "core/process_links.h"
+#include "core/win32/shared_block.h"
+#include "emulator_process.h"
+#include "installation.h"
+#include "sim/win32/control_client.h"
+
+namespace zuno {
+namespace {
+
+using e2e::EmulatorProcess;
+using e2e::Installation;
+
+bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 15000) {
+  const DWORD start = GetTickCount();
+  while (!condition()) {
+    if (GetTickCount() - start > timeoutMs) return false;
+    Sleep(50);
+  }
+  return true;
+}
+
+std::string EmulatorSays(const std::string& command) {
+  auto answer = sim::SendControlCommand(command);
+  return answer && answer->ok ? answer->text : std::string();
+}
+
+class MonitorE2e : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { SetEnvironmentVariableA("ZUNO_TIME_SCALE", "50"); }
+
+  void SetUp() override {
+    ASSERT_TRUE(emulator.Start());
+    // A prepared configuration: a named profile the keyboard knows nothing of.
+    IniFile(ProfileFilePath(install.Directory(), 0)).WriteString("Setting", "ProFileName", "E2E Profile");
+  }
+  void TearDown() override {
+    if (HWND window = FindWindowA(nullptr, kMonitorWindowTitle)) PostMessageA(window, WM_CLOSE, 0, 0);
+    if (service && WaitForSingleObject(service.Get(), 15000) != WAIT_OBJECT_0) TerminateProcess(service.Get(), 1);
+    emulator.Stop();
+  }
+  bool StartService() {
+    service = install.Start("ZunoMonitor.exe");
+    return service && WaitFor([] { return FindWindowA(nullptr, kMonitorWindowTitle) != nullptr; });
+  }
+  int Setting(const char* key) { return IniFile(ConfigIniPath(install.Directory())).ReadInt("Setting", key, -99); }
+
+  EmulatorProcess emulator;
+  Installation install;
+  win32::UniqueHandle service;
+};
+
+// The query names of the emulator's log, in order.
+std::vector<std::string> QueriesInLog() {
+  std::vector<std::string> queries;
+  std::istringstream log(EmulatorSays("log"));
+  for (std::string line; std::getline(log, line);) {
+    if (line.find(" query ") == std::string::npos) continue;
+    queries.push_back(line.substr(line.find(" | ") + 3));
+  }
+  return queries;
+}
+
+bool InOrder(const std::vector<std::string>& seen, const std::vector<std::string>& wanted) {
+  std::size_t next = 0;
+  for (const std::string& name : seen)
+    if (next < wanted.size() && name.rfind(wanted[next], 0) == 0) ++next;
+  return next == wanted.size();
+}
+
+TEST_F(MonitorE2e, StartsOnTheKeyboardAndReadsItsSettingsBack) {
+  ASSERT_TRUE(StartService());
+  EXPECT_TRUE(WaitFor([&] { return Setting("Device") == 1; }));
+  EXPECT_EQ(Setting("FWVersion"), 107);
+
+  auto block = win32::SharedBlock::Open();
+  ASSERT_TRUE(block);
+  auto model = std::make_unique<ConfigModel>();
+  ASSERT_TRUE(block->CopyOut(*model));
+  EXPECT_STREQ(model->profiles[0].profileName, "E2E Profile");
+  EXPECT_STREQ(model->profiles[1].profileName, "Default2");
+
+  // The read-back job: settings, firmware, selection, Esc switch, storage types, in order.
+  EXPECT_TRUE(WaitFor([] {
+    return InOrder(QueriesInLog(), {"general settings", "firmware version", "selection", "Esc switch", "storage types"});
+  })) << EmulatorSays("log");
+
+  // A second service ends at once and leaves the first one's block alone.
+  win32::UniqueHandle second = install.Start("ZunoMonitor.exe");
+  ASSERT_TRUE(second);
+  EXPECT_EQ(WaitForSingleObject(second.Get(), 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+  ASSERT_TRUE(block->CopyOut(*model));
+  EXPECT_STREQ(model->profiles[0].profileName, "E2E Profile");
+}
+
+TEST_F(MonitorE2e, FollowsProfileChangesMadeOnTheKeyboardAndClosesOnRequest) {
+  ASSERT_TRUE(StartService());
+  ASSERT_TRUE(WaitFor([&] { return Setting("Device") == 1; }));
+  EXPECT_NE(EmulatorSays("profile 3"), "");
+  EXPECT_TRUE(WaitFor([&] { return Setting("CurrentProfile") == 2; }));
+  auto block = win32::SharedBlock::Open();
+  ASSERT_TRUE(block);
+  auto model = std::make_unique<ConfigModel>();
+  EXPECT_TRUE(WaitFor([&] { return block->CopyOut(*model) && model->settings[Setting::CurrentProfile] == 2; }));
+
+  PostMessageA(FindWindowA(nullptr, kMonitorWindowTitle), WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForSingleObject(service.Get(), 15000), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_EQ(FindWindowA(nullptr, kMonitorWindowTitle), nullptr);
+}
+
+TEST_F(MonitorE2e, WithoutAKeyboardTheServiceWaits) {
+  emulator.Stop();
+  ASSERT_TRUE(StartService());
+  EXPECT_TRUE(WaitFor([&] { return Setting("Device") == 0; }));
+  auto block = win32::SharedBlock::Open();
+  EXPECT_TRUE(block) << "the block exists without a keyboard too";
+}
+
+}  // namespace
+}  // namespace zuno

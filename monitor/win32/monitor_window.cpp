@@ -1,0 +1,347 @@
+#include "monitor_window.h"
+
+#include <shellapi.h>
+
+#include <cstring>
+
+#include "core/config_store.h"
+#include "core/process_links.h"
+#include "core/program_directory.h"
+#include "core/trace.h"
+
+namespace zuno::monitor::win32 {
+namespace {
+
+constexpr const char* kWindowClass = "ZunoMonitorWindow";
+constexpr UINT kWmSessionChange = 0x02B1;  // WM_WTSSESSION_CHANGE
+constexpr WPARAM kConsoleConnect = 1;
+constexpr WPARAM kConsoleDisconnect = 2;
+constexpr int kSessionRegisterAttempts = 10;
+constexpr UINT kTrayIconResource = 129;
+
+using RegisterSessionFunction = BOOL(WINAPI*)(HWND, DWORD);
+using UnregisterSessionFunction = BOOL(WINAPI*)(HWND);
+
+}  // namespace
+
+MonitorWindow::MonitorWindow(bool openConfigurationAtStart)
+    : directory_(ProgramDirectory()), model_(std::make_unique<ConfigModel>()), link_(driver_, clock_, directory_) {
+  state_.openConfigurationAtStart = openConfigurationAtStart;
+}
+
+MonitorWindow::~MonitorWindow() {
+  if (window_) DestroyWindow(window_);
+}
+
+bool MonitorWindow::Create() {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = &MonitorWindow::WindowProc;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = kWindowClass;
+  RegisterClassA(&windowClass);
+  window_ = CreateWindowExA(0, kWindowClass, kMonitorWindowTitle, WS_POPUP, 100, 100, 100, 100, nullptr, nullptr,
+                            GetModuleHandleA(nullptr), this);
+  return window_ != nullptr;
+}
+
+LRESULT CALLBACK MonitorWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<MonitorWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<MonitorWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (!self) return DefWindowProcA(window, message, wParam, lParam);
+  LRESULT result = 0;
+  try {
+    result = self->Handle(message, wParam, lParam);
+  } catch (...) {
+    result = DefWindowProcA(window, message, wParam, lParam);
+  }
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    self->window_ = nullptr;
+  }
+  return result;
+}
+
+LRESULT MonitorWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      return OnCreate() ? 0 : -1;
+    case WM_DESTROY:
+      OnDestroy();
+      PostQuitMessage(0);
+      return 0;
+    case WM_TIMER:
+      OnTimer(wParam);
+      return 0;
+    case WM_COPYDATA:
+      return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case WM_DEVICECHANGE:
+      OnDeviceChange();
+      return TRUE;
+    case kWmSessionChange:
+      OnSessionChange(wParam);
+      return 0;
+    case UM_APPLY_ALL:
+      jobs_->OnApplyAll(static_cast<std::uint32_t>(wParam));
+      return 0;
+    case UM_COPY_BLOCK_A:
+    case UM_COPY_BLOCK_B:
+      sharedBlock_->CopyOutOfBlock(*model_);
+      return 0;
+    case UM_IGNORED_A:
+    case UM_IGNORED_B:
+    case UM_IGNORED_C:
+      return 0;
+    case UM_TRAY_NOTIFY:
+      OnTrayNotify(lParam);
+      return 0;
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam));
+      return 0;
+    default:
+      return DefWindowProcA(window_, message, wParam, lParam);
+  }
+}
+
+bool MonitorWindow::OnCreate() {
+  RegisterSessionNotifications();
+  ClearConfig(*model_);
+  LoadConfig(*model_, directory_);
+
+  bool blockOwnedElsewhere = false;
+  auto block = zuno::win32::SharedBlock::Create(*model_, &blockOwnedElsewhere);
+  if (blockOwnedElsewhere) return false;  // another service runs: this one does not
+  sharedBlock_ = std::make_unique<Win32SharedBlock>(std::move(block));
+
+  lcd_ = std::make_unique<LcdContent>(*model_, link_, state_);
+  companions_ = std::make_unique<Companions>(windows_, launcher_, directory_);
+  jobs_ = std::make_unique<DeviceJobs>(*model_, directory_, link_, state_, *lcd_, *companions_,
+                                       JobPorts{windows_, *sharedBlock_, launcher_, *this});
+  dispatcher_ = std::make_unique<Dispatcher>(
+      *model_, directory_, link_, state_, *jobs_, *companions_,
+      DispatchPorts{windows_, *sharedBlock_, *this, input_, layout_, media_, macros_, foreground_});
+
+  eventSemaphore_ = zuno::win32::UniqueHandle(CreateSemaphoreA(nullptr, 0, 100, nullptr));
+  reader_ = std::thread([this] { ReaderLoop(); });
+  macroThread_.Start([](UINT, WPARAM, LPARAM) {});
+  worker_.Start([this](UINT message, WPARAM job, LPARAM argument) {
+    if (message == TM_DEVICE_JOB) jobs_->RunJob(static_cast<unsigned>(job), static_cast<std::uint32_t>(argument));
+  });
+
+  SetWindowLongPtrA(window_, GWL_EXSTYLE, GetWindowLongPtrA(window_, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+  clock_.SleepMs(3000);
+  const bool opened = OpenKeyboard();
+  if (opened) {
+    jobs_->CheckFirmware();
+    jobs_->CheckAccessCode();
+    SetTimer(window_, kTimerReadBack, 200, nullptr);
+    AddTrayIcon();
+    if (state_.openConfigurationAtStart) OpenConfiguration();
+    companions_->StartOsd();
+    companions_->UpdateApplets(*model_);
+  }
+  WriteDeviceFlag(directory_, opened ? 1 : 0);
+  lcd_->ClearSlots();
+  SetTimer(window_, kTimerLcd, 60000, nullptr);
+  return true;
+}
+
+void MonitorWindow::OnDestroy() {
+  KillTimer(window_, kTimerForeground);
+  KillTimer(window_, kTimerLcd);
+  KillTimer(window_, kTimerReadBack);
+  if (companions_) {
+    companions_->CloseApplets();
+    companions_->CloseConfiguration();
+    companions_->CloseOsd();
+  }
+  if (jobs_) jobs_->RequestAbort();
+  worker_.QuitAndJoin();
+  readerStop_ = true;
+  if (eventSemaphore_) ReleaseSemaphore(eventSemaphore_.Get(), 1, nullptr);
+  // The reader finishes the event it may be dispatching before the objects it uses go; it
+  // is waited for rather than left running after a fixed second.
+  if (reader_.joinable()) reader_.join();
+  link_.CloseDevice();
+  macroThread_.QuitAndJoin();
+  if (sessionLibrary_) {
+    auto unregister = reinterpret_cast<UnregisterSessionFunction>(
+        reinterpret_cast<void*>(GetProcAddress(sessionLibrary_, "WTSUnRegisterSessionNotification")));
+    if (unregister) unregister(window_);
+    FreeLibrary(sessionLibrary_);
+    sessionLibrary_ = nullptr;
+  }
+  sharedBlock_.reset();
+  RemoveTrayIcon();
+}
+
+void MonitorWindow::ReaderLoop() {
+  for (;;) {
+    WaitForSingleObject(eventSemaphore_.Get(), INFINITE);
+    if (readerStop_) return;
+    std::uint32_t word = 0;
+    if (link_.IsOpen() && link_.FetchEvent(word)) {
+      try {
+        dispatcher_->DispatchEvent(word);
+      } catch (...) {
+        // One event that fails must not end the reader.
+      }
+    }
+    if (readerStop_) return;
+  }
+}
+
+void MonitorWindow::RegisterSessionNotifications() {
+  sessionLibrary_ = LoadLibraryA("wtsapi32.dll");
+  if (!sessionLibrary_) return;
+  auto registerSession = reinterpret_cast<RegisterSessionFunction>(
+      reinterpret_cast<void*>(GetProcAddress(sessionLibrary_, "WTSRegisterSessionNotification")));
+  if (!registerSession) return;
+  for (int attempt = 0; attempt < kSessionRegisterAttempts; ++attempt) {
+    if (registerSession(window_, 0)) return;
+    clock_.SleepMs(1000);
+  }
+}
+
+bool MonitorWindow::OpenKeyboard() {
+  const bool opened =
+      link_.OpenDevice(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(eventSemaphore_.Get())));
+  if (opened) StartForegroundTimer();
+  return opened;
+}
+
+void MonitorWindow::KeyboardArrived(bool readBack) {
+  jobs_->CheckFirmware();
+  jobs_->CheckAccessCode();
+  if (readBack) PostDeviceJob(kJobReadBack, 0);
+  AddTrayIcon();
+  WriteDeviceFlag(directory_, 1);
+  companions_->StartOsd();
+  companions_->UpdateApplets(*model_);
+}
+
+void MonitorWindow::OnTimer(UINT_PTR id) {
+  switch (id) {
+    case kTimerForeground:
+      dispatcher_->CheckForegroundProgram();
+      break;
+    case kTimerLcd:
+      if (state_.lcdHostMode == kLcdHostModeOn && !state_.workerBusy) lcd_->ComposeAndSendLcd(true);
+      break;
+    case kTimerReadBack:
+      KillTimer(window_, kTimerReadBack);
+      PostDeviceJob(kJobReadBack, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+LRESULT MonitorWindow::OnCopyData(const COPYDATASTRUCT* data) {
+  if (data) lcd_->TakeLcdLine(data->lpData, data->cbData);
+  return TRUE;
+}
+
+void MonitorWindow::OnDeviceChange() {
+  if (link_.IsOpen() || !OpenKeyboard()) return;
+  clock_.SleepMs(8000);
+  KeyboardArrived(/*readBack=*/true);
+}
+
+void MonitorWindow::OnSessionChange(WPARAM kind) {
+  if (kind == kConsoleConnect) {
+    if (OpenKeyboard()) KeyboardArrived(/*readBack=*/true);
+  } else if (kind == kConsoleDisconnect) {
+    jobs_->RequestAbort();
+    clock_.SleepMs(500);
+    WriteDeviceFlag(directory_, 0);
+    link_.CloseDevice();
+    companions_->CloseApplets();
+    companions_->CloseConfiguration();
+    companions_->CloseOsd();
+  }
+}
+
+void MonitorWindow::OnTrayNotify(LPARAM mouseMessage) {
+  if (mouseMessage == WM_LBUTTONDBLCLK) {
+    Trace("OnSystrayNotify WM_LBUTTONDBLCLK\n");
+    OpenConfiguration();
+  } else if (mouseMessage == WM_RBUTTONDOWN) {
+    SetForegroundWindow(GetLastActivePopup(window_));
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, kCommandOpenConfiguration, "Configuration");
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(menu, MF_STRING, kCommandExit, "Exit");
+    SetMenuDefaultItem(menu, kCommandOpenConfiguration, FALSE);
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    TrackPopupMenu(menu, TPM_LEFTBUTTON, cursor.x, cursor.y, 0, window_, nullptr);
+    PostMessageA(window_, WM_NULL, 0, 0);
+    DestroyMenu(menu);
+  }
+}
+
+void MonitorWindow::OnCommand(WORD command) {
+  if (command == kCommandOpenConfiguration) OpenConfiguration();
+  else if (command == kCommandExit) PostMessageA(window_, WM_CLOSE, 0, 0);
+}
+
+void MonitorWindow::OpenConfiguration() {
+  Trace("CMonitorWnd OnCustomizer\n");
+  HWND option = FindWindowA(nullptr, kOptionWindowTitle);
+  if (option) {
+    Trace("CMonitorWnd OnCustomizer hWnd!=NULL\n");
+    if (IsIconic(option)) ShowWindow(option, SW_RESTORE);
+    SetForegroundWindow(option);
+    SetActiveWindow(option);
+    return;
+  }
+  Trace("CMonitorWnd OnCustomizer hWnd==NULL\n");
+  launcher_.StartProgram(directory_ + "ZunoOption.exe", "");
+}
+
+bool MonitorWindow::PostDeviceJob(unsigned job, std::uint32_t argument) {
+  return worker_.Post(TM_DEVICE_JOB, job, static_cast<LPARAM>(argument));
+}
+
+void MonitorWindow::PostOpenConfiguration() {
+  PostMessageA(window_, WM_COMMAND, MAKEWPARAM(kCommandOpenConfiguration, 0), 0);
+}
+
+void MonitorWindow::AddTrayIcon() {
+  if (!trayIcon_) {
+    SHFILEINFOA info{};
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    if (SHGetFileInfoA(self, 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON) && info.hIcon) trayIcon_ = info.hIcon;
+    if (!trayIcon_) trayIcon_ = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kTrayIconResource));
+    if (!trayIcon_) trayIcon_ = LoadIconA(nullptr, MAKEINTRESOURCEA(32512));  // IDI_APPLICATION
+  }
+  NOTIFYICONDATAA data{};
+  data.cbSize = sizeof data;
+  data.hWnd = window_;
+  data.uID = kTrayIconId;
+  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data.uCallbackMessage = UM_TRAY_NOTIFY;
+  data.hIcon = trayIcon_;
+  std::strncpy(data.szTip, "KORVAN Zuno", sizeof data.szTip - 1);
+  trayIconShown_ = Shell_NotifyIconA(NIM_ADD, &data) != FALSE || trayIconShown_;
+}
+
+void MonitorWindow::RemoveTrayIcon() {
+  NOTIFYICONDATAA data{};
+  data.cbSize = sizeof data;
+  data.hWnd = window_;
+  data.uID = kTrayIconId;
+  Shell_NotifyIconA(NIM_DELETE, &data);
+  trayIconShown_ = false;
+}
+
+void MonitorWindow::StartForegroundTimer() { SetTimer(window_, kTimerForeground, 2000, nullptr); }
+
+void MonitorWindow::StopForegroundTimer() { KillTimer(window_, kTimerForeground); }
+
+}  // namespace zuno::monitor::win32

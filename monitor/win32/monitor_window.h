@@ -1,0 +1,103 @@
+// The service's hidden window: owner of the configuration, the device link, the threads,
+// the timers and the tray icon. Its window thread runs start-up, shutdown, timers, the
+// tray and the companion programs; the reader thread dispatches the keyboard's events and
+// the worker thread runs device jobs.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "core/device_link.h"
+#include "core/win32/driver_win32.h"
+#include "core/win32/keyboard_layout_win32.h"
+#include "core/win32/system_clock.h"
+#include "core/win32/unique_handle.h"
+#include "monitor/companions.h"
+#include "monitor/device_jobs.h"
+#include "monitor/dispatch.h"
+#include "monitor/lcd_content.h"
+#include "monitor/service_state.h"
+#include "monitor/win32/message_thread.h"
+#include "monitor/win32/win32_ports.h"
+
+namespace zuno::monitor::win32 {
+
+inline constexpr UINT_PTR kTimerForeground = 500;
+inline constexpr UINT_PTR kTimerLcd = 501;
+inline constexpr UINT_PTR kTimerReadBack = 502;
+
+class MonitorWindow : public ServiceShell {
+ public:
+  explicit MonitorWindow(bool openConfigurationAtStart);
+  ~MonitorWindow() override;
+
+  // Creates the window; the start-up sequence runs inside. False when the service must not
+  // run (another one owns the shared block).
+  bool Create();
+
+  // ServiceShell
+  bool PostDeviceJob(unsigned job, std::uint32_t argument) override;
+  void PostOpenConfiguration() override;
+  void AddTrayIcon() override;
+  void RemoveTrayIcon() override;
+  void StartForegroundTimer() override;
+  void StopForegroundTimer() override;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+  bool OnCreate();
+  void OnDestroy();
+  void OnTimer(UINT_PTR id);
+  LRESULT OnCopyData(const COPYDATASTRUCT* data);
+  void OnDeviceChange();
+  void OnSessionChange(WPARAM kind);
+  void OnTrayNotify(LPARAM mouseMessage);
+  void OnCommand(WORD command);
+  void OpenConfiguration();
+
+  void RegisterSessionNotifications();
+  bool OpenKeyboard();
+  // What follows every successful open of the keyboard.
+  void KeyboardArrived(bool readBack);
+  void ReaderLoop();
+
+  HWND window_ = nullptr;
+  std::string directory_;
+  std::unique_ptr<ConfigModel> model_;
+  ServiceState state_;
+
+  zuno::win32::SystemClock clock_;
+  zuno::win32::Win32Driver driver_;
+  DeviceLink link_;
+  zuno::win32::Win32KeyboardLayout layout_;
+  Win32Windows windows_;
+  std::unique_ptr<Win32SharedBlock> sharedBlock_;
+  ShellLauncher launcher_;
+  KeybdInput input_;
+  ForegroundProcess foreground_;
+  NoMediaPlayer media_;
+  NoMacroPlayer macros_;
+
+  std::unique_ptr<LcdContent> lcd_;
+  std::unique_ptr<Companions> companions_;
+  std::unique_ptr<DeviceJobs> jobs_;
+  std::unique_ptr<Dispatcher> dispatcher_;
+
+  zuno::win32::UniqueHandle eventSemaphore_;
+  std::atomic<bool> readerStop_{false};
+  std::thread reader_;
+  MessageThread worker_;
+  MessageThread macroThread_;
+
+  HMODULE sessionLibrary_ = nullptr;
+  bool trayIconShown_ = false;
+  HICON trayIcon_ = nullptr;
+};
+
+}  // namespace zuno::monitor::win32

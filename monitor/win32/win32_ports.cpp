@@ -1,0 +1,59 @@
+#include "win32_ports.h"
+
+#include <windows.h>
+#include <psapi.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "core/win32/unique_handle.h"
+
+namespace zuno::monitor::win32 {
+
+bool Win32Windows::WindowExists(std::string_view title) {
+  return FindWindowA(nullptr, std::string(title).c_str()) != nullptr;
+}
+
+bool Win32Windows::PostToWindow(std::string_view title, unsigned message, std::uint32_t wParam,
+                                std::uint32_t lParam) {
+  HWND window = FindWindowA(nullptr, std::string(title).c_str());
+  return window && PostMessageA(window, message, wParam, static_cast<LPARAM>(static_cast<std::int32_t>(lParam)));
+}
+
+bool ShellLauncher::StartProgram(const std::string& path, const std::string& arguments) {
+  HINSTANCE result = ShellExecuteA(nullptr, "open", path.c_str(), arguments.empty() ? nullptr : arguments.c_str(),
+                                   nullptr, SW_SHOWNORMAL);
+  return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+void KeybdInput::SendKey(unsigned virtualKey, unsigned scanCode, unsigned flags) {
+  DWORD eventFlags = 0;
+  if (flags & kKeyExtended) eventFlags |= KEYEVENTF_EXTENDEDKEY;
+  if (flags & kKeyUp) eventFlags |= KEYEVENTF_KEYUP;
+  keybd_event(static_cast<BYTE>(virtualKey), static_cast<BYTE>(scanCode), eventFlags, 0);
+}
+
+std::optional<std::string> ForegroundProcess::ForegroundModuleName() {
+  HWND window = GetForegroundWindow();
+  if (!window) return std::nullopt;
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  // The process must be among the enumerated ones, as the service has always looked it up.
+  DWORD processes[1024];
+  DWORD bytes = 0;
+  if (!EnumProcesses(processes, sizeof processes, &bytes)) return std::nullopt;
+  bool listed = false;
+  for (DWORD i = 0; i < bytes / sizeof(DWORD); ++i) listed |= processes[i] == processId;
+  if (!listed) return std::nullopt;
+  zuno::win32::UniqueHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
+  if (!process) return std::nullopt;
+  HMODULE module = nullptr;
+  DWORD needed = 0;
+  if (!EnumProcessModules(process.Get(), &module, sizeof module, &needed)) return std::nullopt;
+  char name[MAX_PATH];
+  DWORD length = GetModuleBaseNameA(process.Get(), module, name, sizeof name);
+  if (length == 0) return std::nullopt;
+  return std::string(name, length);
+}
+
+}  // namespace zuno::monitor::win32

@@ -1,0 +1,60 @@
+// The service's ports on Windows: windows found by title, the shared block, programs
+// started through the shell, synthetic key input and the foreground program.
+#pragma once
+
+#include <optional>
+
+#include "core/win32/shared_block.h"
+#include "monitor/ports.h"
+
+namespace zuno::monitor::win32 {
+
+class Win32Windows : public WindowPort {
+ public:
+  bool WindowExists(std::string_view title) override;
+  bool PostToWindow(std::string_view title, unsigned message, std::uint32_t wParam,
+                    std::uint32_t lParam) override;
+};
+
+// The block the service created, or none when it could not be created: every copy then fails.
+class Win32SharedBlock : public SharedBlockPort {
+ public:
+  explicit Win32SharedBlock(std::optional<zuno::win32::SharedBlock> block) : block_(std::move(block)) {}
+  bool CopyIntoBlock(const ConfigModel& model) override { return block_ && block_->CopyIn(model); }
+  bool CopyOutOfBlock(ConfigModel& model) override { return block_ && block_->CopyOut(model); }
+
+ private:
+  std::optional<zuno::win32::SharedBlock> block_;
+};
+
+class ShellLauncher : public ProgramLauncher {
+ public:
+  bool StartProgram(const std::string& path, const std::string& arguments) override;
+};
+
+class KeybdInput : public InputPort {
+ public:
+  void SendKey(unsigned virtualKey, unsigned scanCode, unsigned flags) override;
+};
+
+class ForegroundProcess : public ForegroundProgram {
+ public:
+  std::optional<std::string> ForegroundModuleName() override;
+};
+
+// The media players and the macro player arrive with their own module; until then the
+// keys that use them do nothing.
+class NoMediaPlayer : public MediaPlayer {
+ public:
+  void OpenPlayer(int) override {}
+  void PlayerCommand(int, int) override {}
+};
+
+class NoMacroPlayer : public MacroPlayer {
+ public:
+  void Start(const MacroBuffer&) override {}
+  void PauseOrResume() override {}
+  void Stop() override {}
+};
+
+}  // namespace zuno::monitor::win32
