@@ -1,36 +1,86 @@
 #!/bin/sh
-# The product's tour on a fresh installation directory, under Wine.
+# The product's tour: the keyboard service on the built-in keyboard, in a fresh
+# installation directory, under Wine. Every step shows what the keyboard did (its LCD) and
+# what the service did (its INI files).
 set -eu
 cd "$(dirname "$0")/.."
 tree=${1:-build/win32}
 install=build/demo
+# The keyboard's waits (a record takes 14 s to store) go ten times faster for the tour.
+export ZUNO_TIME_SCALE=${ZUNO_TIME_SCALE:-10}
+
 run() { tools/winerun --prefix="$tree/wine" "$@"; }
+keyboard() { run "$install/ZunoKeyboardSim.exe" "$@"; }
+setting() { sed -n "s/^$2=//p" "$install/$1" | tr -d '\r' | head -n 1; }
+show_lcd() { echo "   LCD:"; keyboard lcd | sed 's/^/     /'; }
+wait_until() {  # wait_until SECONDS COMMAND...: polls until the command succeeds
+  limit=$(( $1 * 4 )); shift; i=0
+  until "$@" >/dev/null 2>&1; do i=$((i + 1)); [ $i -le $limit ] || return 1; sleep 0.25; done
+}
+step() { echo; echo "== $*"; }
 
 rm -rf "$install"
 mkdir -p build
 cp -r "$tree/dist" "$install"
-cp "$tree/core/demo/settings_demo.exe" "$install/"
-
+# The LCD: row 1 shows Skype notices (item 6), row 2 the profile and layer (item 4).
+printf '[LCDInfoSetting]\r\nLCD0=000606\r\nLCD1=01FF00\r\nLCD2=02FF01\r\nLCD3=030407\r\nLCD4=04FF03\r\nLCD5=05FF04\r\n' \
+  >"$install/config.ini"
+post() { run "$tree/tools/win32/zuno_post.exe" "$@"; }
 status=0
-echo "== 1. The settings store in a fresh installation ($install)"
-run "$install/settings_demo.exe" || status=$?
 
-echo
-echo "== 2. The built-in keyboard: ZunoKeyboardSim.exe"
+step "1. A fresh installation in $install; the built-in keyboard starts"
 run --direct "$install/ZunoKeyboardSim.exe" >build/demo-keyboard.log 2>&1 &
-sim() { echo "\$ ZunoKeyboardSim.exe $*"; run "$install/ZunoKeyboardSim.exe" "$@" || status=$?; }
-i=0
-until run "$install/ZunoKeyboardSim.exe" state >/dev/null 2>&1 || [ $i -ge 30 ]; do sleep 0.5; i=$((i + 1)); done
-sim state
-sim profile 3
-sim light logo 1
-sim press M-1
-sim release M-1
-sim record 5 1 41
-sim key 5 1 41
-sim lcd
-echo "(the events wait in the keyboard's queue for the service, which comes next)"
-sim quit
+wait_until 30 keyboard state
+keyboard state | sed -n '1,6p' | sed 's/^/   /'
+
+step "2. ZunoMonitor.exe starts, opens the keyboard and reads its settings back"
+run --direct "$install/ZunoMonitor.exe" >build/demo-monitor.log 2>&1 &
+monitor_job=$!
+wait_until 60 grep -q '^Device=1' "$install/config.ini" || { echo "the service did not open the keyboard"; status=1; }
+echo "   config.ini: Device=$(setting config.ini Device) FWVersion=$(setting config.ini FWVersion)"
+echo "   (the Skype applet is not built yet, so the service's start of it fails quietly)"
+sleep 2
+echo "   the read-back, from the keyboard's packet log:"
+keyboard log | grep ' query ' | grep -v '| status' | sed 's/^[0-9.]* query  [0-9A-F ]* | /     query: /' | head -n 8
+show_lcd
+
+step "3. Profile key 3 on the keyboard"
+keyboard profile 3 | sed 's/^/   keyboard /'
+sleep 1
+echo "   config.ini: CurrentProfile=$(setting config.ini CurrentProfile) (profiles count from 0)"
+
+step "4. Layer key 2"
+keyboard layer 2 | sed 's/^/   keyboard /'
+sleep 1
+echo "   config/Default2.kkp: CurrentLayer=$(setting config/Default2.kkp CurrentLayer)"
+
+step "5. Logo brightness key to level 1"
+keyboard light logo 1 | sed 's/^/   keyboard /'
+sleep 1
+echo "   the service keeps it in its shared block for the configuration application"
+
+step "6. An applet hands the service an LCD line (a Skype notice is shown at once)"
+post --lcd 6 "CALL: alice" || status=1
+sleep 1
+show_lcd
+
+step "7. A macro recorded on the keyboard for key M-1 of profile 5, layer 1"
+keyboard record 5 1 41 | sed 's/^/   keyboard /'
+wait_until 60 grep -q '^MacroKeyInfo40=2820' "$install/config/Default4.kkp" || { echo '   the record did not arrive'; status=1; }
+echo "   read back into config/Default4.kkp [Layer0] MacroKeyInfo40:"
+echo "     $(sed -n 's/^MacroKeyInfo40=//p' "$install/config/Default4.kkp" | head -n 1 | cut -c1-72)..."
+echo "     (key 40, function 0x20 = macro, names \"Keyboard\" / \"Recorded\", 4 events)"
+show_lcd
+
+step "8. The service closes on WM_CLOSE"
+post KorvanZunoMonitor 0x0010 || status=1
+if wait "$monitor_job"; then echo "   ZunoMonitor.exe ended"; else echo "   ZunoMonitor.exe ended with an error"; status=1; fi
+keyboard quit >/dev/null || true
 wait || true
 run --shutdown
+if pgrep -f 'Zuno(Monitor|KeyboardSim)\.exe' >/dev/null; then
+  echo "   left running:"; pgrep -af 'Zuno(Monitor|KeyboardSim)\.exe'; status=1
+else
+  echo "   nothing is left running"
+fi
 exit $status
