@@ -19,6 +19,13 @@ constexpr WPARAM kConsoleDisconnect = 2;
 constexpr int kSessionRegisterAttempts = 10;
 constexpr UINT kTrayIconResource = 129;
 
+// Requests of the reader and worker threads, carried out by the window's own thread: timers
+// and the tray icon belong to the thread that owns the window.
+constexpr UINT kShellAddTrayIcon = WM_APP + 1;
+constexpr UINT kShellRemoveTrayIcon = WM_APP + 2;
+constexpr UINT kShellStartForegroundTimer = WM_APP + 3;
+constexpr UINT kShellStopForegroundTimer = WM_APP + 4;
+
 using RegisterSessionFunction = BOOL(WINAPI*)(HWND, DWORD);
 using UnregisterSessionFunction = BOOL(WINAPI*)(HWND);
 
@@ -100,6 +107,18 @@ LRESULT MonitorWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_COMMAND:
       OnCommand(LOWORD(wParam));
+      return 0;
+    case kShellAddTrayIcon:
+      AddTrayIcon();
+      return 0;
+    case kShellRemoveTrayIcon:
+      RemoveTrayIcon();
+      return 0;
+    case kShellStartForegroundTimer:
+      StartForegroundTimer();
+      return 0;
+    case kShellStopForegroundTimer:
+      StopForegroundTimer();
       return 0;
     default:
       return DefWindowProcA(window_, message, wParam, lParam);
@@ -311,7 +330,14 @@ void MonitorWindow::PostOpenConfiguration() {
   PostMessageA(window_, WM_COMMAND, MAKEWPARAM(kCommandOpenConfiguration, 0), 0);
 }
 
+bool MonitorWindow::OnWindowThread(UINT request) {
+  if (GetWindowThreadProcessId(window_, nullptr) == GetCurrentThreadId()) return true;
+  PostMessageA(window_, request, 0, 0);
+  return false;
+}
+
 void MonitorWindow::AddTrayIcon() {
+  if (!OnWindowThread(kShellAddTrayIcon)) return;
   if (!trayIcon_) {
     SHFILEINFOA info{};
     char self[MAX_PATH];
@@ -332,6 +358,7 @@ void MonitorWindow::AddTrayIcon() {
 }
 
 void MonitorWindow::RemoveTrayIcon() {
+  if (!OnWindowThread(kShellRemoveTrayIcon)) return;
   NOTIFYICONDATAA data{};
   data.cbSize = sizeof data;
   data.hWnd = window_;
@@ -340,8 +367,12 @@ void MonitorWindow::RemoveTrayIcon() {
   trayIconShown_ = false;
 }
 
-void MonitorWindow::StartForegroundTimer() { SetTimer(window_, kTimerForeground, 2000, nullptr); }
+void MonitorWindow::StartForegroundTimer() {
+  if (OnWindowThread(kShellStartForegroundTimer)) SetTimer(window_, kTimerForeground, 2000, nullptr);
+}
 
-void MonitorWindow::StopForegroundTimer() { KillTimer(window_, kTimerForeground); }
+void MonitorWindow::StopForegroundTimer() {
+  if (OnWindowThread(kShellStopForegroundTimer)) KillTimer(window_, kTimerForeground);
+}
 
 }  // namespace zuno::monitor::win32

@@ -61,6 +61,8 @@ class MonitorWindow : public ServiceShell {
   void OnCommand(WORD command);
   void OpenConfiguration();
 
+  // True on the window's thread; elsewhere posts `request` for the window thread to act on.
+  bool OnWindowThread(UINT request);
   void RegisterSessionNotifications();
   bool OpenKeyboard();
   // What follows every successful open of the keyboard.
