@@ -8,6 +8,7 @@
 
 #include "core/config_model.h"
 #include "core/device_link.h"
+#include "core/event_words.h"
 #include "core/key_codes.h"
 #include "monitor/companions.h"
 #include "monitor/device_jobs.h"
@@ -16,20 +17,6 @@
 #include "monitor/service_state.h"
 
 namespace zuno::monitor {
-
-// Event types (bits 31..16 of an event word).
-inline constexpr std::uint16_t kEventProfile = 0x0100;
-inline constexpr std::uint16_t kEventLayer = 0x0200;
-inline constexpr std::uint16_t kEventKey = 0x0300;
-inline constexpr std::uint16_t kEventHostMode = 0x0500;
-inline constexpr std::uint16_t kEventConfigure = 0x0600;
-inline constexpr std::uint16_t kEventRecorded = 0x0700;
-inline constexpr std::uint16_t kEventWinLock = 0x0900;
-inline constexpr std::uint16_t kEventLight = 0x0A00;
-inline constexpr std::uint16_t kEventPause = 0x0C00;
-inline constexpr std::uint16_t kEventStop = 0x0D00;
-inline constexpr std::uint16_t kEventPresence = 0x7000;
-inline constexpr std::uint16_t kEventMedia = 0xF000;
 
 // The wait after a "present" report before the keyboard is talked to.
 inline constexpr std::uint32_t kPresenceSettleMs = 11000;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/clock.h"
+#include "core/event_words.h"
 #include "core/config_model.h"
 #include "core/device_packets.h"
 
@@ -38,24 +39,6 @@ inline constexpr std::size_t kMaxPacketLength = 4096;
 inline constexpr std::size_t kMaxQueuedEvents = 65536;
 inline constexpr std::size_t kLogCapacity = 10000;
 inline constexpr int kMaxBusyCount = 1000;
-
-// Event types (bits 31..16 of an event word).
-inline constexpr std::uint16_t kEventProfile = 0x0100;
-inline constexpr std::uint16_t kEventLayer = 0x0200;
-inline constexpr std::uint16_t kEventKey = 0x0300;
-inline constexpr std::uint16_t kEventHostMode = 0x0500;
-inline constexpr std::uint16_t kEventConfigure = 0x0600;
-inline constexpr std::uint16_t kEventRecorded = 0x0700;
-inline constexpr std::uint16_t kEventWinLock = 0x0900;
-inline constexpr std::uint16_t kEventLight = 0x0A00;
-inline constexpr std::uint16_t kEventPause = 0x0C00;
-inline constexpr std::uint16_t kEventStop = 0x0D00;
-inline constexpr std::uint16_t kEventPresence = 0x7000;
-inline constexpr std::uint16_t kEventMedia = 0xF000;
-
-constexpr std::uint32_t EventWord(std::uint16_t type, std::uint16_t value) {
-  return static_cast<std::uint32_t>(type) << 16 | value;
-}
 
 // The three backlights, numbered as the light event reports them.
 enum class Light : std::uint8_t { kLogo = 1, kLcd = 2, kKey = 3 };
