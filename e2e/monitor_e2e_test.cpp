@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -63,6 +64,58 @@ class MonitorE2e : public ::testing::Test {
   win32::UniqueHandle service;
 };
 
+// The names of the emulator's log lines of one direction ("send" or "query"), in order,
+// from line `from` on.
+std::vector<std::string> LogNames(const std::string& direction, std::size_t from = 0) {
+  std::vector<std::string> names;
+  std::istringstream log(EmulatorSays("log"));
+  std::size_t index = 0;
+  for (std::string line; std::getline(log, line); ++index) {
+    if (index < from || line.find(" " + direction + " ") == std::string::npos) continue;
+    names.push_back(line.substr(line.find(" | ") + 3));
+  }
+  return names;
+}
+
+std::size_t LogLength() {
+  std::istringstream log(EmulatorSays("log"));
+  std::size_t lines = 0;
+  for (std::string line; std::getline(log, line);) ++lines;
+  return lines;
+}
+
+// A window titled like the configuration application, to receive what the service sends it.
+class OptionWindowStandIn {
+ public:
+  OptionWindowStandIn() {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = &OptionWindowStandIn::Proc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "ZunoOptionStandIn";
+    RegisterClassA(&windowClass);
+    window_ = CreateWindowExA(0, "ZunoOptionStandIn", kOptionWindowTitle, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+  }
+  ~OptionWindowStandIn() { DestroyWindow(window_); }
+  // Pumps messages until `message` arrives; false after the time-out.
+  bool WaitFor(UINT message, DWORD timeoutMs = 20000) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < timeoutMs) {
+      MSG msg;
+      while (PeekMessageA(&msg, window_, 0, 0, PM_REMOVE))
+        if (msg.message == message) return true;
+      Sleep(10);
+    }
+    return false;
+  }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  HWND window_;
+};
+
 // The query names of the emulator's log, in order.
 std::vector<std::string> QueriesInLog() {
   std::vector<std::string> queries;
@@ -119,6 +172,46 @@ TEST_F(MonitorE2e, FollowsProfileChangesMadeOnTheKeyboardAndClosesOnRequest) {
   PostMessageA(FindWindowA(nullptr, kMonitorWindowTitle), WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForSingleObject(service.Get(), 15000), static_cast<DWORD>(WAIT_OBJECT_0));
   EXPECT_EQ(FindWindowA(nullptr, kMonitorWindowTitle), nullptr);
+}
+
+TEST_F(MonitorE2e, AnApplyOfTheBacklightSendsOnlyWhatChanged) {
+  ASSERT_TRUE(StartService());
+  ASSERT_TRUE(WaitFor([&] { return Setting("Device") == 1; }));
+  // The start-up read-back is over once the access code was renewed after it.
+  ASSERT_TRUE(WaitFor([] {
+    auto sends = LogNames("send");
+    return std::find(sends.begin(), sends.end(), "access code") != sends.end();
+  })) << EmulatorSays("log");
+  Sleep(500);
+
+  OptionWindowStandIn option;
+  auto block = win32::SharedBlock::Open();
+  ASSERT_TRUE(block);
+  auto model = std::make_unique<ConfigModel>();
+  ASSERT_TRUE(block->CopyOut(*model));
+  model->settings[Setting::LogoBrightness] = 1;
+  model->globalSettingsChanged = 1;
+  model->profileOrLayerChanged = 0;
+  model->escSwitchChanged = 0;
+  ASSERT_TRUE(block->CopyIn(*model));
+  const std::size_t mark = LogLength();
+  PostMessageA(FindWindowA(nullptr, kMonitorWindowTitle), UM_APPLY_ALL, 0, 0);
+  ASSERT_TRUE(option.WaitFor(UM_APPLY_DONE));
+
+  std::vector<std::string> sends;
+  for (const std::string& name : LogNames("send", mark))
+    if (name.rfind("LCD text", 0) != 0) sends.push_back(name);
+  EXPECT_EQ(sends, (std::vector<std::string>{"general settings", "storage types", "access code"}));
+  EXPECT_NE(EmulatorSays("state").find("LogoBrightness=1 "), std::string::npos) << EmulatorSays("state");
+}
+
+TEST_F(MonitorE2e, AnApplyWithoutTheKeyboardIsAnsweredAtOnce) {
+  emulator.Stop();
+  ASSERT_TRUE(StartService());
+  ASSERT_TRUE(WaitFor([&] { return Setting("Device") == 0; }));
+  OptionWindowStandIn option;
+  PostMessageA(FindWindowA(nullptr, kMonitorWindowTitle), UM_APPLY_ALL, 0, 0);
+  EXPECT_TRUE(option.WaitFor(UM_APPLY_DONE, 5000));
 }
 
 TEST_F(MonitorE2e, WithoutAKeyboardTheServiceWaits) {
