@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "core/config_store.h"
+#include "core/file_io.h"
 #include "core/ini_file.h"
 #include "core/process_links.h"
 #include "core/win32/shared_block.h"
@@ -212,6 +214,69 @@ TEST_F(MonitorE2e, AnApplyWithoutTheKeyboardIsAnsweredAtOnce) {
   OptionWindowStandIn option;
   PostMessageA(FindWindowA(nullptr, kMonitorWindowTitle), UM_APPLY_ALL, 0, 0);
   EXPECT_TRUE(option.WaitFor(UM_APPLY_DONE, 5000));
+}
+
+TEST_F(MonitorE2e, AppletLinesReachTheLcd) {
+  // Row 1 shows Skype notices, row 2 the profile and layer.
+  IniFile config(ConfigIniPath(install.Directory()));
+  const LcdItemPair skype{0, 6}, profileLayer{3, 4};
+  config.WriteStruct("LCDInfoSetting", "LCD0", &skype, sizeof skype);
+  config.WriteStruct("LCDInfoSetting", "LCD3", &profileLayer, sizeof profileLayer);
+  ASSERT_TRUE(StartService());
+  ASSERT_TRUE(WaitFor([&] { return Setting("Device") == 1; }));
+  HWND service = FindWindowA(nullptr, kMonitorWindowTitle);
+  auto send = [&](std::uint8_t item, const char* text, DWORD size) {
+    LcdLineRecord record = MakeLcdLine(item, text, std::strlen(text));
+    COPYDATASTRUCT data{0, size, &record};
+    return SendMessageA(service, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  };
+
+  EXPECT_EQ(send(6, "CALL: bob", 20), TRUE) << "always answered";
+  Sleep(500);
+  EXPECT_EQ(EmulatorSays("lcd").find("bob"), std::string::npos) << "a 20-byte record changes nothing";
+
+  EXPECT_EQ(send(6, "CALL: alice", sizeof(LcdLineRecord)), TRUE);
+  EXPECT_TRUE(WaitFor([] { return EmulatorSays("lcd") == "|CALL: alice     |\n|Profile1/Layer1 |\n"; }))
+      << EmulatorSays("lcd");
+
+  // Host mode 1: the keyboard shows none of the host's texts, and none are sent.
+  EmulatorSays("hostmode 1");
+  Sleep(500);
+  const std::size_t mark = LogLength();
+  send(6, "CALL: carol", sizeof(LcdLineRecord));
+  Sleep(1000);
+  EXPECT_TRUE(LogNames("send", mark).empty());
+}
+
+// The updater is started with the argument the versions call for.
+TEST_F(MonitorE2e, TheFirmwareCheckStartsTheUpdaterWhenVersionsDiffer) {
+  const std::string standIn = e2e::DistDirectory() + "..\\e2e\\update_standin.exe";
+  struct Case {
+    const char* keyboard;
+    const char* updater;  // nullptr: no FWUpdate\config.ini
+    const char* expected;  // "" : the updater is not started
+  };
+  const Case cases[] = {{"107", "107", ""}, {"104", "105", "1"}, {"107", "100", "0"}, {"107", nullptr, "1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.keyboard) + " / " + (c.updater ? c.updater : "none"));
+    Installation fresh;
+    CreateDirectoryA((fresh.Directory() + "FWUpdate").c_str(), nullptr);
+    ASSERT_TRUE(CopyFileA(standIn.c_str(), (fresh.Directory() + "FWUpdate\\ZunoUpdate.exe").c_str(), FALSE));
+    if (c.updater) IniFile(UpdaterConfigPath(fresh.Directory())).WriteString("Firmware", "Version", c.updater);
+    ASSERT_TRUE(emulator.Start(std::string("--version ") + c.keyboard));
+    win32::UniqueHandle process = fresh.Start("ZunoMonitor.exe");
+    ASSERT_TRUE(WaitFor([&] { return IniFile(ConfigIniPath(fresh.Directory())).ReadInt("Setting", "Device", 0) == 1; }));
+    const std::string args = fresh.Directory() + "FWUpdate\\updater-args.txt";
+    if (*c.expected) {
+      EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(args).value_or("") == std::string(c.expected) + "\n"; }))
+          << ReadWholeFile(args).value_or("(not started)");
+    } else {
+      Sleep(1000);
+      EXPECT_FALSE(ReadWholeFile(args)) << "started without a reason";
+    }
+    PostMessageA(FindWindowA(nullptr, kMonitorWindowTitle), WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(process.Get(), 15000), static_cast<DWORD>(WAIT_OBJECT_0));
+  }
 }
 
 TEST_F(MonitorE2e, WithoutAKeyboardTheServiceWaits) {
