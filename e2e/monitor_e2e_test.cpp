@@ -279,6 +279,53 @@ TEST_F(MonitorE2e, TheFirmwareCheckStartsTheUpdaterWhenVersionsDiffer) {
   }
 }
 
+TEST_F(MonitorE2e, ConsoleDisconnectClosesTheKeyboardAndConnectOpensIt) {
+  ASSERT_TRUE(StartService());
+  ASSERT_TRUE(WaitFor([&] { return Setting("Device") == 1; }));
+  HWND service = FindWindowA(nullptr, kMonitorWindowTitle);
+  PostMessageA(service, 0x02B1, 2, 0);  // WM_WTSSESSION_CHANGE, console disconnect
+  EXPECT_TRUE(WaitFor([&] { return Setting("Device") == 0; }));
+  const std::size_t mark = LogLength();
+  PostMessageA(service, 0x02B1, 1, 0);  // console connect
+  EXPECT_TRUE(WaitFor([&] { return Setting("Device") == 1; }));
+  EXPECT_TRUE(WaitFor([&] { return InOrder(LogNames("query", mark), {"general settings", "storage types"}); }))
+      << "the settings are read back again";
+}
+
+TEST_F(MonitorE2e, AnUnpluggedKeyboardEndsTheUploadWithoutANewAccessCode) {
+  ASSERT_TRUE(StartService());
+  ASSERT_TRUE(WaitFor([&] { return Setting("Device") == 1; }));
+  ASSERT_TRUE(WaitFor([] {
+    auto sends = LogNames("send");
+    return std::find(sends.begin(), sends.end(), "access code") != sends.end();
+  }));
+  Sleep(500);
+  const std::string code = IniFile(ConfigIniPath(install.Directory())).ReadString("HidAccessCode", "Code", "");
+  ASSERT_FALSE(code.empty());
+
+  // Ten changed keys of profile 5's first layer: each record takes its time to store.
+  auto block = win32::SharedBlock::Open();
+  ASSERT_TRUE(block);
+  auto model = std::make_unique<ConfigModel>();
+  ASSERT_TRUE(block->CopyOut(*model));
+  for (int key = 0; key < 10; ++key) model->keyChangedB[KeyFlagIndex(4, 0, key)] = 1;
+  ASSERT_TRUE(block->CopyIn(*model));
+  const std::size_t mark = LogLength();
+  PostMessageA(FindWindowA(nullptr, kMonitorWindowTitle), UM_APPLY_ALL, 0, 0);
+  ASSERT_TRUE(WaitFor([&] {
+    for (const std::string& name : LogNames("send", mark))
+      if (name.rfind("key-record chunk", 0) == 0) return true;
+    return false;
+  }));
+  EmulatorSays("unplug");
+  EXPECT_TRUE(WaitFor([&] { return Setting("Device") == 0; }));
+  Sleep(1000);
+  int chunks = 0;
+  for (const std::string& name : LogNames("send", mark)) chunks += name.rfind("key-record chunk", 0) == 0;
+  EXPECT_LT(chunks, 10) << "the upload went on";
+  EXPECT_EQ(IniFile(ConfigIniPath(install.Directory())).ReadString("HidAccessCode", "Code", ""), code);
+}
+
 TEST_F(MonitorE2e, WithoutAKeyboardTheServiceWaits) {
   emulator.Stop();
   ASSERT_TRUE(StartService());
