@@ -118,6 +118,16 @@ class OptionWindowStandIn {
   HWND window_;
 };
 
+// The start-up read-back is over once the access code was renewed after it.
+bool WaitForReadBack() {
+  bool renewed = WaitFor([] {
+    auto sends = LogNames("send");
+    return std::find(sends.begin(), sends.end(), "access code") != sends.end();
+  });
+  Sleep(500);  // the job's last steps after the code
+  return renewed;
+}
+
 // The query names of the emulator's log, in order.
 std::vector<std::string> QueriesInLog() {
   std::vector<std::string> queries;
@@ -179,12 +189,7 @@ TEST_F(MonitorE2e, FollowsProfileChangesMadeOnTheKeyboardAndClosesOnRequest) {
 TEST_F(MonitorE2e, AnApplyOfTheBacklightSendsOnlyWhatChanged) {
   ASSERT_TRUE(StartService());
   ASSERT_TRUE(WaitFor([&] { return Setting("Device") == 1; }));
-  // The start-up read-back is over once the access code was renewed after it.
-  ASSERT_TRUE(WaitFor([] {
-    auto sends = LogNames("send");
-    return std::find(sends.begin(), sends.end(), "access code") != sends.end();
-  })) << EmulatorSays("log");
-  Sleep(500);
+  ASSERT_TRUE(WaitForReadBack()) << EmulatorSays("log");
 
   OptionWindowStandIn option;
   auto block = win32::SharedBlock::Open();
@@ -224,6 +229,8 @@ TEST_F(MonitorE2e, AppletLinesReachTheLcd) {
   config.WriteStruct("LCDInfoSetting", "LCD3", &profileLayer, sizeof profileLayer);
   ASSERT_TRUE(StartService());
   ASSERT_TRUE(WaitFor([&] { return Setting("Device") == 1; }));
+  // Notices wait while a device job runs; the start-up read-back has to be over.
+  ASSERT_TRUE(WaitForReadBack());
   HWND service = FindWindowA(nullptr, kMonitorWindowTitle);
   auto send = [&](std::uint8_t item, const char* text, DWORD size) {
     LcdLineRecord record = MakeLcdLine(item, text, std::strlen(text));
@@ -295,11 +302,7 @@ TEST_F(MonitorE2e, ConsoleDisconnectClosesTheKeyboardAndConnectOpensIt) {
 TEST_F(MonitorE2e, AnUnpluggedKeyboardEndsTheUploadWithoutANewAccessCode) {
   ASSERT_TRUE(StartService());
   ASSERT_TRUE(WaitFor([&] { return Setting("Device") == 1; }));
-  ASSERT_TRUE(WaitFor([] {
-    auto sends = LogNames("send");
-    return std::find(sends.begin(), sends.end(), "access code") != sends.end();
-  }));
-  Sleep(500);
+  ASSERT_TRUE(WaitForReadBack());
   const std::string code = IniFile(ConfigIniPath(install.Directory())).ReadString("HidAccessCode", "Code", "");
   ASSERT_FALSE(code.empty());
 
