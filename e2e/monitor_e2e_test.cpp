@@ -118,6 +118,68 @@ class OptionWindowStandIn {
   HWND window_;
 };
 
+// Records the system's keyboard input with a low-level hook, on a thread of its own.
+class KeyRecorder {
+ public:
+  struct Key {
+    DWORD virtualKey;
+    bool up;
+    bool extended;
+    bool operator==(const Key&) const = default;
+  };
+  KeyRecorder() {
+    ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    thread_ = CreateThread(nullptr, 0, &KeyRecorder::Run, this, 0, &threadId_);
+    WaitForSingleObject(ready_, 5000);
+  }
+  ~KeyRecorder() {
+    PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+    WaitForSingleObject(thread_, 5000);
+    CloseHandle(thread_);
+    CloseHandle(ready_);
+  }
+  std::vector<Key> Keys() {
+    EnterCriticalSection(&lock_);
+    std::vector<Key> keys = keys_;
+    LeaveCriticalSection(&lock_);
+    return keys;
+  }
+
+ private:
+  static DWORD WINAPI Run(void* self) {
+    auto* recorder = static_cast<KeyRecorder*>(self);
+    active_ = recorder;
+    HHOOK hook = SetWindowsHookExA(WH_KEYBOARD_LL, &KeyRecorder::Hook, GetModuleHandleA(nullptr), 0);
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+    SetEvent(recorder->ready_);
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+    if (hook) UnhookWindowsHookEx(hook);
+    return 0;
+  }
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && active_) {
+      const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+      EnterCriticalSection(&active_->lock_);
+      active_->keys_.push_back({key->vkCode, wParam == WM_KEYUP || wParam == WM_SYSKEYUP,
+                                (key->flags & LLKHF_EXTENDED) != 0});
+      LeaveCriticalSection(&active_->lock_);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+
+  static inline KeyRecorder* active_ = nullptr;
+  CRITICAL_SECTION lock_ = [] {
+    CRITICAL_SECTION section;
+    InitializeCriticalSection(&section);
+    return section;
+  }();
+  std::vector<Key> keys_;
+  HANDLE ready_ = nullptr;
+  HANDLE thread_ = nullptr;
+  DWORD threadId_ = 0;
+};
+
 // The start-up read-back is over once the access code was renewed after it.
 bool WaitForReadBack() {
   bool renewed = WaitFor([] {
@@ -327,6 +389,32 @@ TEST_F(MonitorE2e, AnUnpluggedKeyboardEndsTheUploadWithoutANewAccessCode) {
   for (const std::string& name : LogNames("send", mark)) chunks += name.rfind("key-record chunk", 0) == 0;
   EXPECT_LT(chunks, 10) << "the upload went on";
   EXPECT_EQ(IniFile(ConfigIniPath(install.Directory())).ReadString("HidAccessCode", "Code", ""), code);
+}
+
+TEST_F(MonitorE2e, KeyFunctionsBecomeSyntheticInput) {
+  ASSERT_TRUE(StartService());
+  ASSERT_TRUE(WaitFor([&] { return Setting("Device") == 1; }));
+  ASSERT_TRUE(WaitForReadBack());
+  using Key = KeyRecorder::Key;
+  {
+    KeyRecorder recorder;
+    EmulatorSays("press 14");  // key index 13: the calculator, pressed once as an extended key
+    EXPECT_TRUE(WaitFor([&] { return recorder.Keys().size() >= 2; }, 5000));
+    Sleep(300);
+    EXPECT_EQ(recorder.Keys(), (std::vector<Key>{{0xB7, false, true}, {0xB7, true, true}}));
+  }
+  {
+    KeyRecorder recorder;
+    EmulatorSays("press 13");  // key index 12, standard function: Shift + equals
+    EXPECT_TRUE(WaitFor([&] { return recorder.Keys().size() >= 4; }, 5000));
+    Sleep(300);
+    std::vector<Key> keys = recorder.Keys();
+    ASSERT_EQ(keys.size(), 4u);
+    for (Key& key : keys)
+      if (key.virtualKey == VK_LSHIFT) key.virtualKey = VK_SHIFT;  // hooks may name the left key
+    EXPECT_EQ(keys, (std::vector<Key>{{VK_SHIFT, false, false}, {VK_OEM_PLUS, false, false},
+                                      {VK_OEM_PLUS, true, false}, {VK_SHIFT, true, false}}));
+  }
 }
 
 TEST_F(MonitorE2e, WithoutAKeyboardTheServiceWaits) {
