@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "core/config_model.h"
+#include "core/key_codes.h"
 
 namespace zuno::testing {
 
@@ -18,6 +20,20 @@ inline Bytes Blank(std::size_t length, std::initializer_list<std::uint8_t> start
   Bytes bytes(length, 0);
   std::copy(start.begin(), start.end(), bytes.begin());
   return bytes;
+}
+
+// A macro record of key `key` with `eventCount` events of varied codes, actions and delays.
+inline KeyRecord Macro(int key, int eventCount, const std::string& setName = "Set",
+                       const std::string& macroName = "Macro") {
+  KeyRecord record = DefaultKeyRecord(key);
+  record.functionCode = kFunctionMacro;
+  SetText(record.setName, setName.data(), setName.size());
+  SetText(record.macroName, macroName.data(), macroName.size());
+  record.eventCount = static_cast<std::uint16_t>(eventCount);
+  for (int e = 0; e < eventCount && e < kMaxKeyEvents; ++e)
+    record.events[e] = KeyEvent{static_cast<std::uint8_t>(0x04 + e % 26), static_cast<std::uint8_t>(1 + e % 2),
+                                static_cast<std::uint16_t>(e * 257)};
+  return record;
 }
 
 // A record with every byte set to `byte`, to see what a refused read leaves alone.

@@ -17,22 +17,9 @@ namespace {
 using testing::Blank;
 using testing::Bytes;
 using testing::Filled;
+using testing::Macro;
 using testing::Same;
 using testing::SetChecksum;
-
-KeyRecord Macro(int key, int eventCount, const std::string& setName = "Set",
-                const std::string& macroName = "Macro") {
-  KeyRecord record = DefaultKeyRecord(key);
-  record.functionCode = kFunctionMacro;
-  SetText(record.setName, setName.data(), setName.size());
-  SetText(record.macroName, macroName.data(), macroName.size());
-  record.eventCount = static_cast<std::uint16_t>(eventCount);
-  for (int e = 0; e < eventCount && e < kMaxKeyEvents; ++e)
-    record.events[e] =
-        KeyEvent{static_cast<std::uint8_t>(0x04 + e % 26), static_cast<std::uint8_t>(1 + e % 2),
-                 static_cast<std::uint16_t>(e * 257)};
-  return record;
-}
 
 Bytes Image(const KeyRecord& record, int profile, int layer) {
   auto image = BuildKeyRecordImage(record, profile, layer);

@@ -25,6 +25,7 @@ namespace {
 using testing::Blank;
 using testing::Bytes;
 using testing::Filled;
+using testing::Macro;
 using testing::Same;
 using testing::SetChecksum;
 using Trace = std::vector<std::string>;
@@ -63,20 +64,6 @@ class TracingDriver : public testing::FakeDriver {
   Trace trace;
   std::uint64_t pendingSleep = 0;
 };
-
-KeyRecord Macro(int key, int eventCount, const std::string& setName = "Set",
-                const std::string& macroName = "Macro") {
-  KeyRecord record = DefaultKeyRecord(key);
-  record.functionCode = kFunctionMacro;
-  SetText(record.setName, setName.data(), setName.size());
-  SetText(record.macroName, macroName.data(), macroName.size());
-  record.eventCount = static_cast<std::uint16_t>(eventCount);
-  for (int e = 0; e < eventCount && e < kMaxKeyEvents; ++e)
-    record.events[e] =
-        KeyEvent{static_cast<std::uint8_t>(0xE0 + e % 8), static_cast<std::uint8_t>(1 + e % 2),
-                 static_cast<std::uint16_t>(1000 + e)};
-  return record;
-}
 
 class KeyTransfer : public ::testing::Test {
  protected:
@@ -308,7 +295,7 @@ TEST_F(KeyTransfer, RecordsSurviveUploadAndReadBackExceptLongNames) {
     EXPECT_EQ(std::string(Keyboards(2, 0, 33).setName), c.readBack);
     EXPECT_EQ(std::string(Keyboards(2, 0, 33).macroName), ("X" + c.name).substr(0, 16));
     EXPECT_EQ(Keyboards(2, 0, 33).eventCount, 4);
-    EXPECT_EQ(Keyboards(2, 0, 33).events[3].delayMs, 1003);
+    EXPECT_EQ(Keyboards(2, 0, 33).events[3].delayMs, Macro(33, 4).events[3].delayMs);
   }
 
   // The shortcut Ctrl+Shift+F5 comes back as it went.

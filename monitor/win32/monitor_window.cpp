@@ -354,7 +354,7 @@ void MonitorWindow::AddTrayIcon() {
   data.uCallbackMessage = UM_TRAY_NOTIFY;
   data.hIcon = trayIcon_;
   std::strncpy(data.szTip, "KORVAN Zuno", sizeof data.szTip - 1);
-  trayIconShown_ = Shell_NotifyIconA(NIM_ADD, &data) != FALSE || trayIconShown_;
+  Shell_NotifyIconA(NIM_ADD, &data);
 }
 
 void MonitorWindow::RemoveTrayIcon() {
@@ -364,7 +364,6 @@ void MonitorWindow::RemoveTrayIcon() {
   data.hWnd = window_;
   data.uID = kTrayIconId;
   Shell_NotifyIconA(NIM_DELETE, &data);
-  trayIconShown_ = false;
 }
 
 void MonitorWindow::StartForegroundTimer() {

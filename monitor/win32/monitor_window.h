@@ -98,7 +98,6 @@ class MonitorWindow : public ServiceShell {
   MessageThread macroThread_;
 
   HMODULE sessionLibrary_ = nullptr;
-  bool trayIconShown_ = false;
   HICON trayIcon_ = nullptr;
 };
 
