@@ -17,74 +17,31 @@
 #include "core/ini_file.h"
 #include "core/process_links.h"
 #include "core/win32/shared_block.h"
-#include "emulator_process.h"
-#include "installation.h"
+#include "input_recorder.h"
+#include "service_harness.h"
 #include "sim/win32/control_client.h"
 
 namespace zuno {
 namespace {
 
-using e2e::EmulatorProcess;
+using e2e::EmulatorSays;
 using e2e::Installation;
+using e2e::LogLength;
+using e2e::LogNames;
+using e2e::WaitFor;
+using e2e::WaitForReadBack;
 
-bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 15000) {
-  const DWORD start = GetTickCount();
-  while (!condition()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    Sleep(50);
-  }
-  return true;
-}
-
-std::string EmulatorSays(const std::string& command) {
-  auto answer = sim::SendControlCommand(command);
-  return answer && answer->ok ? answer->text : std::string();
-}
-
-class MonitorE2e : public ::testing::Test {
+class MonitorE2e : public ::testing::Test, public e2e::ServiceHarness {
  protected:
   static void SetUpTestSuite() { SetEnvironmentVariableA("ZUNO_TIME_SCALE", "50"); }
 
   void SetUp() override {
-    ASSERT_TRUE(emulator.Start());
+    ASSERT_TRUE(StartEmulator());
     // A prepared configuration: a named profile the keyboard knows nothing of.
     IniFile(ProfileFilePath(install.Directory(), 0)).WriteString("Setting", "ProFileName", "E2E Profile");
   }
-  void TearDown() override {
-    if (HWND window = FindWindowA(nullptr, kMonitorWindowTitle)) PostMessageA(window, WM_CLOSE, 0, 0);
-    if (service && WaitForSingleObject(service.Get(), 15000) != WAIT_OBJECT_0) TerminateProcess(service.Get(), 1);
-    emulator.Stop();
-  }
-  bool StartService() {
-    service = install.Start("ZunoMonitor.exe");
-    return service && WaitFor([] { return FindWindowA(nullptr, kMonitorWindowTitle) != nullptr; });
-  }
-  int Setting(const char* key) { return IniFile(ConfigIniPath(install.Directory())).ReadInt("Setting", key, -99); }
-
-  EmulatorProcess emulator;
-  Installation install;
-  win32::UniqueHandle service;
+  void TearDown() override { StopAll(); }
 };
-
-// The names of the emulator's log lines of one direction ("send" or "query"), in order,
-// from line `from` on.
-std::vector<std::string> LogNames(const std::string& direction, std::size_t from = 0) {
-  std::vector<std::string> names;
-  std::istringstream log(EmulatorSays("log"));
-  std::size_t index = 0;
-  for (std::string line; std::getline(log, line); ++index) {
-    if (index < from || line.find(" " + direction + " ") == std::string::npos) continue;
-    names.push_back(line.substr(line.find(" | ") + 3));
-  }
-  return names;
-}
-
-std::size_t LogLength() {
-  std::istringstream log(EmulatorSays("log"));
-  std::size_t lines = 0;
-  for (std::string line; std::getline(log, line);) ++lines;
-  return lines;
-}
 
 // A window titled like the configuration application, to receive what the service sends it.
 class OptionWindowStandIn {
@@ -117,78 +74,6 @@ class OptionWindowStandIn {
   }
   HWND window_;
 };
-
-// Records the system's keyboard input with a low-level hook, on a thread of its own.
-class KeyRecorder {
- public:
-  struct Key {
-    DWORD virtualKey;
-    bool up;
-    bool extended;
-    bool operator==(const Key&) const = default;
-  };
-  KeyRecorder() {
-    ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    thread_ = CreateThread(nullptr, 0, &KeyRecorder::Run, this, 0, &threadId_);
-    WaitForSingleObject(ready_, 5000);
-  }
-  ~KeyRecorder() {
-    PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
-    WaitForSingleObject(thread_, 5000);
-    CloseHandle(thread_);
-    CloseHandle(ready_);
-  }
-  std::vector<Key> Keys() {
-    EnterCriticalSection(&lock_);
-    std::vector<Key> keys = keys_;
-    LeaveCriticalSection(&lock_);
-    return keys;
-  }
-
- private:
-  static DWORD WINAPI Run(void* self) {
-    auto* recorder = static_cast<KeyRecorder*>(self);
-    active_ = recorder;
-    HHOOK hook = SetWindowsHookExA(WH_KEYBOARD_LL, &KeyRecorder::Hook, GetModuleHandleA(nullptr), 0);
-    MSG message;
-    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
-    SetEvent(recorder->ready_);
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
-    if (hook) UnhookWindowsHookEx(hook);
-    return 0;
-  }
-  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION && active_) {
-      const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
-      EnterCriticalSection(&active_->lock_);
-      active_->keys_.push_back({key->vkCode, wParam == WM_KEYUP || wParam == WM_SYSKEYUP,
-                                (key->flags & LLKHF_EXTENDED) != 0});
-      LeaveCriticalSection(&active_->lock_);
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-  }
-
-  static inline KeyRecorder* active_ = nullptr;
-  CRITICAL_SECTION lock_ = [] {
-    CRITICAL_SECTION section;
-    InitializeCriticalSection(&section);
-    return section;
-  }();
-  std::vector<Key> keys_;
-  HANDLE ready_ = nullptr;
-  HANDLE thread_ = nullptr;
-  DWORD threadId_ = 0;
-};
-
-// The start-up read-back is over once the access code was renewed after it.
-bool WaitForReadBack() {
-  bool renewed = WaitFor([] {
-    auto sends = LogNames("send");
-    return std::find(sends.begin(), sends.end(), "access code") != sends.end();
-  });
-  Sleep(500);  // the job's last steps after the code
-  return renewed;
-}
 
 // The query names of the emulator's log, in order.
 std::vector<std::string> QueriesInLog() {
@@ -391,29 +276,43 @@ TEST_F(MonitorE2e, AnUnpluggedKeyboardEndsTheUploadWithoutANewAccessCode) {
   EXPECT_EQ(IniFile(ConfigIniPath(install.Directory())).ReadString("HidAccessCode", "Code", ""), code);
 }
 
+// The keys a recorder saw, left and right modifiers named as the generic key.
+struct Key {
+  DWORD virtualKey;
+  bool up;
+  bool extended;
+  bool operator==(const Key&) const = default;
+};
+std::vector<Key> KeysSeen(tools::InputRecorder& recorder) {
+  std::vector<Key> keys;
+  for (const tools::RecordedInput& input : recorder.Events()) {
+    if (input.mouse) continue;
+    DWORD key = input.virtualKey;
+    if (key == VK_LSHIFT || key == VK_RSHIFT) key = VK_SHIFT;
+    if (key == VK_LCONTROL || key == VK_RCONTROL) key = VK_CONTROL;
+    keys.push_back({key, input.up, input.extended});
+  }
+  return keys;
+}
+
 TEST_F(MonitorE2e, KeyFunctionsBecomeSyntheticInput) {
   ASSERT_TRUE(StartService());
   ASSERT_TRUE(WaitFor([&] { return Setting("Device") == 1; }));
   ASSERT_TRUE(WaitForReadBack());
-  using Key = KeyRecorder::Key;
   {
-    KeyRecorder recorder;
+    tools::InputRecorder recorder;
     EmulatorSays("press 14");  // key index 13: the calculator, pressed once as an extended key
-    EXPECT_TRUE(WaitFor([&] { return recorder.Keys().size() >= 2; }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return recorder.Count() >= 2; }, 5000));
     Sleep(300);
-    EXPECT_EQ(recorder.Keys(), (std::vector<Key>{{0xB7, false, true}, {0xB7, true, true}}));
+    EXPECT_EQ(KeysSeen(recorder), (std::vector<Key>{{0xB7, false, true}, {0xB7, true, true}}));
   }
   {
-    KeyRecorder recorder;
+    tools::InputRecorder recorder;
     EmulatorSays("press 13");  // key index 12, standard function: Shift + equals
-    EXPECT_TRUE(WaitFor([&] { return recorder.Keys().size() >= 4; }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return recorder.Count() >= 4; }, 5000));
     Sleep(300);
-    std::vector<Key> keys = recorder.Keys();
-    ASSERT_EQ(keys.size(), 4u);
-    for (Key& key : keys)
-      if (key.virtualKey == VK_LSHIFT) key.virtualKey = VK_SHIFT;  // hooks may name the left key
-    EXPECT_EQ(keys, (std::vector<Key>{{VK_SHIFT, false, false}, {VK_OEM_PLUS, false, false},
-                                      {VK_OEM_PLUS, true, false}, {VK_SHIFT, true, false}}));
+    EXPECT_EQ(KeysSeen(recorder), (std::vector<Key>{{VK_SHIFT, false, false}, {VK_OEM_PLUS, false, false},
+                                                    {VK_OEM_PLUS, true, false}, {VK_SHIFT, true, false}}));
   }
 }
 

@@ -8,6 +8,7 @@
 #include "core/config_store.h"
 #include "core/ini_file.h"
 #include "core/process_links.h"
+#include "core/text_case.h"
 #include "monitor/current_layer.h"
 
 namespace zuno::monitor {
@@ -19,13 +20,6 @@ constexpr unsigned kVirtualKeyAlt = 0x12;
 constexpr unsigned kVirtualKeyLeftWindows = 0x5B;
 constexpr std::uint8_t kPlayerFirst = kFunctionOpenPlayer;  // 13..17
 constexpr std::uint8_t kPlayerLast = kFunctionStop;
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 std::string_view Trimmed(std::string_view text) {
   constexpr std::string_view kSpace = " \t\r\n\v\f";

@@ -47,13 +47,15 @@ class ProgramLauncher {
   virtual bool StartProgram(const std::string& path, const std::string& arguments) = 0;
 };
 
-// Synthetic keyboard input, as keybd_event takes it.
+// Synthetic keyboard and mouse input, as keybd_event and mouse_event take it.
 inline constexpr unsigned kKeyExtended = 0x1;  // KEYEVENTF_EXTENDEDKEY
 inline constexpr unsigned kKeyUp = 0x2;        // KEYEVENTF_KEYUP
 class InputPort {
  public:
   virtual ~InputPort() = default;
   virtual void SendKey(unsigned virtualKey, unsigned scanCode, unsigned flags) = 0;
+  // A button event (MOUSEEVENTF_* flags, mouseData) without movement.
+  virtual void SendMouseButton(unsigned flags, unsigned data) = 0;
 };
 
 // The program in front of the user.

@@ -14,6 +14,7 @@
 #include "core/config_model.h"
 #include "core/device_link.h"
 #include "core/key_codes.h"
+#include "core/process_links.h"
 #include "core/tests/temp_dir.h"
 #include "core/tests/virtual_clock.h"
 #include "monitor/companions.h"
@@ -78,6 +79,10 @@ class FakePorts : public WindowPort,
     if (flags & kKeyUp) text += " up";
     Note(text);
     if (clock) keyTimes.push_back(clock->NowMs());
+  }
+  // "mouse <flags> <data>" in hexadecimal.
+  void SendMouseButton(unsigned flags, unsigned data) override {
+    Note("mouse " + Hex(flags) + " " + Hex(data));
   }
   // ForegroundProgram
   std::optional<std::string> ForegroundModuleName() override { return foreground; }

@@ -145,7 +145,12 @@ bool MonitorWindow::OnCreate() {
 
   eventSemaphore_ = zuno::win32::UniqueHandle(CreateSemaphoreA(nullptr, 0, 100, nullptr));
   reader_ = std::thread([this] { ReaderLoop(); });
-  macroThread_.Start([](UINT, WPARAM, LPARAM) {});
+  mediaDesktop_.SetServiceWindow(window_);
+  macroThread_.Start([this](UINT message, WPARAM, LPARAM) {
+    if (message != TM_PLAY_MACRO) return;
+    FineTimerResolution fineTimer;
+    macros_.Play();
+  });
   worker_.Start([this](UINT message, WPARAM job, LPARAM argument) {
     if (message == TM_DEVICE_JOB) jobs_->RunJob(static_cast<unsigned>(job), static_cast<std::uint32_t>(argument));
   });
@@ -185,6 +190,9 @@ void MonitorWindow::OnDestroy() {
   // is waited for rather than left running after a fixed second.
   if (reader_.joinable()) reader_.join();
   link_.CloseDevice();
+  // A playing macro lets go of its keys at once rather than finishing its waits.
+  macros_.Stop();
+  playbackClock_.Cancel();
   macroThread_.QuitAndJoin();
   if (sessionLibrary_) {
     auto unregister = reinterpret_cast<UnregisterSessionFunction>(

@@ -1,7 +1,7 @@
 // The service's hidden window: owner of the configuration, the device link, the threads,
 // the timers and the tray icon. Its window thread runs start-up, shutdown, timers, the
 // tray and the companion programs; the reader thread dispatches the keyboard's events and
-// the worker thread runs device jobs.
+// the worker thread runs device jobs; the macro thread plays macros.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "core/device_link.h"
+#include "core/process_links.h"
 #include "core/win32/driver_win32.h"
 #include "core/win32/keyboard_layout_win32.h"
 #include "core/win32/system_clock.h"
@@ -20,8 +21,12 @@
 #include "monitor/device_jobs.h"
 #include "monitor/dispatch.h"
 #include "monitor/lcd_content.h"
+#include "monitor/macro_player.h"
+#include "monitor/media_control.h"
 #include "monitor/service_state.h"
+#include "monitor/win32/media_desktop_win32.h"
 #include "monitor/win32/message_thread.h"
+#include "monitor/win32/precise_clock.h"
 #include "monitor/win32/win32_ports.h"
 
 namespace zuno::monitor::win32 {
@@ -83,8 +88,10 @@ class MonitorWindow : public ServiceShell {
   ShellLauncher launcher_;
   KeybdInput input_;
   ForegroundProcess foreground_;
-  NoMediaPlayer media_;
-  NoMacroPlayer macros_;
+  Win32MediaDesktop mediaDesktop_;
+  MediaControl media_{mediaDesktop_, clock_};
+  PrecisePlaybackClock playbackClock_{clock_.Scale()};
+  MacroEngine macros_{input_, layout_, playbackClock_, [this] { return macroThread_.Post(TM_PLAY_MACRO, 0, 0); }};
 
   std::unique_ptr<LcdContent> lcd_;
   std::unique_ptr<Companions> companions_;

@@ -33,6 +33,10 @@ void KeybdInput::SendKey(unsigned virtualKey, unsigned scanCode, unsigned flags)
   keybd_event(static_cast<BYTE>(virtualKey), static_cast<BYTE>(scanCode), eventFlags, 0);
 }
 
+void KeybdInput::SendMouseButton(unsigned flags, unsigned data) {
+  mouse_event(flags, 0, 0, data, GetMessageExtraInfo());
+}
+
 std::optional<std::string> ForegroundProcess::ForegroundModuleName() {
   HWND window = GetForegroundWindow();
   if (!window) return std::nullopt;

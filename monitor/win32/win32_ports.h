@@ -35,26 +35,12 @@ class ShellLauncher : public ProgramLauncher {
 class KeybdInput : public InputPort {
  public:
   void SendKey(unsigned virtualKey, unsigned scanCode, unsigned flags) override;
+  void SendMouseButton(unsigned flags, unsigned data) override;
 };
 
 class ForegroundProcess : public ForegroundProgram {
  public:
   std::optional<std::string> ForegroundModuleName() override;
-};
-
-// The media players and the macro player arrive with their own module; until then the
-// keys that use them do nothing.
-class NoMediaPlayer : public MediaPlayer {
- public:
-  void OpenPlayer(int) override {}
-  void PlayerCommand(int, int) override {}
-};
-
-class NoMacroPlayer : public MacroPlayer {
- public:
-  void Start(const MacroBuffer&) override {}
-  void PauseOrResume() override {}
-  void Stop() override {}
 };
 
 }  // namespace zuno::monitor::win32

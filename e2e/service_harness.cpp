@@ -1,0 +1,73 @@
+#include "service_harness.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "core/config_store.h"
+#include "core/ini_file.h"
+#include "core/process_links.h"
+#include "sim/win32/control_client.h"
+
+namespace zuno::e2e {
+
+bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  while (!condition()) {
+    if (GetTickCount() - start > timeoutMs) return false;
+    Sleep(50);
+  }
+  return true;
+}
+
+std::string EmulatorSays(const std::string& command) {
+  auto answer = sim::SendControlCommand(command);
+  return answer && answer->ok ? answer->text : std::string();
+}
+
+std::vector<std::string> LogNames(const std::string& direction, std::size_t from) {
+  std::vector<std::string> names;
+  std::istringstream log(EmulatorSays("log"));
+  std::size_t index = 0;
+  for (std::string line; std::getline(log, line); ++index) {
+    if (index < from || line.find(" " + direction + " ") == std::string::npos) continue;
+    names.push_back(line.substr(line.find(" | ") + 3));
+  }
+  return names;
+}
+
+std::size_t LogLength() {
+  std::istringstream log(EmulatorSays("log"));
+  std::size_t lines = 0;
+  for (std::string line; std::getline(log, line);) ++lines;
+  return lines;
+}
+
+bool WaitForReadBack() {
+  bool renewed = WaitFor([] {
+    auto sends = LogNames("send");
+    return std::find(sends.begin(), sends.end(), "access code") != sends.end();
+  });
+  Sleep(500);  // the job's last steps after the code
+  return renewed;
+}
+
+bool ServiceHarness::StartService() {
+  service = install.Start("ZunoMonitor.exe");
+  return service && WaitFor([] { return FindWindowA(nullptr, kMonitorWindowTitle) != nullptr; });
+}
+
+bool ServiceHarness::StartServiceOnKeyboard() {
+  return StartService() && WaitFor([&] { return Setting("Device") == 1; }) && WaitForReadBack();
+}
+
+void ServiceHarness::StopAll() {
+  if (HWND window = FindWindowA(nullptr, kMonitorWindowTitle)) PostMessageA(window, WM_CLOSE, 0, 0);
+  if (service && WaitForSingleObject(service.Get(), 15000) != WAIT_OBJECT_0) TerminateProcess(service.Get(), 1);
+  emulator.Stop();
+}
+
+int ServiceHarness::Setting(const char* key) const {
+  return IniFile(ConfigIniPath(install.Directory())).ReadInt("Setting", key, -99);
+}
+
+}  // namespace zuno::e2e

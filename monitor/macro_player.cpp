@@ -1,0 +1,189 @@
+#include "monitor/macro_player.h"
+
+#include <cstdio>
+
+#include "core/trace.h"
+
+namespace zuno::monitor {
+namespace {
+
+struct MouseButton {
+  unsigned down;
+  unsigned up;
+  unsigned data;
+};
+
+// Mouse event flags of the mouse key codes 0xF0..0xF4.
+constexpr MouseButton kMouseButtons[] = {
+    {0x0002, 0x0004, 0},  // left
+    {0x0008, 0x0010, 0},  // right
+    {0x0020, 0x0040, 0},  // middle
+    {0x0080, 0x0100, 2},  // extra button 2
+    {0x0080, 0x0100, 1},  // extra button 1
+};
+
+const MouseButton* MouseButtonOf(std::uint8_t code) {
+  if (code < kKeyCodeMouseLeft || code > kKeyCodeMouseExtra1) return nullptr;
+  return &kMouseButtons[code - kKeyCodeMouseLeft];
+}
+
+void TraceLine(const char* format, int a, int b, int c = 0) {
+  char line[96];
+  std::snprintf(line, sizeof line, format, a, b, c);
+  Trace(line);
+}
+
+}  // namespace
+
+// Deadlines counted from the first event of one playback: from when its input was sent,
+// since the system may take a while with the first input of a thread.
+class MacroEngine::Schedule {
+ public:
+  explicit Schedule(PlaybackClock& clock) : clock_(clock) {}
+  void Wait(std::uint32_t ms) {
+    if (!started_) {
+      deadlineUs_ = clock_.NowUs();
+      started_ = true;
+    }
+    deadlineUs_ += std::uint64_t{ms} * 1000;
+    clock_.SleepUntilUs(deadlineUs_);
+  }
+
+ private:
+  PlaybackClock& clock_;
+  std::uint64_t deadlineUs_ = 0;
+  bool started_ = false;
+};
+
+void MacroEngine::HeldKeys::Release(std::uint8_t code) {
+  for (int i = count - 1; i >= 0; --i)
+    if (codes[i] == code) {
+      for (int j = i; j + 1 < count; ++j) codes[j] = codes[j + 1];
+      --count;
+      return;
+    }
+}
+
+void MacroEngine::Start(const MacroBuffer& buffer) {
+  if (buffer.eventCount <= 0) return;
+  if (running_) {
+    // A macro key pressed during a playback only ends that playback.
+    stopRequest_ = true;
+    paused_ = false;
+    return;
+  }
+  std::copy(std::begin(buffer.events), std::end(buffer.events), buffer_);
+  count_ = buffer.eventCount < kMaxKeyEvents ? buffer.eventCount : kMaxKeyEvents;
+  stopRequest_ = false;
+  paused_ = false;
+  position_ = 0;
+  PostPlay();
+}
+
+void MacroEngine::PauseOrResume() {
+  if (paused_) {
+    paused_ = false;
+    stopRequest_ = false;
+    PostPlay();
+  } else if (running_) {
+    paused_ = true;
+    stopRequest_ = true;
+  }
+}
+
+void MacroEngine::Stop() {
+  if (running_ || paused_) {
+    stopRequest_ = true;
+    paused_ = false;
+  }
+}
+
+// A playback counts as running from the moment it is posted, so a second macro key pressed
+// before the macro thread picks the first one up cannot load the buffer under it.
+bool MacroEngine::PostPlay() {
+  running_ = true;
+  if (request_ && request_()) return true;
+  running_ = false;
+  return false;
+}
+
+void MacroEngine::Play() {
+  running_ = true;
+  PlayRange(position_, count_);
+  running_ = false;
+}
+
+void MacroEngine::SendPress(std::uint8_t code, std::uint8_t action) {
+  if (const MouseButton* button = MouseButtonOf(code)) {
+    if (action == 1) input_.SendMouseButton(button->down, button->data);
+    if (action == 2) input_.SendMouseButton(button->up, button->data);
+    return;
+  }
+  const unsigned virtualKey = FoldModifierVirtualKey(KeyCodeToVirtualKey(code, layout_));
+  input_.SendKey(virtualKey, layout_.VirtualKeyToScan(virtualKey), action == 2 ? kKeyUp : 0);
+}
+
+void MacroEngine::SendRelease(std::uint8_t code) { SendPress(code, 2); }
+
+void MacroEngine::PlayRange(int start, int end) {
+  if (end - start <= 0) return;
+  Schedule schedule(clock_);
+  HeldKeys held;
+  std::uint32_t remainingHold = 0;
+  for (int i = start; i < end; ++i) {
+    const KeyEvent event = buffer_[i];
+    const std::uint32_t delay = event.delayMs == 0 ? 1 : event.delayMs;
+    position_ = i;
+    if (stopRequest_) break;
+    remainingHold = 0;
+
+    if (event.action == 1) held.Press(event.keyCode);
+    if (event.action == 2 && held.count > 0) held.Release(event.keyCode);
+
+    SendPress(event.keyCode, event.action);
+    if (MouseButtonOf(event.keyCode) != nullptr || event.action == 2 ||
+        (event.action == 1 && delay <= kHoldBeforeRepeatMs)) {
+      schedule.Wait(delay);
+    } else if (event.action == 1) {
+      // A long press: the key repeats as a held key would.
+      schedule.Wait(kHoldBeforeRepeatMs);
+      for (int left = static_cast<int>(delay - kHoldBeforeRepeatMs); left > 0; left -= kRepeatStepMs) {
+        SendRelease(event.keyCode);
+        SendPress(event.keyCode, 1);
+        if (stopRequest_) {
+          remainingHold = static_cast<std::uint32_t>(left);
+          break;
+        }
+        schedule.Wait(kRepeatStepMs);
+      }
+    }
+  }
+
+  const int position = position_;
+  TraceLine("g_iCurAction= %d,start=%d,end=%d\n", position, start, end);
+  if (stopRequest_ && start < position && position < end && held.count > 0)
+    ReleaseHeldKeys(start, held, remainingHold, schedule);
+}
+
+// Releases the held keys newest first and stores a press of each just before the
+// interruption point, oldest at the lowest index; the newest key keeps its unfinished hold.
+void MacroEngine::ReleaseHeldKeys(int start, HeldKeys& held, std::uint32_t& remainingHold,
+                                  Schedule& schedule) {
+  while (position_ > start) {
+    const std::uint8_t code = held.codes[--held.count];
+    TraceLine("g_iCurAction= %d,Map=%x\n", position_, code);
+    std::uint32_t hold = kReleaseStepMs;
+    if (remainingHold > 0) {
+      hold = remainingHold;
+      remainingHold = 0;
+    }
+    const int slot = position_ - 1;
+    buffer_[slot] = KeyEvent{code, 1, static_cast<std::uint16_t>(hold)};
+    position_ = slot;
+    SendRelease(code);
+    schedule.Wait(kReleaseStepMs);
+    if (held.count == 0) break;
+  }
+}
+
+}  // namespace zuno::monitor

@@ -1,0 +1,90 @@
+// The macro player: replays a key record's events as synthetic keyboard and mouse input on
+// the macro thread, holds long presses with an imitated auto-repeat, and can be paused or
+// stopped from the keyboard. A pause releases every key still held and rewrites the buffer
+// just before the interruption point so that a resume presses those keys again first.
+//
+// Every wait is kept against one schedule that starts with the playback: the deadline of an
+// event is the sum of the delays before it, so waits neither drift nor round up to the
+// system tick.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "core/config_model.h"
+#include "core/key_codes.h"
+#include "monitor/ports.h"
+
+namespace zuno::monitor {
+
+// Time for playback, in microseconds of a monotonic clock.
+class PlaybackClock {
+ public:
+  virtual ~PlaybackClock() = default;
+  virtual std::uint64_t NowUs() = 0;
+  // Returns at `deadlineUs` (at once when it has passed).
+  virtual void SleepUntilUs(std::uint64_t deadlineUs) = 0;
+};
+
+// Posts the macro thread's play message; false when the post failed.
+using PlayRequest = std::function<bool()>;
+
+inline constexpr std::uint32_t kHoldBeforeRepeatMs = 500;
+inline constexpr std::uint32_t kRepeatStepMs = 33;
+inline constexpr std::uint32_t kReleaseStepMs = 50;
+
+class MacroEngine : public MacroPlayer {
+ public:
+  MacroEngine(InputPort& input, KeyboardLayout& layout, PlaybackClock& clock, PlayRequest request)
+      : input_(input), layout_(layout), clock_(clock), request_(std::move(request)) {}
+
+  // Reader thread: the keyboard's controls.
+  void Start(const MacroBuffer& buffer) override;
+  void PauseOrResume() override;
+  void Stop() override;
+
+  // Macro thread: plays the buffer from the current position to the event count.
+  void Play();
+
+  // What the tests and traces look at.
+  int Position() const { return position_; }
+  int EventCount() const { return count_; }
+  bool Running() const { return running_; }
+  bool Paused() const { return paused_; }
+  const KeyEvent& Event(int index) const { return buffer_[index]; }
+
+ private:
+  // The keys the macro pressed and has not yet released, in press order.
+  struct HeldKeys {
+    std::uint8_t codes[kMaxKeyEvents];
+    int count = 0;
+    void Press(std::uint8_t code) {
+      if (count < kMaxKeyEvents) codes[count++] = code;
+    }
+    void Release(std::uint8_t code);
+  };
+  class Schedule;
+
+  void PlayRange(int start, int end);
+  void ReleaseHeldKeys(int start, HeldKeys& held, std::uint32_t& remainingHold, Schedule& schedule);
+  void SendPress(std::uint8_t code, std::uint8_t action);
+  void SendRelease(std::uint8_t code);
+  bool PostPlay();
+
+  InputPort& input_;
+  KeyboardLayout& layout_;
+  PlaybackClock& clock_;
+  PlayRequest request_;
+
+  // Shared by the reader thread and the macro thread. The buffer is loaded only while no
+  // playback is running or posted.
+  KeyEvent buffer_[kMaxKeyEvents] = {};
+  std::atomic<int> count_{0};
+  std::atomic<int> position_{0};
+  std::atomic<bool> running_{false};
+  std::atomic<bool> stopRequest_{false};
+  std::atomic<bool> paused_{false};
+};
+
+}  // namespace zuno::monitor
