@@ -1,7 +1,9 @@
 #!/bin/sh
 # The benchmarks under Wine: our SaveConfig + LoadConfig against the same work done with the
 # platform's profile functions (Google Benchmark, built for Windows from Debian's source
-# package, checked against its published checksum), and the emulator's event latency.
+# package, checked against its published checksum), the emulator's event latency, and the
+# running service: key latency, macro timing against chained Sleep waits, idle CPU.
+#   tools/bench.sh [PRESSES [IDLE_SECONDS]]   (defaults 1000 and 60)
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -21,11 +23,13 @@ tree=build/bench
 cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake \
   -DZUNO_BENCHMARK_SOURCE="$(pwd)/$source" >/dev/null
-cmake --build "$tree" --target config_store_bench event_latency_bench
+cmake --build "$tree" --target config_store_bench event_latency_bench service_bench
 status=0
 echo "== settings store: save + load, ours against the platform's profile functions"
-tools/winerun --prefix="$tree/wine" "$tree/core/bench/config_store_bench.exe" "$@" || status=$?
+tools/winerun --prefix="$tree/wine" "$tree/core/bench/config_store_bench.exe" || status=$?
 echo "== keyboard emulator: event latency"
 tools/winerun --prefix="$tree/wine" "$tree/e2e/event_latency_bench.exe" || status=$?
+echo "== the service at real speed"
+tools/winerun --prefix="$tree/wine" "$tree/e2e/service_bench.exe" "$@" || status=$?
 tools/winerun --prefix="$tree/wine" --shutdown
 exit $status

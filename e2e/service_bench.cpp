@@ -1,0 +1,173 @@
+// The running service measured from outside, at real speed (no time scale):
+//   1. key latency: an injected key event of the calculator key until its synthetic input
+//      reaches a low-level hook, over N presses (median, 99th percentile);
+//   2. macro timing: a 200-event macro played by the service and, for reference, by plain
+//      chained Sleep waits; the absolute error of each delay and the drift of the whole;
+//   3. idle CPU: the service's processor time over S seconds with nothing happening.
+// service_bench [PRESSES [IDLE_SECONDS]]; exits 1 when the macro timing misses its goals.
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_macro.h"
+#include "core/config_store.h"
+#include "input_recorder.h"
+#include "service_harness.h"
+
+namespace zuno::e2e {
+namespace {
+
+constexpr int kMacroKey = 4;  // key number 5
+
+double Percentile(std::vector<double> values, double q) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5)];
+}
+
+struct Timing {
+  bool complete = false;
+  double medianMs = 0, p99Ms = 0, maxMs = 0, driftMs = 0;
+};
+
+// Compares the recorded key events with the benchmark macro's delays.
+Timing MeasureTiming(const std::vector<tools::RecordedInput>& recorded) {
+  const std::vector<KeyEvent> macro = BenchMacro();
+  std::vector<tools::RecordedInput> keys;
+  for (const tools::RecordedInput& input : recorded)
+    if (!input.mouse) keys.push_back(input);
+  Timing timing;
+  if (keys.size() != macro.size()) return timing;
+  timing.complete = true;
+  std::vector<double> errors;
+  double scheduled = 0;
+  for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+    const double delay = macro[i].delayMs == 0 ? 1 : macro[i].delayMs;
+    errors.push_back(std::fabs(static_cast<double>(keys[i + 1].timeUs - keys[i].timeUs) / 1000.0 - delay));
+    scheduled += delay;
+  }
+  timing.medianMs = Percentile(errors, 0.5);
+  timing.p99Ms = Percentile(errors, 0.99);
+  timing.maxMs = *std::max_element(errors.begin(), errors.end());
+  timing.driftMs = static_cast<double>(keys.back().timeUs - keys.front().timeUs) / 1000.0 - scheduled;
+  return timing;
+}
+
+void PrintTiming(const char* who, const Timing& timing) {
+  if (!timing.complete) {
+    std::printf("  %-28s the recorded input does not match the macro\n", who);
+    return;
+  }
+  std::printf("  %-28s %8.3f %8.3f %8.3f %9.3f\n", who, timing.medianMs, timing.p99Ms, timing.maxMs, timing.driftMs);
+}
+
+bool WaitForCount(tools::InputRecorder& recorder, std::size_t count, DWORD timeoutMs) {
+  return WaitFor([&] { return recorder.Count() >= count; }, timeoutMs);
+}
+
+int Run(int presses, int idleSeconds) {
+  SetEnvironmentVariableA("ZUNO_TIME_SCALE", "1");
+  ServiceHarness harness;
+  if (!harness.StartEmulator()) {
+    std::fprintf(stderr, "the emulator did not start\n");
+    return 1;
+  }
+  auto model = std::make_unique<ConfigModel>();
+  ClearConfig(*model);
+  SetDefaultConfig(*model);
+  KeyRecord& record = model->profiles[0].layers[0].macroKeyInfo[kMacroKey];
+  record.functionCode = 32;
+  const std::vector<KeyEvent> macro = BenchMacro();
+  record.eventCount = static_cast<std::uint16_t>(macro.size());
+  std::copy(macro.begin(), macro.end(), record.events);
+  if (!SaveConfig(*model, harness.install.Directory()) || !harness.StartServiceOnKeyboard()) {
+    std::fprintf(stderr, "the service did not start on the emulated keyboard\n");
+    harness.StopAll();
+    return 1;
+  }
+  Sleep(1000);
+
+  // 1. Key latency.
+  std::vector<double> latencies;
+  {
+    tools::InputRecorder recorder;
+    for (int i = 0; i < presses; ++i) {
+      recorder.Clear();
+      const std::int64_t start = tools::InputRecorder::NowUs();
+      EmulatorSays("press 14");  // the calculator key: one extended press and release
+      if (!WaitForCount(recorder, 1, 5000)) {
+        std::fprintf(stderr, "press %d gave no input\n", i);
+        break;
+      }
+      latencies.push_back(static_cast<double>(recorder.Events().front().timeUs - start) / 1000.0);
+      WaitForCount(recorder, 2, 5000);
+    }
+  }
+  std::printf("== key event to synthetic input (calculator key, %zu presses)\n", latencies.size());
+  std::printf("  median %.2f ms, 99th percentile %.2f ms, max %.2f ms\n", Percentile(latencies, 0.5),
+              Percentile(latencies, 0.99), latencies.empty() ? 0.0 : *std::max_element(latencies.begin(), latencies.end()));
+
+  // 2. Macro timing.
+  Timing ours, chained;
+  {
+    tools::InputRecorder recorder;
+    EmulatorSays("press 5");
+    WaitForCount(recorder, macro.size(), 30000);
+    Sleep(200);
+    ours = MeasureTiming(recorder.Events());
+  }
+  {
+    tools::InputRecorder recorder;
+    const std::string command = "\"" + DistDirectory() + "..\\e2e\\chained_sleep_player.exe\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    std::string line = command;
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+      WaitForSingleObject(info.hProcess, 60000);
+      CloseHandle(info.hThread);
+      CloseHandle(info.hProcess);
+    }
+    Sleep(200);
+    chained = MeasureTiming(recorder.Events());
+  }
+  double total = 0;
+  for (const KeyEvent& event : macro) total += event.delayMs;
+  std::printf("== macro timing: %zu events, delays 1..50 ms, %.0f ms in all (errors in ms)\n", macro.size(), total);
+  std::printf("  %-28s %8s %8s %8s %9s\n", "", "median", "p99", "max", "drift");
+  PrintTiming("the service (deadlines)", ours);
+  PrintTiming("chained Sleep, default tick", chained);
+  const bool goals = ours.complete && ours.medianMs <= 1.0 && ours.p99Ms <= 3.0 && std::fabs(ours.driftMs) <= 5.0;
+  std::printf("  goals (median <= 1, p99 <= 3, |drift| <= 5): %s\n", goals ? "met" : "MISSED");
+
+  // 3. Idle CPU.
+  FILETIME created, exited, kernelBefore, userBefore, kernelAfter, userAfter;
+  GetProcessTimes(harness.service.Get(), &created, &exited, &kernelBefore, &userBefore);
+  Sleep(static_cast<DWORD>(idleSeconds) * 1000);
+  GetProcessTimes(harness.service.Get(), &created, &exited, &kernelAfter, &userAfter);
+  auto ticks = [](const FILETIME& time) {
+    return static_cast<double>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+  };
+  const double busyMs =
+      (ticks(kernelAfter) - ticks(kernelBefore) + ticks(userAfter) - ticks(userBefore)) / 10000.0;
+  std::printf("== idle service over %d s: %.1f ms of processor time (%.3f%% of one core)\n", idleSeconds, busyMs,
+              100.0 * busyMs / (idleSeconds * 1000.0));
+
+  harness.StopAll();
+  return goals ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace zuno::e2e
+
+int main(int argc, char** argv) {
+  const int presses = argc > 1 ? std::atoi(argv[1]) : 1000;
+  const int idleSeconds = argc > 2 ? std::atoi(argv[2]) : 60;
+  return zuno::e2e::Run(presses > 0 ? presses : 1000, idleSeconds > 0 ? idleSeconds : 60);
+}
