@@ -72,7 +72,19 @@ echo "     $(sed -n 's/^MacroKeyInfo40=//p' "$install/config/Default4.kkp" | hea
 echo "     (key 40, function 0x20 = macro, names \"Keyboard\" / \"Recorded\", 4 events)"
 show_lcd
 
-step "8. The service closes on WM_CLOSE"
+step "8. Profile 5 on the keyboard, and its key M-1 pressed: the service plays the macro"
+keyboard profile 5 | sed 's/^/   keyboard /'
+sleep 1
+run --direct "$tree/tools/win32/zuno_keylog.exe" 3 >build/demo-keylog.txt 2>&1 &
+keylog_job=$!
+wait_until 30 grep -q '^ready' build/demo-keylog.txt || { echo '   the key log did not start'; status=1; }
+keyboard press M-1 | sed 's/^/   keyboard /'
+wait "$keylog_job" || status=1
+echo "   what the system received (at ten times the recorded speed, as the whole tour runs):"
+sed -n '/^ready/,$p' build/demo-keylog.txt | tr -d '\r' | sed '1d; s/^/   /'
+grep -q '^typed: "ab"' build/demo-keylog.txt || { echo '   the macro did not type "ab"'; status=1; }
+
+step "9. The service closes on WM_CLOSE"
 post KorvanZunoMonitor 0x0010 || status=1
 if wait "$monitor_job"; then echo "   ZunoMonitor.exe ended"; else echo "   ZunoMonitor.exe ended with an error"; status=1; fi
 keyboard quit >/dev/null || true
