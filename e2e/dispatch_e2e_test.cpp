@@ -1,0 +1,365 @@
+// The service's answers to the keyboard's events, observed from outside: the INI files,
+// the shared block, the messages that windows standing in for the configuration
+// application, the on-screen display and the applets receive, the synthetic input, and the
+// emulator's packet log and LCD.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/config_model.h"
+#include "core/config_store.h"
+#include "core/file_io.h"
+#include "core/ini_file.h"
+#include "core/process_links.h"
+#include "core/win32/shared_block.h"
+#include "input_recorder.h"
+#include "recording_window.h"
+#include "service_harness.h"
+
+namespace zuno {
+namespace {
+
+using e2e::EmulatorSays;
+using e2e::LogLength;
+using e2e::LogNames;
+using e2e::ReceivedMessage;
+using e2e::RecordingWindow;
+using e2e::WaitFor;
+
+constexpr std::uint8_t kF5 = 0x3E, kZ = 0x1D;
+
+KeyRecord& SetMacro(KeyRecord& record, const char* setName, const char* macroName) {
+  record.functionCode = 32;
+  std::strncpy(record.setName, setName, sizeof record.setName - 1);
+  std::strncpy(record.macroName, macroName, sizeof record.macroName - 1);
+  record.eventCount = 2;
+  record.events[0] = {kZ, 1, 10};
+  record.events[1] = {kZ, 2, 10};
+  return record;
+}
+
+std::string FileText(const std::string& path) {
+  auto text = ReadWholeFile(path);
+  return text ? *text : std::string();
+}
+
+std::unique_ptr<ConfigModel> BlockNow() {
+  auto model = std::make_unique<ConfigModel>();
+  auto block = win32::SharedBlock::Open();
+  if (!block || !block->CopyOut(*model)) return nullptr;
+  return model;
+}
+
+class DispatchE2e : public ::testing::Test, public e2e::ServiceHarness {
+ protected:
+  static void SetUpTestSuite() { SetEnvironmentVariableA("ZUNO_TIME_SCALE", "50"); }
+
+  void SetUp() override {
+    ASSERT_TRUE(StartEmulator());
+    model = std::make_unique<ConfigModel>();
+    ClearConfig(*model);
+    SetDefaultConfig(*model);
+    model->settings[Setting::OnScreenMenu] = 1;
+    // Profile 1, layer 1 (kept on the PC): key 5 plays a macro.
+    SetMacro(model->profiles[0].layers[0].macroKeyInfo[4], "Set One", "Macro A");
+    // Profile 5, layer 1 is kept in the keyboard; its key 5 holds the keyboard's macro.
+    LayerRecord& kept = model->profiles[4].layers[0];
+    kept.hddKeyboard = 1;
+    SetMacro(kept.sMacroKeyInfo[4], "Kbd Set", "Kbd Macro");
+  }
+  void TearDown() override { StopAll(); }
+
+  // Starts the service with the prepared configuration. The start-up read-back takes the
+  // general settings from the keyboard, which shows no on-screen menu: the on-screen menu is
+  // then switched on the way the configuration application does it, through the block.
+  bool Start() {
+    if (!SaveConfig(*model, install.Directory()) || !StartServiceOnKeyboard()) return false;
+    auto block = win32::SharedBlock::Open();
+    auto current = std::make_unique<ConfigModel>();
+    if (!block || !block->CopyOut(*current)) return false;
+    current->settings[Setting::OnScreenMenu] = 1;
+    if (!block->CopyIn(*current)) return false;
+    SendMessageA(FindWindowA(nullptr, kMonitorWindowTitle), UM_COPY_BLOCK_A, 0, 0);
+    return true;
+  }
+  // Changes the service's model as the configuration application does, applies it to the
+  // keyboard and waits for the answer.
+  bool Apply(const std::function<void(ConfigModel&)>& change) {
+    auto block = win32::SharedBlock::Open();
+    auto current = std::make_unique<ConfigModel>();
+    if (!block || !block->CopyOut(*current)) return false;
+    change(*current);
+    if (!block->CopyIn(*current)) return false;
+    option.Clear();
+    PostMessageA(FindWindowA(nullptr, kMonitorWindowTitle), UM_APPLY_ALL, 0, 0);
+    return WaitFor([&] { return !option.Messages(UM_APPLY_DONE).empty(); }, 20000);
+  }
+  std::string ConfigText(const char* section, const char* key) {
+    return IniFile(ConfigIniPath(install.Directory())).ReadString(section, key, "?");
+  }
+
+  std::unique_ptr<ConfigModel> model;
+  RecordingWindow option{kOptionWindowTitle};
+  RecordingWindow osd{kOsdWindowTitle};
+};
+
+TEST_F(DispatchE2e, ProfileAndLayerReportsAreStoredAndAnnounced) {
+  ASSERT_TRUE(Start());
+  EmulatorSays("profile 3");  // layer 4 of profile 3, as the keyboard knows it
+  EmulatorSays("layer 4");
+  EmulatorSays("profile 1");
+  ASSERT_TRUE(WaitFor([&] { return osd.Messages(UM_OSD_SHOW).size() >= 3; }, 5000));
+  option.Clear();
+  osd.Clear();
+
+  EmulatorSays("event 0x01000003");
+  ASSERT_TRUE(WaitFor([&] { return !osd.Messages(UM_OSD_SHOW).empty(); }, 5000));
+  EXPECT_EQ(Setting("CurrentProfile"), 2);
+  EXPECT_EQ(option.Messages(), (std::vector<ReceivedMessage>{{UM_RELOAD_PROFILE, 0, 0}}));
+  EXPECT_EQ(osd.Messages(), (std::vector<ReceivedMessage>{{UM_OSD_SHOW, 50, (2 << 16) | 3}}));
+  auto block = BlockNow();
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->settings[Setting::CurrentProfile], 2);
+
+  option.Clear();
+  osd.Clear();
+  EmulatorSays("event 0x02000002");  // the keyboard now on layer 2 of profile 3
+  ASSERT_TRUE(WaitFor([&] { return !osd.Messages(UM_OSD_SHOW).empty(); }, 5000));
+  EXPECT_EQ(IniFile(ProfileFilePath(install.Directory(), 2)).ReadInt("Setting", "CurrentLayer", -1), 1);
+  EXPECT_EQ(option.Messages(), (std::vector<ReceivedMessage>{{UM_RELOAD_PROFILE, 0, 0}}));
+  EXPECT_EQ(osd.Messages(), (std::vector<ReceivedMessage>{{UM_OSD_SHOW, 50, (2 << 16) | 1}}));
+  block = BlockNow();
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->profiles[2].currentLayer, 1);
+}
+
+TEST_F(DispatchE2e, WindowsKeyAndBacklightReportsReachTheBlock) {
+  ASSERT_TRUE(Start());
+  option.Clear();
+  EmulatorSays("event 0x09000000");
+  ASSERT_TRUE(WaitFor([&] { return option.Messages().size() >= 1; }, 5000));
+  auto block = BlockNow();
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->settings[Setting::LeftWinKey], 0);
+  EXPECT_EQ(block->settings[Setting::RightWinKey], 0);
+
+  EmulatorSays("event 0x0A000204");
+  ASSERT_TRUE(WaitFor([&] { return option.Messages().size() >= 2; }, 5000));
+  block = BlockNow();
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->settings[Setting::LCDBrightness], 4);
+  EXPECT_EQ(option.Messages(),
+            (std::vector<ReceivedMessage>{{UM_RELOAD_LIGHTING, 0, 0}, {UM_RELOAD_LIGHTING, 0, 0}}));
+  EXPECT_TRUE(osd.Messages().empty());
+}
+
+TEST_F(DispatchE2e, OutOfRangeValuesAndReleasesChangeNothing) {
+  ASSERT_TRUE(Start());
+  Sleep(500);
+  option.Clear();
+  osd.Clear();
+  const std::string configBefore = FileText(ConfigIniPath(install.Directory()));
+  auto blockBefore = BlockNow();
+  ASSERT_TRUE(blockBefore);
+  tools::InputRecorder recorder;
+  for (const char* word : {"0x01000000", "0x01000006", "0x02000000", "0x02000005", "0x09000002", "0x0A000401",
+                           "0x0A000001", "0x0A000004", "0x03000000", "0x0300002A", "0x03000105", "0x08000001",
+                           "0x0B000001", "0x0C000000", "0x0D000000", "0xF000000C", "0xF0000012", "0x12340001"})
+    EmulatorSays(std::string("event ") + word);
+  Sleep(1500);
+  EXPECT_TRUE(option.Messages().empty());
+  EXPECT_TRUE(osd.Messages().empty());
+  EXPECT_EQ(recorder.Count(), 0u);
+  EXPECT_EQ(FileText(ConfigIniPath(install.Directory())), configBefore);
+  auto blockAfter = BlockNow();
+  ASSERT_TRUE(blockAfter);
+  EXPECT_EQ(std::memcmp(blockBefore.get(), blockAfter.get(), sizeof(ConfigModel)), 0);
+}
+
+TEST_F(DispatchE2e, AMacroKeyShowsItsNamesOnTheDisplay) {
+  ASSERT_TRUE(Start());
+  osd.Clear();
+  tools::InputRecorder recorder;
+  EmulatorSays("press 5");
+  ASSERT_TRUE(WaitFor([&] { return !osd.Messages().empty() && recorder.Count() >= 2; }, 5000));
+  EXPECT_EQ(osd.Messages(), (std::vector<ReceivedMessage>{{UM_OSD_SHOW, 70, 0}}));
+  EXPECT_EQ(ConfigText("MacroOSD", "KeyName"), "Row1 - M4");
+  EXPECT_EQ(ConfigText("MacroOSD", "SetName"), "Set One");
+  EXPECT_EQ(ConfigText("MacroOSD", "SubName"), "Macro A");
+}
+
+TEST_F(DispatchE2e, AKeyboardKeptLayerRunsNothingButShowsTheKeyboardsMacro) {
+  ASSERT_TRUE(Start());
+  // Layer 1 of profile 5 is moved into the keyboard, and a macro is recorded there on key 5.
+  ASSERT_TRUE(Apply([](ConfigModel& model) { model.profiles[4].layers[0].hddKeyboard = 1; }));
+  EmulatorSays("record 5 1 5");
+  ASSERT_TRUE(WaitFor([] {
+    auto block = BlockNow();
+    return block && block->profiles[4].layers[0].sMacroKeyInfo[4].functionCode == 32;
+  }, 20000));
+  EmulatorSays("profile 5");
+  ASSERT_TRUE(WaitFor([&] { return Setting("CurrentProfile") == 4; }, 5000));
+  osd.Clear();
+  tools::InputRecorder recorder;
+  EmulatorSays("press 14");  // the calculator key in layers kept on the PC
+  EmulatorSays("press 5");
+  ASSERT_TRUE(WaitFor([&] { return !osd.Messages().empty(); }, 5000));
+  Sleep(500);
+  EXPECT_EQ(recorder.Count(), 0u) << "the keyboard carries out this layer's keys itself";
+  EXPECT_EQ(osd.Messages(), (std::vector<ReceivedMessage>{{UM_OSD_SHOW, 70, 0}}));
+  EXPECT_EQ(ConfigText("MacroOSD", "SetName"), "Keyboard");
+  EXPECT_EQ(ConfigText("MacroOSD", "SubName"), "Recorded");
+}
+
+TEST_F(DispatchE2e, PresenceReportsActOncePerChange) {
+  ASSERT_TRUE(Start());
+  // The first report after the start-up open is a change; the keyboard is checked and read.
+  std::size_t mark = LogLength();
+  EmulatorSays("event 0x70000001");
+  ASSERT_TRUE(WaitFor([&] {
+    auto sends = LogNames("send", mark);
+    return std::find(sends.begin(), sends.end(), "access code") != sends.end();
+  }));
+  Sleep(500);
+  mark = LogLength();
+  EmulatorSays("event 0x70000001");  // present again: nothing
+  Sleep(1000);
+  EXPECT_TRUE(LogNames("query", mark).empty());
+
+  option.Clear();
+  osd.Clear();
+  EmulatorSays("unplug");
+  ASSERT_TRUE(WaitFor([&] { return Setting("Device") == 0; }, 5000));
+  EmulatorSays("event 0x70000002");  // gone again: nothing more
+  Sleep(500);
+  EXPECT_EQ(option.Messages(), (std::vector<ReceivedMessage>{{WM_CLOSE, 0, 0}}));
+  EXPECT_EQ(osd.Messages(), (std::vector<ReceivedMessage>{{WM_CLOSE, 0, 0}}));
+
+  mark = LogLength();
+  EmulatorSays("plug");
+  ASSERT_TRUE(WaitFor([&] { return Setting("Device") == 1; }, 5000));
+  EXPECT_TRUE(WaitFor([&] {
+    auto queries = LogNames("query", mark);
+    return std::find(queries.begin(), queries.end(), "firmware version") != queries.end();
+  }));
+}
+
+TEST_F(DispatchE2e, TheResetJobResetsTheKeyboardAndAnswersTheApplication) {
+  ASSERT_TRUE(Start());
+  option.Clear();
+  const std::size_t mark = LogLength();
+  PostMessageA(FindWindowA(nullptr, kMonitorWindowTitle), UM_APPLY_ALL, 1, 0);
+  ASSERT_TRUE(WaitFor([&] { return !option.Messages(UM_APPLY_DONE).empty(); }, 20000));
+  std::vector<std::string> sends = LogNames("send", mark);
+  EXPECT_EQ(sends, (std::vector<std::string>{"keyboard reset", "selection", "access code"}));
+}
+
+TEST_F(DispatchE2e, WithNothingOnTheLcdTheIdleScreenIsSentOnce) {
+  for (LcdItemPair& pair : model->lcd) pair.item = 255;
+  ASSERT_TRUE(Start());
+  // An upload ends with the LCD text: the first time it is the idle screen.
+  ASSERT_TRUE(Apply([](ConfigModel&) {}));
+  EXPECT_EQ(EmulatorSays("lcd"), "|KORVAN          |\n|SET THE RULES   |\n");
+  // Later composes send nothing.
+  const std::size_t mark = LogLength();
+  ASSERT_TRUE(Apply([](ConfigModel&) {}));
+  std::vector<std::string> sends = LogNames("send", mark);
+  EXPECT_FALSE(sends.empty());
+  for (const std::string& name : sends) EXPECT_EQ(name.rfind("LCD", 0), std::string::npos) << name;
+}
+
+TEST_F(DispatchE2e, AGameInTheForegroundSwitchesToItsLayer) {
+  std::strcpy(model->profiles[3].layers[2].gameFile, "  C:\\Games\\zunogame.exe ");
+  ASSERT_TRUE(Start());
+  option.Clear();
+  osd.Clear();
+  const std::string game = install.Directory() + "zunogame.exe";
+  std::error_code error;
+  std::filesystem::copy_file(e2e::DistDirectory() + "..\\e2e\\media_player_standin.exe", game, error);
+  win32::UniqueHandle process = install.Start("zunogame.exe");
+  ASSERT_TRUE(process);
+  HWND gameWindow = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (gameWindow = FindWindowA("QWidget", nullptr)) != nullptr; }, 10000));
+  SetForegroundWindow(gameWindow);
+  ASSERT_TRUE(WaitFor([&] { return !osd.Messages(UM_OSD_SHOW).empty(); }, 10000))
+      << "foreground window " << GetForegroundWindow() << ", the game's " << gameWindow;
+  EXPECT_EQ(osd.Messages(UM_OSD_SHOW).front(), (ReceivedMessage{UM_OSD_SHOW, 50, (3 << 16) | 2}));
+  EXPECT_FALSE(option.Messages(UM_RELOAD_PROFILE).empty());
+  EXPECT_TRUE(WaitFor([] { return EmulatorSays("state").find("CurrentProfile=3") != std::string::npos; }))
+      << EmulatorSays("state");
+  auto block = BlockNow();
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->settings[Setting::CurrentProfile], 3);
+  EXPECT_EQ(block->profiles[3].currentLayer, 2);
+  TerminateProcess(process.Get(), 0);
+}
+
+TEST_F(DispatchE2e, WmCloseEndsTheServiceQuicklyAndClosesItsCompanions) {
+  RecordingWindow clock{kClockWindowTitle};
+  RecordingWindow cpu{kCpuRamWindowTitle};
+  RecordingWindow pop3{kPop3WindowTitle};
+  RecordingWindow skype{kSkypeWindowTitle};
+  ASSERT_TRUE(Start());
+  for (RecordingWindow* window : {&option, &osd, &clock, &cpu, &pop3, &skype}) window->Clear();
+  const DWORD start = GetTickCount();
+  PostMessageA(FindWindowA(nullptr, kMonitorWindowTitle), WM_CLOSE, 0, 0);
+  ASSERT_EQ(WaitForSingleObject(service.Get(), 10000), WAIT_OBJECT_0);
+  EXPECT_LT(GetTickCount() - start, 3000u);
+  for (RecordingWindow* window : {&option, &osd, &clock, &cpu, &pop3, &skype})
+    EXPECT_EQ(window->Messages(WM_CLOSE).size(), 1u);
+  DWORD code = 0;
+  GetExitCodeProcess(service.Get(), &code);
+  EXPECT_EQ(code, 0u);
+}
+
+// Ctrl+Shift+F5 on key 12 with its 100 ms steps, at real speed.
+TEST(ShortcutE2e, AShortcutPressesItsModifiersInOrderWith100MsSteps) {
+  SetEnvironmentVariableA("ZUNO_TIME_SCALE", "1");
+  e2e::ServiceHarness harness;
+  ASSERT_TRUE(harness.StartEmulator());
+  auto model = std::make_unique<ConfigModel>();
+  ClearConfig(*model);
+  SetDefaultConfig(*model);
+  KeyRecord& key = model->profiles[0].layers[0].macroKeyInfo[11];
+  key.functionCode = 24;
+  key.eventCount = 1;
+  key.events[0] = {kF5, 0x30, 0};  // Ctrl (0x10) and Shift (0x20)
+  ASSERT_TRUE(SaveConfig(*model, harness.install.Directory()));
+  ASSERT_TRUE(harness.StartServiceOnKeyboard());
+  std::vector<tools::RecordedInput> events;
+  {
+    tools::InputRecorder recorder;
+    EmulatorSays("press 12");
+    EXPECT_TRUE(WaitFor([&] { return recorder.Count() >= 6; }, 5000));
+    Sleep(300);
+    events = recorder.Events();
+  }
+  harness.StopAll();
+  SetEnvironmentVariableA("ZUNO_TIME_SCALE", "50");
+  ASSERT_EQ(events.size(), 6u);
+  auto generic = [](DWORD key) -> DWORD {
+    if (key == VK_LCONTROL || key == VK_RCONTROL) return VK_CONTROL;
+    if (key == VK_LSHIFT || key == VK_RSHIFT) return VK_SHIFT;
+    return key;
+  };
+  const std::pair<DWORD, bool> expected[] = {{VK_CONTROL, false}, {VK_SHIFT, false}, {VK_F5, false},
+                                             {VK_F5, true},       {VK_SHIFT, true},  {VK_CONTROL, true}};
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(generic(events[i].virtualKey), expected[i].first) << "event " << i;
+    EXPECT_EQ(events[i].up, expected[i].second) << "event " << i;
+    if (i > 0) {
+      EXPECT_NEAR(static_cast<double>(events[i].timeUs - events[i - 1].timeUs) / 1000.0, 100.0, 20.0) << "event " << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zuno
