@@ -145,10 +145,13 @@ void OsdWindow::Show(OsdKind kind, std::vector<std::string> lines) {
 void OsdWindow::CreateTextWindow() {
   screenWidth_ = GetSystemMetrics(SM_CXSCREEN);
   screenHeight_ = GetSystemMetrics(SM_CYSCREEN);
-  placed_ = {0, 0, screenWidth_, screenHeight_};
+  // Made where a box first shows, not over the whole screen: nothing is ever drawn at the
+  // full size, and a full-screen popup counts as an application window to a window
+  // manager (under Wine without one, destroying it then stalls for two seconds).
+  placed_ = applets::OsdFirstPlacement(screenWidth_, screenHeight_, taskbarHeight_);
   text_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE, kTextWindowClass, "",
-                          WS_POPUP | WS_CLIPSIBLINGS, 0, 0, screenWidth_, screenHeight_, nullptr,
-                          nullptr, GetModuleHandleA(nullptr), nullptr);
+                          WS_POPUP | WS_CLIPSIBLINGS, placed_.x, placed_.y, placed_.width,
+                          placed_.height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   if (!text_) return;
   // A layered window without its attributes is never drawn, so the style goes on only
   // when the function is there to set them.
