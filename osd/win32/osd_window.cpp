@@ -57,11 +57,11 @@ bool OsdWindow::Create() {
   textClass.lpszClassName = kTextWindowClass;
   if (!RegisterClassExA(&textClass)) return false;
 
-  main_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kOsdWindowTitle, kOsdWindowTitle,
-                          WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, module, this);
+  // Hidden, topmost and a tool window from its creation on.
+  main_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kOsdWindowTitle,
+                          kOsdWindowTitle, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, module, this);
   if (!main_) return false;
   ShowWindow(main_, SW_HIDE);
-  SetWindowLongPtrA(main_, GWL_EXSTYLE, GetWindowLongPtrA(main_, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
   font_ = CreateFontA(applets::kOsdFontHeight, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE,
                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                       DEFAULT_PITCH | FF_DONTCARE, nullptr);

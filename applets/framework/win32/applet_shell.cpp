@@ -75,12 +75,12 @@ int RunApplet(const AppletIdentity& identity, AppletHandler& handler, int second
   if (!RegisterClassExA(&windowClass)) return 1;
 
   AppletWindow shell(handler);
-  HWND window = CreateWindowExA(0, identity.windowClass, identity.windowTitle, WS_POPUP,
-                                placement.x, placement.y, placement.width, placement.height,
-                                nullptr, nullptr, module, &shell);
+  // A tool window is never listed in the task bar or the task switcher. It is one from
+  // its creation, so nobody who finds it by its title sees it without the style.
+  HWND window = CreateWindowExA(WS_EX_TOOLWINDOW, identity.windowClass, identity.windowTitle,
+                                WS_POPUP, placement.x, placement.y, placement.width,
+                                placement.height, nullptr, nullptr, module, &shell);
   if (!window) return 1;
-  // Never listed in the task bar or the task switcher.
-  SetWindowLongPtrA(window, GWL_EXSTYLE, GetWindowLongPtrA(window, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
   handler.OnStart(window);
 
   MSG message;
