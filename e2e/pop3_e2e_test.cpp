@@ -225,7 +225,23 @@ TEST_F(Pop3E2e, AFailedCheckSendsNoLineAndTheLastCountStays) {
       EXPECT_LT(server.SessionMs(), 10000u);
     }
   }
+
+  // A server that cannot be reached: the check gives up after its three attempts.
+  SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  int length = sizeof address;
+  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+  closesocket(probe);  // nobody listens on this port now
+  WriteAccount(install.Directory(), "127.0.0.1", ntohs(address.sin_port), "u", "p", 100000);
+  const std::size_t linesBefore = service.Lines().size();
+  PostMessageA(window, UM_APPLY_ALL, 0, 0);
+  e2e::PumpFor(2000);
+  EXPECT_EQ(service.Lines().size(), linesBefore);
   EXPECT_EQ(WaitForSingleObject(applet.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "still running";
+  EXPECT_TRUE(CloseProgramWindow(kPop3WindowTitle)) << "ends on WM_CLOSE with its worker";
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ bool OsdWindow::Create() {
   if (!RegisterClassExA(&textClass)) return false;
 
   // Hidden, topmost and a tool window from its creation on.
-  main_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kOsdWindowTitle,
+  main_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kOsdWindowTitle,
                           kOsdWindowTitle, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, module, this);
   if (!main_) return false;
   ShowWindow(main_, SW_HIDE);
