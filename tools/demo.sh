@@ -22,8 +22,9 @@ step() { echo; echo "== $*"; }
 rm -rf "$install"
 mkdir -p build
 cp -r "$tree/dist" "$install"
-# The LCD: row 1 shows Skype notices (item 6), row 2 the profile and layer (item 4).
-printf '[LCDInfoSetting]\r\nLCD0=000606\r\nLCD1=01FF00\r\nLCD2=02FF01\r\nLCD3=030407\r\nLCD4=04FF03\r\nLCD5=05FF04\r\n' \
+# The LCD: row 1 shows Skype notices (item 6) and, while there are none, the date and time
+# (item 0); row 2 the CPU load (item 1), then the profile and layer (item 4).
+printf '[LCDInfoSetting]\r\nLCD0=000606\r\nLCD1=010001\r\nLCD2=02FF01\r\nLCD3=030104\r\nLCD4=040408\r\nLCD5=05FF04\r\n' \
   >"$install/config.ini"
 post() { run "$tree/tools/win32/zuno_post.exe" "$@"; }
 status=0
@@ -38,7 +39,7 @@ run --direct "$install/ZunoMonitor.exe" >build/demo-monitor.log 2>&1 &
 monitor_job=$!
 wait_until 60 grep -q '^Device=1' "$install/config.ini" || { echo "the service did not open the keyboard"; status=1; }
 echo "   config.ini: Device=$(setting config.ini Device) FWVersion=$(setting config.ini FWVersion)"
-echo "   (the Skype applet is not built yet, so the service's start of it fails quietly)"
+echo "   it started ZunoOSD.exe and the applets its LCD slots need (clock, CPU, Skype)"
 sleep 2
 echo "   the read-back, from the keyboard's packet log:"
 keyboard log | grep ' query ' | grep -v '| status' | sed 's/^[0-9.]* query  [0-9A-F ]* | /     query: /' | head -n 8
@@ -48,6 +49,19 @@ step "3. Profile key 3 on the keyboard"
 keyboard profile 3 | sed 's/^/   keyboard /'
 sleep 1
 echo "   config.ini: CurrentProfile=$(setting config.ini CurrentProfile) (profiles count from 0)"
+
+echo "   ZunoOSD.exe shows the new profile (posted here as the service does when the on-screen"
+echo "   display is switched on in ZunoOption):"
+post "KORVAN Zuno OSD" 1324 50 $((2 << 16)) || status=1
+sleep 0.5
+display=":$(cat "$tree/wine.state/xvfb.display" 2>/dev/null || true)"
+if command -v import >/dev/null && command -v convert >/dev/null && [ "$display" != ":" ] &&
+  DISPLAY=$display import -window root png:- 2>/dev/null |
+  convert - -gravity SouthEast -crop 420x80+0+0 +repage build/demo-osd.png 2>/dev/null; then
+  echo "   screenshot of the box at the bottom right: build/demo-osd.png"
+else
+  echo "   (no screenshot: ImageMagick's import is not installed)"
+fi
 
 step "4. Layer key 2"
 keyboard layer 2 | sed 's/^/   keyboard /'
@@ -59,12 +73,19 @@ keyboard light logo 1 | sed 's/^/   keyboard /'
 sleep 1
 echo "   the service keeps it in its shared block for the configuration application"
 
-step "6. An applet hands the service an LCD line (a Skype notice is shown at once)"
+step "6. The clock and CPU applets' lines (ZunoOption's Apply refreshes the LCD)"
+post "Zuno LCD Clock" 1224 || status=1
+sleep 2.5
+post KorvanZunoMonitor 1224 || status=1
+sleep 2
+show_lcd
+
+step "7. An applet hands the service an LCD line (a Skype notice is shown at once)"
 post --lcd 6 "CALL: alice" || status=1
 sleep 1
 show_lcd
 
-step "7. A macro recorded on the keyboard for key M-1 of profile 5, layer 1"
+step "8. A macro recorded on the keyboard for key M-1 of profile 5, layer 1"
 keyboard record 5 1 41 | sed 's/^/   keyboard /'
 wait_until 60 grep -q '^MacroKeyInfo40=2820' "$install/config/Default4.kkp" || { echo '   the record did not arrive'; status=1; }
 echo "   read back into config/Default4.kkp [Layer0] MacroKeyInfo40:"
@@ -72,7 +93,7 @@ echo "     $(sed -n 's/^MacroKeyInfo40=//p' "$install/config/Default4.kkp" | hea
 echo "     (key 40, function 0x20 = macro, names \"Keyboard\" / \"Recorded\", 4 events)"
 show_lcd
 
-step "8. Profile 5 on the keyboard, and its key M-1 pressed: the service plays the macro"
+step "9. Profile 5 on the keyboard, and its key M-1 pressed: the service plays the macro"
 keyboard profile 5 | sed 's/^/   keyboard /'
 sleep 1
 run --direct "$tree/tools/win32/zuno_keylog.exe" 3 >build/demo-keylog.txt 2>&1 &
@@ -84,14 +105,16 @@ echo "   what the system received (at ten times the recorded speed, as the whole
 sed -n '/^ready/,$p' build/demo-keylog.txt | tr -d '\r' | sed '1d; s/^/   /'
 grep -q '^typed: "ab"' build/demo-keylog.txt || { echo '   the macro did not type "ab"'; status=1; }
 
-step "9. The service closes on WM_CLOSE"
+step "10. The service closes on WM_CLOSE"
 post KorvanZunoMonitor 0x0010 || status=1
 if wait "$monitor_job"; then echo "   ZunoMonitor.exe ended"; else echo "   ZunoMonitor.exe ended with an error"; status=1; fi
 keyboard quit >/dev/null || true
 wait || true
 run --shutdown
-if pgrep -f 'Zuno(Monitor|KeyboardSim)\.exe' >/dev/null; then
-  echo "   left running:"; pgrep -af 'Zuno(Monitor|KeyboardSim)\.exe'; status=1
+# Only this tour's programs: other trees may run their own.
+ours="$(pwd | sed 's|/|.|g').$(echo "$install" | sed 's|/|.|g').*Zuno"
+if pgrep -f "$ours" >/dev/null; then
+  echo "   left running:"; pgrep -af "$ours"; status=1
 else
   echo "   nothing is left running"
 fi

@@ -1,0 +1,49 @@
+// The POP3 applet's worker thread: it owns the sockets and runs one check per request, in
+// the order the requests came, so a slow server never blocks the applet's window.
+#pragma once
+
+#include <winsock2.h>
+#include <windows.h>
+
+#include <mutex>
+
+#include "applets/framework/lcd_sink.h"
+#include "applets/pop3/pop3_check.h"
+#include "core/win32/unique_handle.h"
+
+namespace zuno::applets::win32 {
+
+// The thread message that asks for one check.
+inline constexpr UINT TM_CHECK_MAIL = WM_USER + 592;
+
+class Pop3Worker {
+ public:
+  Pop3Worker(LcdSink& sink, double timeScale) : sink_(sink), timeScale_(timeScale) {}
+  ~Pop3Worker() { Stop(); }
+  Pop3Worker(const Pop3Worker&) = delete;
+  Pop3Worker& operator=(const Pop3Worker&) = delete;
+
+  // Starts the thread and waits until it can take requests.
+  bool Start();
+  // The account of the next checks. The window thread sets it on a refresh while the
+  // worker may be starting a check; each check copies it whole under the lock.
+  void SetAccount(const Pop3Account& account);
+  void RequestCheck();
+  // Asks the thread to end after the check it runs and waits for it.
+  void Stop();
+
+ private:
+  static DWORD WINAPI ThreadMain(void* self);
+  void Run();
+  Pop3Account Account();
+
+  LcdSink& sink_;
+  double timeScale_;
+  std::mutex accountLock_;
+  Pop3Account account_;
+  zuno::win32::UniqueHandle thread_;
+  zuno::win32::UniqueHandle ready_;
+  DWORD threadId_ = 0;
+};
+
+}  // namespace zuno::applets::win32
