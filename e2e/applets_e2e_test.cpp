@@ -15,21 +15,18 @@
 #include "core/win32/shared_block.h"
 #include "emulator_process.h"
 #include "installation.h"
+#include "service_harness.h"
 #include "sim/win32/control_client.h"
 
 namespace zuno {
 namespace {
 
 using e2e::CloseProgramWindow;
+using e2e::EmulatorSays;
 using e2e::PumpUntil;
 
 constexpr const char* kAppletTitles[] = {kClockWindowTitle, kCpuRamWindowTitle, kPop3WindowTitle,
                                          kSkypeWindowTitle};
-
-std::string EmulatorSays(const std::string& command) {
-  auto answer = sim::SendControlCommand(command);
-  return answer && answer->ok ? answer->text : std::string();
-}
 
 // Slot i shows items[i]; 255 is nothing.
 void WriteLcdSlots(const std::string& directory, const std::uint8_t (&items)[kLcdSlotCount]) {

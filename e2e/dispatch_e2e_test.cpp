@@ -64,6 +64,8 @@ class DispatchE2e : public ::testing::Test, public e2e::ServiceHarness {
 
   void SetUp() override {
     ASSERT_TRUE(StartEmulator());
+    // The window standing in for the on-screen display is the only one with its title.
+    DeleteFileA((install.Directory() + "ZunoOSD.exe").c_str());
     model = std::make_unique<ConfigModel>();
     ClearConfig(*model);
     SetDefaultConfig(*model);

@@ -1,5 +1,7 @@
 #include "emulator_process.h"
 
+#include "processes.h"
+
 #include <windows.h>
 
 #include "core/program_directory.h"
@@ -12,14 +14,8 @@ std::string DistDirectory() { return ParentDirectory(ProgramDirectory()) + "dist
 bool EmulatorProcess::Start(const std::string& arguments) {
   Stop();
   sim::SendControlCommand("quit", 0);  // one left over from an earlier run would answer for us
-  std::string command = "\"" + DistDirectory() + "ZunoKeyboardSim.exe\" " + arguments;
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-    return false;
-  CloseHandle(info.hThread);
-  process_ = win32::UniqueHandle(info.hProcess);
+  process_ = StartProcess("\"" + DistDirectory() + "ZunoKeyboardSim.exe\" " + arguments);
+  if (!process_) return false;
   for (int attempt = 0; attempt < 100; ++attempt) {
     if (WaitForSingleObject(process_.Get(), 0) == WAIT_OBJECT_0) return false;
     if (auto answer = sim::SendControlCommand("state", 0); answer && answer->ok) return true;

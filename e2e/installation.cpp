@@ -6,6 +6,7 @@
 #include <random>
 
 #include "emulator_process.h"
+#include "processes.h"
 
 namespace zuno::e2e {
 
@@ -29,15 +30,7 @@ Installation::~Installation() {
 }
 
 win32::UniqueHandle Installation::Start(const std::string& program, const std::string& arguments) const {
-  std::string command = "\"" + directory_ + program + "\" " + arguments;
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, directory_.c_str(), &startup,
-                      &info))
-    return win32::UniqueHandle();
-  CloseHandle(info.hThread);
-  return win32::UniqueHandle(info.hProcess);
+  return StartProcess("\"" + directory_ + program + "\" " + arguments, directory_);
 }
 
 }  // namespace zuno::e2e

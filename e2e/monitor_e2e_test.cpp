@@ -18,6 +18,7 @@
 #include "core/process_links.h"
 #include "core/win32/shared_block.h"
 #include "input_recorder.h"
+#include "recording_window.h"
 #include "service_harness.h"
 #include "sim/win32/control_client.h"
 
@@ -41,38 +42,6 @@ class MonitorE2e : public ::testing::Test, public e2e::ServiceHarness {
     IniFile(ProfileFilePath(install.Directory(), 0)).WriteString("Setting", "ProFileName", "E2E Profile");
   }
   void TearDown() override { StopAll(); }
-};
-
-// A window titled like the configuration application, to receive what the service sends it.
-class OptionWindowStandIn {
- public:
-  OptionWindowStandIn() {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = &OptionWindowStandIn::Proc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "ZunoOptionStandIn";
-    RegisterClassA(&windowClass);
-    window_ = CreateWindowExA(0, "ZunoOptionStandIn", kOptionWindowTitle, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
-  }
-  ~OptionWindowStandIn() { DestroyWindow(window_); }
-  // Pumps messages until `message` arrives; false after the time-out.
-  bool WaitFor(UINT message, DWORD timeoutMs = 20000) {
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeoutMs) {
-      MSG msg;
-      while (PeekMessageA(&msg, window_, 0, 0, PM_REMOVE))
-        if (msg.message == message) return true;
-      Sleep(10);
-    }
-    return false;
-  }
-
- private:
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-  }
-  HWND window_;
 };
 
 // The query names of the emulator's log, in order.
@@ -138,7 +107,7 @@ TEST_F(MonitorE2e, AnApplyOfTheBacklightSendsOnlyWhatChanged) {
   ASSERT_TRUE(WaitFor([&] { return Setting("Device") == 1; }));
   ASSERT_TRUE(WaitForReadBack()) << EmulatorSays("log");
 
-  OptionWindowStandIn option;
+  e2e::RecordingWindow option{kOptionWindowTitle};
   auto block = win32::SharedBlock::Open();
   ASSERT_TRUE(block);
   auto model = std::make_unique<ConfigModel>();
@@ -150,7 +119,7 @@ TEST_F(MonitorE2e, AnApplyOfTheBacklightSendsOnlyWhatChanged) {
   ASSERT_TRUE(block->CopyIn(*model));
   const std::size_t mark = LogLength();
   PostMessageA(FindWindowA(nullptr, kMonitorWindowTitle), UM_APPLY_ALL, 0, 0);
-  ASSERT_TRUE(option.WaitFor(UM_APPLY_DONE));
+  ASSERT_TRUE(WaitFor([&] { return !option.Messages(UM_APPLY_DONE).empty(); }, 20000));
 
   std::vector<std::string> sends;
   for (const std::string& name : LogNames("send", mark))
@@ -163,9 +132,9 @@ TEST_F(MonitorE2e, AnApplyWithoutTheKeyboardIsAnsweredAtOnce) {
   emulator.Stop();
   ASSERT_TRUE(StartService());
   ASSERT_TRUE(WaitFor([&] { return Setting("Device") == 0; }));
-  OptionWindowStandIn option;
+  e2e::RecordingWindow option{kOptionWindowTitle};
   PostMessageA(FindWindowA(nullptr, kMonitorWindowTitle), UM_APPLY_ALL, 0, 0);
-  EXPECT_TRUE(option.WaitFor(UM_APPLY_DONE, 5000));
+  EXPECT_TRUE(WaitFor([&] { return !option.Messages(UM_APPLY_DONE).empty(); }, 5000));
 }
 
 TEST_F(MonitorE2e, AppletLinesReachTheLcd) {

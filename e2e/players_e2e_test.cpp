@@ -13,7 +13,9 @@
 
 #include "core/config_model.h"
 #include "core/config_store.h"
+#include "applet_observers.h"
 #include "input_recorder.h"
+#include "processes.h"
 #include "service_harness.h"
 
 namespace zuno {
@@ -170,15 +172,8 @@ class StandInPlayer {
   }
   ~StandInPlayer() { Close(); }
   bool Start() {
-    std::string command = "\"" + path_ + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-      return false;
-    CloseHandle(info.hThread);
-    process_ = win32::UniqueHandle(info.hProcess);
-    return WaitFor([&] { return Log().size() >= 1; }, 10000);
+    process_ = e2e::StartProcess("\"" + path_ + "\"");
+    return process_ && WaitFor([&] { return Log().size() >= 1; }, 10000);
   }
   void Close(const char* className = nullptr) {
     if (className)
@@ -266,12 +261,7 @@ TEST_F(PlayersE2e, VlcComesToTheFrontAndGetsItsKeys) {
   SetForegroundWindow(other);
   EmulatorSays("media 17");
   // The window in front is ours: its thread must answer while the player is brought forward.
-  EXPECT_TRUE(WaitFor(
-      [&] {
-        for (MSG message; PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);) DispatchMessageA(&message);
-        return vlc.Log().size() >= 3;
-      },
-      5000));
+  EXPECT_TRUE(e2e::PumpUntil([&] { return vlc.Log().size() >= 3; }, 5000));
   EXPECT_EQ(vlc.Log(), (std::vector<std::string>{"started", "keydown 53 001F0001 front", "keyup 53 C01F0001 front"}));
   DestroyWindow(other);
   if (HWND window = FindWindowA("QWidget", nullptr)) PostMessageA(window, WM_CLOSE, 0, 0);

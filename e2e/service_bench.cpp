@@ -18,6 +18,7 @@
 #include "bench_macro.h"
 #include "core/config_store.h"
 #include "input_recorder.h"
+#include "processes.h"
 #include "service_harness.h"
 
 namespace zuno::e2e {
@@ -124,16 +125,8 @@ int Run(int presses, int idleSeconds) {
   }
   {
     tools::InputRecorder recorder;
-    const std::string command = "\"" + DistDirectory() + "..\\e2e\\chained_sleep_player.exe\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    std::string line = command;
-    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
-      WaitForSingleObject(info.hProcess, 60000);
-      CloseHandle(info.hThread);
-      CloseHandle(info.hProcess);
-    }
+    if (win32::UniqueHandle player = StartProcess("\"" + DistDirectory() + "..\\e2e\\chained_sleep_player.exe\""))
+      WaitForSingleObject(player.Get(), 60000);
     Sleep(200);
     chained = MeasureTiming(recorder.Events());
   }

@@ -1,0 +1,14 @@
+// Starting a program for a test: a command line, optionally a working directory; nothing is
+// waited for.
+#pragma once
+
+#include <string>
+
+#include "core/win32/unique_handle.h"
+
+namespace zuno::e2e {
+
+// The process handle, or an empty handle when the program could not be started.
+win32::UniqueHandle StartProcess(const std::string& commandLine, const std::string& directory = "");
+
+}  // namespace zuno::e2e
