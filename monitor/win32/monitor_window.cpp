@@ -148,7 +148,7 @@ bool MonitorWindow::OnCreate() {
   mediaDesktop_.SetServiceWindow(window_);
   macroThread_.Start([this](UINT message, WPARAM, LPARAM) {
     if (message != TM_PLAY_MACRO) return;
-    FineTimerResolution fineTimer;
+    PlaybackTiming timing;
     macros_.Play();
   });
   worker_.Start([this](UINT message, WPARAM job, LPARAM argument) {

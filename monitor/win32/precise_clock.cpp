@@ -37,10 +37,14 @@ void PrecisePlaybackClock::SleepUntilUs(std::uint64_t deadlineUs) {
   }
 }
 
-FineTimerResolution::FineTimerResolution() : raised_(timeBeginPeriod(1) == TIMERR_NOERROR) {}
+PlaybackTiming::PlaybackTiming()
+    : resolutionRaised_(timeBeginPeriod(1) == TIMERR_NOERROR), previousPriority_(GetThreadPriority(GetCurrentThread())) {
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
+}
 
-FineTimerResolution::~FineTimerResolution() {
-  if (raised_) timeEndPeriod(1);
+PlaybackTiming::~PlaybackTiming() {
+  SetThreadPriority(GetCurrentThread(), previousPriority_);
+  if (resolutionRaised_) timeEndPeriod(1);
 }
 
 }  // namespace zuno::monitor::win32

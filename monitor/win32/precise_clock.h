@@ -26,17 +26,19 @@ class PrecisePlaybackClock : public PlaybackClock {
   std::atomic<bool> cancelled_{false};
 };
 
-// Raises the system timer resolution to 1 ms for as long as it lives (a playback), so the
-// coarse part of each wait sleeps no longer than asked.
-class FineTimerResolution {
+// For as long as it lives (a playback): the system timer resolution at 1 ms, so the coarse
+// part of each wait sleeps no longer than asked, and the calling thread ahead of ordinary
+// ones, so a busy machine delays its wake-ups less.
+class PlaybackTiming {
  public:
-  FineTimerResolution();
-  ~FineTimerResolution();
-  FineTimerResolution(const FineTimerResolution&) = delete;
-  FineTimerResolution& operator=(const FineTimerResolution&) = delete;
+  PlaybackTiming();
+  ~PlaybackTiming();
+  PlaybackTiming(const PlaybackTiming&) = delete;
+  PlaybackTiming& operator=(const PlaybackTiming&) = delete;
 
  private:
-  bool raised_;
+  bool resolutionRaised_;
+  int previousPriority_;
 };
 
 }  // namespace zuno::monitor::win32
