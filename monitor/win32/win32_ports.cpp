@@ -42,6 +42,15 @@ std::optional<std::string> ForegroundProcess::ForegroundModuleName() {
   if (!window) return std::nullopt;
   DWORD processId = 0;
   GetWindowThreadProcessId(window, &processId);
+  if (window != lastWindow_ || processId != lastProcessId_) {
+    lastWindow_ = window;
+    lastProcessId_ = processId;
+    lastName_ = LookUp(processId);
+  }
+  return lastName_;
+}
+
+std::optional<std::string> ForegroundProcess::LookUp(DWORD processId) {
   // The process must be among the enumerated ones, as the service has always looked it up.
   DWORD processes[1024];
   DWORD bytes = 0;

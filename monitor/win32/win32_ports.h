@@ -2,6 +2,8 @@
 // started through the shell, synthetic key input and the foreground program.
 #pragma once
 
+#include <windows.h>
+
 #include <optional>
 
 #include "core/win32/shared_block.h"
@@ -38,9 +40,19 @@ class KeybdInput : public InputPort {
   void SendMouseButton(unsigned flags, unsigned data) override;
 };
 
+// Asked every two seconds. Looking a process's module up is costly, and the answer for
+// the same window of the same process cannot change: it is kept until the foreground
+// window changes.
 class ForegroundProcess : public ForegroundProgram {
  public:
   std::optional<std::string> ForegroundModuleName() override;
+
+ private:
+  std::optional<std::string> LookUp(DWORD processId);
+
+  HWND lastWindow_ = nullptr;
+  DWORD lastProcessId_ = 0;
+  std::optional<std::string> lastName_;
 };
 
 }  // namespace zuno::monitor::win32
