@@ -1,6 +1,8 @@
 #include "skin/win32/fonts.h"
 
 #include <cstring>
+#include <map>
+#include <string>
 
 namespace zuno::skin::win32 {
 namespace {
@@ -23,11 +25,20 @@ bool FaceInstalled(const char* face) {
   return found;
 }
 
-const char* AvailableFace(const char* face) {
-  if (FaceInstalled(face)) return face;
-  for (const char* fallback : kFallbackFaces)
-    if (FaceInstalled(fallback)) return fallback;
-  return face;
+// Enumerating the fonts is slow; each face is looked up once per program.
+std::string AvailableFace(const char* face) {
+  static std::map<std::string, std::string> chosen;
+  auto found = chosen.find(face);
+  if (found != chosen.end()) return found->second;
+  std::string result = face;
+  if (!FaceInstalled(face))
+    for (const char* fallback : kFallbackFaces)
+      if (FaceInstalled(fallback)) {
+        result = fallback;
+        break;
+      }
+  chosen.emplace(face, result);
+  return result;
 }
 
 }  // namespace
@@ -35,7 +46,7 @@ const char* AvailableFace(const char* face) {
 Font MakeFont(const char* face, int height, int width, int weight) {
   return Font(CreateFontA(height, width, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                          DEFAULT_PITCH | FF_SWISS, AvailableFace(face)));
+                          DEFAULT_PITCH | FF_SWISS, AvailableFace(face).c_str()));
 }
 
 }  // namespace zuno::skin::win32

@@ -145,6 +145,15 @@ LRESULT CALLBACK MenuProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       ReleaseDC(window, windowDc);
       return 0;
     }
+    case WM_PAINT: {
+      // Some window systems draw a menu's frame inside its client area while painting;
+      // the border goes over it afterwards (on others it repaints the same pixels).
+      const LRESULT result = CallWindowProcA(old, window, message, wParam, lParam);
+      HDC windowDc = GetWindowDC(window);
+      DrawBorder(window, windowDc);
+      ReleaseDC(window, windowDc);
+      return result;
+    }
     case WM_PRINT: {
       const LRESULT result = CallWindowProcA(old, window, message, wParam, lParam);
       DrawBorder(window, reinterpret_cast<HDC>(wParam));
