@@ -473,6 +473,44 @@ TEST_F(GalleryTest, StateImageShowsItsPicturesInStateOrder) {
   }
 }
 
+TEST_F(GalleryTest, HoveringLabelsAndTracksFeedsTheHelpBarOnceEach) {
+  struct Case {
+    HWND window;
+    const char* help;
+  };
+  const Case cases[] = {{gallery.profileLabel.hwnd(), "Profile assigned to profile slot #1"},
+                        {gallery.logoSlider.hwnd(), "Adjust logo brightness"}};
+  for (const Case& c : cases) {
+    gallery.notices.clear();
+    PostMessageA(c.window, WM_MOUSEMOVE, 0, At(3, 3));
+    PostMessageA(c.window, WM_MOUSEMOVE, 0, At(4, 3));
+    PumpMessagesFor(50);
+    EXPECT_EQ(win32::CurrentHelpText(), c.help);
+    EXPECT_EQ(gallery.helpBar.text(), c.help);
+    // Only a change of the text is announced.
+    EXPECT_EQ(NoticesOf(UM_QUICK_HELP).size(), 1u) << c.help;
+  }
+}
+
+TEST_F(GalleryTest, ScrollBarArrowLightsUnderThePointer) {
+  HWND bar = gallery.scrollBar.hwnd();
+  // The pointer is really there: the bar asks to hear when it leaves.
+  auto pointAt = [bar](int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(bar, &p);
+    SetCursorPos(p.x, p.y);
+    PostMessageA(bar, WM_MOUSEMOVE, 0, At(x, y));
+  };
+  pointAt(10, 10);
+  PumpMessagesFor(50);
+  EXPECT_EQ(gallery.scrollBar.model().hotPart(), kScrollArrowBack);
+  EXPECT_EQ(ScreenPixels(bar, 20, 20), BitmapPixels(kBmpScrollUpHover));
+  pointAt(10, 100);
+  PumpMessagesFor(50);
+  EXPECT_NE(gallery.scrollBar.model().hotPart(), kScrollArrowBack);
+  EXPECT_EQ(ScreenPixels(bar, 20, 20), BitmapPixels(kBmpScrollUpNormal));
+}
+
 TEST_F(GalleryTest, ScreenshotsOfTheNormalAndDisabledFaces) {
   Screenshot("normal");
   // The disabled check box shows its disabled image although it is checked.
@@ -481,6 +519,12 @@ TEST_F(GalleryTest, ScreenshotsOfTheNormalAndDisabledFaces) {
   EXPECT_EQ(ScreenPixels(gallery.disabledCheck.hwnd(), 16, 16), BitmapPixels(kBmpCheckDisabled));
   // A disabled push button shows its disabled image, not the over image.
   EXPECT_EQ(ScreenPixels(gallery.disabledOk.hwnd(), 55, 28), BitmapPixels(kBmpOkNormal));
+  for (win32::BitmapButton* button : {&gallery.ok, &gallery.cancel, &gallery.yes, &gallery.no,
+                                      &gallery.browse, &gallery.delayCheck, &gallery.ctrlCheck})
+    EnableWindow(button->hwnd(), FALSE);
+  Screenshot("disabled");
+  EXPECT_EQ(ScreenPixels(gallery.browse.hwnd(), 25, 20), BitmapPixels(kBmpBrowseDisabled));
+  EXPECT_EQ(ScreenPixels(gallery.ctrlCheck.hwnd(), 16, 16), BitmapPixels(kBmpCheckDisabled));
 }
 
 }  // namespace
