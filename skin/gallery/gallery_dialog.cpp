@@ -132,6 +132,11 @@ void GalleryDialog::CreateControls() {
   menuButton.SetCaption("Open menu");
   OnClicked(menuButton.hwnd(), [this] { OpenMenu(); });
 
+  CreateButton(messageButton, "Message,20,470,160,18,Open a modal message dialog",
+               kCaptionNormal, kCaptionOver, kCaptionDown, kCaptionNormal, false);
+  messageButton.SetCaption("Message");
+  OnClicked(messageButton.hwnd(), [this] { OpenMessage(); });
+
   submenu.AppendItem(kMenuNested, "Nested item", nullptr, 0);
   menu.AppendItem(kMenuFirst, "Date/Time", nullptr, 0);
   menu.AppendItem(kMenuSecond, "CPU Load", nullptr, 0);
@@ -184,6 +189,8 @@ unsigned GalleryDialog::OpenMenu() {
   InvalidateRect(menuButton.hwnd(), nullptr, FALSE);
   return lastMenuCommand;
 }
+
+INT_PTR GalleryDialog::OpenMessage() { return message.RunModal(hwnd_); }
 
 void GalleryDialog::Note(UINT message, WPARAM wParam, LPARAM lParam) {
   notices.push_back({message, wParam, lParam, GetTickCount()});

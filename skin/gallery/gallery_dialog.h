@@ -8,6 +8,7 @@
 #include <array>
 #include <vector>
 
+#include "skin/gallery/message_dialog.h"
 #include "skin/win32/bitmap_button.h"
 #include "skin/win32/bitmap_edit.h"
 #include "skin/win32/display_controls.h"
@@ -62,7 +63,8 @@ class GalleryDialog : public win32::SkinnedDialog {
   win32::BitmapEdit numberEdit, nameEdit;
   win32::TextLabel profileLabel, compactLabel;
   win32::StateImage stateImage;
-  win32::BitmapButton stateButton, menuButton;
+  win32::BitmapButton stateButton, menuButton, messageButton;
+  MessageDialog message;
   win32::BitmapButton zoomInButton, zoomOutButton, addBarButton, deleteBarButton;
   win32::QuickHelpBar helpBar;
   win32::SkinScrollBar scrollBar;
@@ -73,6 +75,8 @@ class GalleryDialog : public win32::SkinnedDialog {
 
   // Opens the popup menu under its button; returns the chosen command.
   unsigned OpenMenu();
+  // Runs the message dialog modally; returns how it ended (IDOK or IDCANCEL).
+  INT_PTR OpenMessage();
 
  protected:
   void CreateControls() override;

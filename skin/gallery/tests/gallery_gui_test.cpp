@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -349,6 +350,62 @@ TEST_F(GalleryTest, SkinMenuOpensWithTheBorderAndReturnsTheChosenCommand) {
   // Once the menu is gone its window is no longer handled.
   PumpMessagesFor(100);
   EXPECT_FALSE(win32::CoolMenu::Handles(probe.menuWindow));
+}
+
+// Inside the modal dialog's loop a timer looks at the dialog and presses one of its buttons.
+enum class Press { kOk, kClose, kCancel };
+struct ModalProbe {
+  GalleryDialog* gallery = nullptr;
+  Press press = Press::kOk;
+  bool shaped = false;
+  SIZE size{};
+  POINT centreOffset{};
+  bool screenshot = false;
+};
+ModalProbe modal;
+
+void CALLBACK ProbeMessage(HWND owner, UINT, UINT_PTR id, DWORD) {
+  KillTimer(owner, id);
+  MessageDialog& dialog = modal.gallery->message;
+  if (!dialog.hwnd()) return;
+  RECT r;
+  GetWindowRect(dialog.hwnd(), &r);
+  modal.size = {r.right - r.left, r.bottom - r.top};
+  RECT o;
+  GetWindowRect(owner, &o);
+  modal.centreOffset = {(r.left + r.right) / 2 - (o.left + o.right) / 2,
+                        (r.top + r.bottom) / 2 - (o.top + o.bottom) / 2};
+  win32::Region region(CreateRectRgn(0, 0, 0, 0));
+  modal.shaped = GetWindowRgn(dialog.hwnd(), region.Get()) != ERROR &&
+                 !PtInRegion(region.Get(), 0, 0) && PtInRegion(region.Get(), 8, 8) &&
+                 PtInRegion(region.Get(), 150, 100) && !PtInRegion(region.Get(), 302, 199);
+  if (modal.screenshot)
+    SaveWindowScreenshot(dialog.hwnd(), std::string(kScreenshotDir) + "\\gallery-message.bmp");
+  HWND button = modal.press == Press::kOk      ? dialog.ok.hwnd()
+                : modal.press == Press::kClose ? dialog.close.hwnd()
+                                               : dialog.cancel.hwnd();
+  PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+  PostMessageA(button, WM_LBUTTONUP, 0, At(5, 5));
+}
+
+TEST_F(GalleryTest, ModalMessageDialogIsShapedCentredAndEndsByItsButtons) {
+  struct Case {
+    Press press;
+    INT_PTR result;
+  };
+  // The close button acts exactly like Cancel.
+  const Case cases[] = {{Press::kOk, IDOK}, {Press::kClose, IDCANCEL}, {Press::kCancel, IDCANCEL}};
+  for (const Case& c : cases) {
+    modal = ModalProbe{&gallery, c.press, false, {}, {}, c.press == Press::kOk};
+    SetTimer(gallery.hwnd(), 78, 300, &ProbeMessage);
+    EXPECT_EQ(gallery.OpenMessage(), c.result);
+    EXPECT_EQ(modal.size.cx, 303);
+    EXPECT_EQ(modal.size.cy, 200);
+    EXPECT_TRUE(modal.shaped);
+    EXPECT_LE(std::abs(modal.centreOffset.x), 1);
+    EXPECT_LE(std::abs(modal.centreOffset.y), 1);
+    EXPECT_EQ(gallery.message.hwnd(), nullptr);  // gone, and ready to run again
+  }
 }
 
 TEST_F(GalleryTest, HoldingTheDownArrowRepeatsAfterADelay) {
