@@ -199,6 +199,11 @@ TEST_F(GalleryTest, DraggingOutOfAPressedButtonKeepsTheCapture) {
 TEST_F(GalleryTest, DraggingTheThumbPostsValuesAndSnapsOnRelease) {
   // Logo slider: range 0 to 5, track 200 wide, thumb 12 wide: 188 pixels of travel.
   HWND thumb = gallery.logoSlider.thumb().hwnd();
+  // The thumb is cut to its picture: the colour of its top-left pixel lies outside.
+  win32::Region shape(CreateRectRgn(0, 0, 0, 0));
+  ASSERT_NE(GetWindowRgn(thumb, shape.Get()), ERROR);
+  EXPECT_FALSE(PtInRegion(shape.Get(), 0, 0));
+  EXPECT_TRUE(PtInRegion(shape.Get(), 6, 10));
   PostMessageA(thumb, WM_LBUTTONDOWN, MK_LBUTTON, At(6, 10));
   PostMessageA(thumb, WM_MOUSEMOVE, MK_LBUTTON, At(6 + 94, 10));
   PumpMessagesFor(50);
