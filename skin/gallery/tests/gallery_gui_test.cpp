@@ -357,6 +357,54 @@ TEST_F(GalleryTest, SkinMenuOpensWithTheBorderAndReturnsTheChosenCommand) {
   EXPECT_FALSE(win32::CoolMenu::Handles(probe.menuWindow));
 }
 
+// Every popup menu window of the thread, in the order the window list gives.
+std::vector<HWND> MenuWindows() {
+  std::vector<HWND> found;
+  for (HWND w = FindWindowExA(nullptr, nullptr, "#32768", nullptr); w;
+       w = FindWindowExA(nullptr, w, "#32768", nullptr))
+    if (IsWindowVisible(w)) found.push_back(w);
+  return found;
+}
+
+struct SubmenuProbe {
+  int stage = 0;
+  std::size_t menusOpen = 0;
+  bool allHandled = false;
+  COLORREF corners[2] = {CLR_INVALID, CLR_INVALID};
+};
+SubmenuProbe subprobe;
+
+void CALLBACK ProbeSubmenu(HWND owner, UINT, UINT_PTR id, DWORD) {
+  const std::vector<HWND> menus = MenuWindows();
+  if (subprobe.stage++ == 0) {
+    // Up from nothing selects the last item, "More"; Right opens its submenu.
+    for (HWND m : menus)
+      for (UINT key : {UINT{VK_UP}, UINT{VK_RIGHT}}) PostMessageA(m, WM_KEYDOWN, key, 1);
+    return;
+  }
+  KillTimer(owner, id);
+  subprobe.menusOpen = menus.size();
+  subprobe.allHandled = !menus.empty();
+  for (std::size_t i = 0; i < menus.size(); ++i) {
+    subprobe.allHandled = subprobe.allHandled && win32::CoolMenu::Handles(menus[i]);
+    RECT r;
+    GetWindowRect(menus[i], &r);
+    if (i < 2) subprobe.corners[i] = ScreenPixel(r.right - 1, r.bottom - 1);
+  }
+  for (HWND m : menus) PostMessageA(m, WM_KEYDOWN, VK_RETURN, 1);
+}
+
+TEST_F(GalleryTest, SubmenuWindowsGetTheBorderToo) {
+  subprobe = SubmenuProbe{};
+  SetTimer(gallery.hwnd(), 79, 400, &ProbeSubmenu);
+  const unsigned chosen = gallery.OpenMenu();
+  EXPECT_EQ(subprobe.menusOpen, 2u);
+  EXPECT_TRUE(subprobe.allHandled);
+  EXPECT_EQ(subprobe.corners[0], COLORREF{0xDEA035});
+  EXPECT_EQ(subprobe.corners[1], COLORREF{0xDEA035});
+  EXPECT_EQ(chosen, kMenuNested);
+}
+
 // Inside the modal dialog's loop a timer looks at the dialog and presses one of its buttons.
 enum class Press { kOk, kClose, kCancel };
 struct ModalProbe {
