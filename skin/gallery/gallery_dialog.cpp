@@ -173,6 +173,12 @@ void GalleryDialog::CreateControls() {
   OnClicked(deleteBarButton.hwnd(), [this] { grid.DeleteSelectedBar(); });
 
   helpBar.Create({20, 568, 580, 588}, hwnd_);
+
+  // The main window places its pages; this one sits below the menu button.
+  if (page.CreateModeless(hwnd_)) {
+    SetWindowPos(page.hwnd(), nullptr, 200, 475, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ShowWindow(page.hwnd(), SW_SHOW);
+  }
 }
 
 void GalleryDialog::SelectRadio(win32::BitmapButton& chosen) {

@@ -26,6 +26,13 @@ inline constexpr int kGalleryMask = 901;
 inline constexpr int kCaptionNormal = 902;
 inline constexpr int kCaptionOver = 903;
 inline constexpr int kCaptionDown = 904;
+inline constexpr int kPageFace = 906;  // also its own mask: no white, a plain rectangle
+
+// A page embedded in the gallery as the settings pages are in the main window.
+class GalleryPage : public win32::SkinnedDialog {
+ public:
+  GalleryPage() : SkinnedDialog(kPageFace, kPageFace, Kind::kPage) {}
+};
 
 inline constexpr int kLogoSliderId = 300;
 inline constexpr int kSavingSliderId = 303;
@@ -65,6 +72,7 @@ class GalleryDialog : public win32::SkinnedDialog {
   win32::StateImage stateImage;
   win32::BitmapButton stateButton, menuButton, messageButton;
   MessageDialog message;
+  GalleryPage page;
   win32::BitmapButton zoomInButton, zoomOutButton, addBarButton, deleteBarButton;
   win32::QuickHelpBar helpBar;
   win32::SkinScrollBar scrollBar;

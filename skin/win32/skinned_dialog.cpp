@@ -23,6 +23,9 @@ void CentreOverOwner(HWND window) {
 }  // namespace
 
 DialogTemplate SkinnedDialog::MakeTemplate() const {
+  // DS_CONTROL lets the dialog manager tab through a page as part of its main window.
+  if (kind_ == Kind::kPage)
+    return DialogTemplate(WS_CHILD | WS_CLIPCHILDREN | DS_CONTROL, 0, 100, 100);
   return DialogTemplate(WS_POPUP | WS_CLIPCHILDREN, 0, 100, 100);
 }
 

@@ -13,7 +13,10 @@ namespace zuno::skin::win32 {
 
 class SkinnedDialog : public Dialog {
  public:
-  SkinnedDialog(int maskId, int backgroundId) : maskId_(maskId), backgroundId_(backgroundId) {}
+  // A page is a child dialog inside the main window; other skinned dialogs are popups.
+  enum class Kind { kPopup, kPage };
+  SkinnedDialog(int maskId, int backgroundId, Kind kind = Kind::kPopup)
+      : maskId_(maskId), backgroundId_(backgroundId), kind_(kind) {}
 
   HBITMAP background() const { return background_.Get(); }
 
@@ -31,6 +34,7 @@ class SkinnedDialog : public Dialog {
  private:
   int maskId_;
   int backgroundId_;
+  Kind kind_;
   Bitmap mask_;
   Bitmap background_;
 };

@@ -405,6 +405,42 @@ TEST_F(GalleryTest, SubmenuWindowsGetTheBorderToo) {
   EXPECT_EQ(chosen, kMenuNested);
 }
 
+// The caption clicks that reach the windows, seen as the thread retrieves its messages. They
+// are recorded and then dropped: without a real button held the window system's move would
+// wait for a release that never comes.
+std::vector<MSG> captionClicks;
+LRESULT CALLBACK RecordCaptionClicks(int code, WPARAM wParam, LPARAM lParam) {
+  MSG* msg = reinterpret_cast<MSG*>(lParam);
+  if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == WM_NCLBUTTONDOWN) {
+    captionClicks.push_back(*msg);
+    msg->message = WM_NULL;
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(GalleryTest, DraggingTheFaceMovesTheWindowAndAPageMovesItsMainWindow) {
+  captionClicks.clear();
+  win32::Hook hook(SetWindowsHookExA(WH_GETMESSAGE, &RecordCaptionClicks, nullptr,
+                                     GetCurrentThreadId()));
+  ASSERT_TRUE(hook);
+  ASSERT_TRUE(IsWindowVisible(gallery.page.hwnd()));
+  struct Case {
+    HWND clicked;
+    POINT at;
+  };
+  const Case cases[] = {{gallery.page.hwnd(), {30, 40}}, {gallery.hwnd(), {700, 520}}};
+  for (const Case& c : cases) {
+    captionClicks.clear();
+    PostMessageA(c.clicked, WM_LBUTTONDOWN, MK_LBUTTON, At(c.at.x, c.at.y));
+    PostMessageA(c.clicked, WM_LBUTTONUP, 0, At(c.at.x, c.at.y));
+    PumpMessagesFor(100);
+    ASSERT_EQ(captionClicks.size(), 1u);
+    EXPECT_EQ(captionClicks[0].hwnd, gallery.hwnd());  // never the page itself
+    EXPECT_EQ(captionClicks[0].wParam, static_cast<WPARAM>(HTCAPTION));
+    EXPECT_EQ(captionClicks[0].lParam, At(c.at.x, c.at.y));
+  }
+}
+
 // Inside the modal dialog's loop a timer looks at the dialog and presses one of its buttons.
 enum class Press { kOk, kClose, kCancel };
 struct ModalProbe {
