@@ -66,6 +66,11 @@ HRGN BitmapToRegion(HBITMAP bitmap, COLORREF key, COLORREF tolerance) {
   return result.Release();
 }
 
+void ShapeWindow(HWND window, HBITMAP mask, COLORREF key) {
+  if (HRGN region = BitmapToRegion(mask, key, 0))
+    if (!SetWindowRgn(window, region, TRUE)) DeleteObject(region);
+}
+
 void CutBitmap(HDC dc, Bitmap& target, HBITMAP source, int left, int top, int right, int bottom) {
   if (!source) return;
   target.Reset();

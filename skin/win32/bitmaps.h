@@ -17,6 +17,10 @@ SIZE BitmapSize(HBITMAP bitmap);
 // (platform colour values). Null when there is no bitmap or the work images cannot be made.
 HRGN BitmapToRegion(HBITMAP bitmap, COLORREF key, COLORREF tolerance);
 
+// Cuts a window to the region of a mask (see BitmapToRegion) and redraws it; the window system
+// owns the region from then on. Without a region the window keeps its rectangle.
+void ShapeWindow(HWND window, HBITMAP mask, COLORREF key);
+
 // Replaces `target` with a copy of the source's pixels from (left, top), of size
 // (right − left) × (bottom − top), compatible with `dc`. Does nothing without a source.
 void CutBitmap(HDC dc, Bitmap& target, HBITMAP source, int left, int top, int right, int bottom);

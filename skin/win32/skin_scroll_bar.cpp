@@ -18,7 +18,8 @@ void LoadScrollSkin(LoadedScrollSkin& loaded) {
 }
 
 bool SkinScrollBar::Create(DWORD style, const RECT& rect, HWND parent, int id) {
-  return Window::Create("ZunoSkinScrollBar", style | WS_CHILD, 0, parent, rect, id);
+  // Double clicks arrive as such, and are swallowed: a second quick press does nothing.
+  return Window::Create("ZunoSkinScrollBar", style | WS_CHILD, 0, parent, rect, id, "", true);
 }
 
 LRESULT SkinScrollBar::OnCreate() {

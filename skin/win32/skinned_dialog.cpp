@@ -35,10 +35,7 @@ bool SkinnedDialog::OnInitDialog() {
   const SIZE size = BitmapSize(background_.Get());
   SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   CreateControls();
-  if (HRGN region = BitmapToRegion(mask_.Get(), 0xFFFFFF, 0)) {
-    // The window system owns the region from here on.
-    if (!SetWindowRgn(hwnd_, region, TRUE)) DeleteObject(region);
-  }
+  ShapeWindow(hwnd_, mask_.Get(), 0xFFFFFF);
   if (!(GetWindowLongA(hwnd_, GWL_STYLE) & WS_CHILD)) CentreOverOwner(hwnd_);
   return true;
 }

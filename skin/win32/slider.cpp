@@ -26,8 +26,7 @@ bool CPHSlider::Create(int bitmapId, int centreX, int y, int trackEnd, HWND noti
       Selection selection(dc.Get(), bitmap_.Get());
       key = GetPixel(dc.Get(), 0, 0);
     }
-    if (HRGN region = BitmapToRegion(bitmap_.Get(), key, 0))
-      if (!SetWindowRgn(hwnd_, region, TRUE)) DeleteObject(region);
+    ShapeWindow(hwnd_, bitmap_.Get(), key);
   }
   return true;
 }

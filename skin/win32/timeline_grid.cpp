@@ -152,8 +152,7 @@ LRESULT TimelineGrid::OnCreate() {
   hScroll_.Create(WS_VISIBLE | SBS_HORZ, ToRect(kTimelineHScrollRect), hwnd_, kTimelineHScrollId);
   vScroll_.SetSkin(scrollSkin_);
   hScroll_.SetSkin(scrollSkin_);
-  if (HRGN region = BitmapToRegion(mask_.Get(), 0xFFFFFF, 0))
-    if (!SetWindowRgn(hwnd_, region, TRUE)) DeleteObject(region);
+  ShapeWindow(hwnd_, mask_.Get(), 0xFFFFFF);
   Refresh();
   return 0;
 }

@@ -23,12 +23,12 @@ Window* Window::FromHandle(HWND window) {
 }
 
 bool Window::Create(const char* className, DWORD style, DWORD exStyle, HWND parent,
-                    const RECT& rect, int id, const char* title) {
+                    const RECT& rect, int id, const char* title, bool doubleClicks) {
   static std::set<std::string> registered;
   if (!registered.count(className)) {
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS;
+    wc.style = doubleClicks ? CS_DBLCLKS : 0;
     wc.lpfnWndProc = &Window::WindowProc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));

@@ -22,9 +22,10 @@ class Window {
   // The object bound to a window of this framework, or null.
   static Window* FromHandle(HWND window);
 
-  // A window of a private class (registered on first use) bound to this object.
+  // A window of a private class (registered on first use) bound to this object. Only a class
+  // that asks for double clicks gets them; elsewhere a quick second click stays a click.
   bool Create(const char* className, DWORD style, DWORD exStyle, HWND parent, const RECT& rect,
-              int id = 0, const char* title = "");
+              int id = 0, const char* title = "", bool doubleClicks = false);
   // A platform control (a "BUTTON", an "EDIT") created and subclassed by this object.
   bool CreateControl(const char* platformClass, DWORD style, DWORD exStyle, HWND parent,
                      const RECT& rect, int id = 0, const char* text = "");
