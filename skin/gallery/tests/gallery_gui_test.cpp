@@ -45,6 +45,37 @@ RECT RectInParent(HWND window) {
   return r;
 }
 
+// The pixels on the screen inside a window's client area, as 0x00RRGGBB, top row first.
+std::vector<std::uint32_t> ScreenPixels(HWND window, int width, int height) {
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  win32::WindowDC screen(nullptr);
+  win32::Bitmap copy(CreateCompatibleBitmap(screen.Get(), width, height));
+  {
+    win32::MemoryDC dc(screen.Get());
+    win32::Selection selection(dc.Get(), copy.Get());
+    BitBlt(dc.Get(), 0, 0, width, height, screen.Get(), origin.x, origin.y, SRCCOPY);
+  }
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  GetDIBits(screen.Get(), copy.Get(), 0, height, pixels.data(), &info, DIB_RGB_COLORS);
+  for (auto& p : pixels) p &= 0xFFFFFF;
+  return pixels;
+}
+
+std::vector<std::uint32_t> BitmapPixels(int id) {
+  win32::Bitmap bitmap = win32::LoadBitmapResource(id);
+  const SIZE size = win32::BitmapSize(bitmap.Get());
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof info.bmiHeader, size.cx, -size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.cx) * size.cy);
+  win32::WindowDC screen(nullptr);
+  GetDIBits(screen.Get(), bitmap.Get(), 0, size.cy, pixels.data(), &info, DIB_RGB_COLORS);
+  for (auto& p : pixels) p &= 0xFFFFFF;
+  return pixels;
+}
+
 class GalleryTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -137,9 +168,16 @@ TEST_F(GalleryTest, PushButtonClickIsRoutedByItsHandle) {
 
 TEST_F(GalleryTest, ToggleButtonFlipsOnceAndSendsOneCommandPerClick) {
   HWND check = gallery.delayCheck.hwnd();
+  // Hovered, a check box still shows its plain face: it never shows the over image.
+  PostMessageA(check, WM_MOUSEMOVE, 0, At(5, 5));
+  PumpMessagesFor(50);
+  ASSERT_TRUE(gallery.delayCheck.hover());
+  EXPECT_EQ(ScreenPixels(check, 16, 16), BitmapPixels(kBmpCheckNormal));
   Click(check, 5, 5);
   EXPECT_TRUE(gallery.delayCheck.checked());
   EXPECT_EQ(std::count(gallery.clicks.begin(), gallery.clicks.end(), check), 1);
+  PumpMessagesFor(50);
+  EXPECT_EQ(ScreenPixels(check, 16, 16), BitmapPixels(kBmpCheckChecked));
   Click(check, 5, 5);
   EXPECT_FALSE(gallery.delayCheck.checked());
   EXPECT_EQ(std::count(gallery.clicks.begin(), gallery.clicks.end(), check), 2);
@@ -576,37 +614,6 @@ TEST_F(GalleryTest, ZoomButtonsChangeTheSpan) {
   EXPECT_EQ(gallery.grid.model().span(), 1500);
 }
 
-// The pixels on the screen inside a window's client area, as 0x00RRGGBB, top row first.
-std::vector<std::uint32_t> ScreenPixels(HWND window, int width, int height) {
-  POINT origin{0, 0};
-  ClientToScreen(window, &origin);
-  win32::WindowDC screen(nullptr);
-  win32::Bitmap copy(CreateCompatibleBitmap(screen.Get(), width, height));
-  {
-    win32::MemoryDC dc(screen.Get());
-    win32::Selection selection(dc.Get(), copy.Get());
-    BitBlt(dc.Get(), 0, 0, width, height, screen.Get(), origin.x, origin.y, SRCCOPY);
-  }
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-  GetDIBits(screen.Get(), copy.Get(), 0, height, pixels.data(), &info, DIB_RGB_COLORS);
-  for (auto& p : pixels) p &= 0xFFFFFF;
-  return pixels;
-}
-
-std::vector<std::uint32_t> BitmapPixels(int id) {
-  win32::Bitmap bitmap = win32::LoadBitmapResource(id);
-  const SIZE size = win32::BitmapSize(bitmap.Get());
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof info.bmiHeader, size.cx, -size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.cx) * size.cy);
-  win32::WindowDC screen(nullptr);
-  GetDIBits(screen.Get(), bitmap.Get(), 0, size.cy, pixels.data(), &info, DIB_RGB_COLORS);
-  for (auto& p : pixels) p &= 0xFFFFFF;
-  return pixels;
-}
-
 TEST_F(GalleryTest, StateImageShowsItsPicturesInStateOrder) {
   // Pictures given: unchecked box, hovered box, checked box. State 1 shows the third,
   // state 2 the second, state 0 the first.
@@ -668,7 +675,11 @@ TEST_F(GalleryTest, ScreenshotsOfTheNormalAndDisabledFaces) {
   for (win32::BitmapButton* button : {&gallery.ok, &gallery.cancel, &gallery.yes, &gallery.no,
                                       &gallery.browse, &gallery.delayCheck, &gallery.ctrlCheck})
     EnableWindow(button->hwnd(), FALSE);
+  // A checked push button shows its down image, but its disabled image once disabled.
+  EXPECT_EQ(ScreenPixels(gallery.slowRadio.hwnd(), 20, 20), BitmapPixels(kBmpRadioChecked));
+  EnableWindow(gallery.slowRadio.hwnd(), FALSE);
   Screenshot("disabled");
+  EXPECT_EQ(ScreenPixels(gallery.slowRadio.hwnd(), 20, 20), BitmapPixels(kBmpRadioNormal));
   EXPECT_EQ(ScreenPixels(gallery.browse.hwnd(), 25, 20), BitmapPixels(kBmpBrowseDisabled));
   EXPECT_EQ(ScreenPixels(gallery.ctrlCheck.hwnd(), 16, 16), BitmapPixels(kBmpCheckDisabled));
 }
