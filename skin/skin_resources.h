@@ -19,11 +19,10 @@ inline constexpr int kBmpSliderThumbSmall = 252, kBmpSliderThumbLarge = 253;
 inline constexpr int kBmpSpinOver = 234, kBmpSpinDisabled = 235, kBmpSpinDown = 236,
                      kBmpSpinNormal = 237;
 // The scroll bar skin, in the order of its record (scroll_bar_model.h).
-inline constexpr int kBmpScrollUpNormal = 268, kBmpScrollUpHover = 258,
-                     kBmpScrollDownNormal = 259, kBmpScrollDownHover = 260,
-                     kBmpScrollLeftNormal = 261, kBmpScrollLeftHover = 262,
-                     kBmpScrollRightNormal = 263, kBmpScrollRightHover = 264,
-                     kBmpScrollThumbHover = 272, kBmpScrollTrack = 273,
+inline constexpr int kBmpScrollUpNormal = 268, kBmpScrollUpHover = 258, kBmpScrollDownNormal = 259,
+                     kBmpScrollDownHover = 260, kBmpScrollLeftNormal = 261,
+                     kBmpScrollLeftHover = 262, kBmpScrollRightNormal = 263,
+                     kBmpScrollRightHover = 264, kBmpScrollThumbHover = 272, kBmpScrollTrack = 273,
                      kBmpScrollThumbNormal = 271;
 inline constexpr int kBmpQuickHelpBar = 292;
 inline constexpr int kBmpTimelineMask = 212, kBmpTimelineFace = 224;

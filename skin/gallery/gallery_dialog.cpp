@@ -33,15 +33,15 @@ void GalleryDialog::CreateControls() {
   // The gallery plays the application's main window: hover help comes here.
   win32::SetHelpWindow(hwnd_);
 
-  CreateButton(close, "BUTTON_EXIT,970,7,22,22,Close the gallery", kBmpCloseNormal,
-               kBmpCloseOver, kBmpCloseDown, kBmpCloseNormal, false);
+  CreateButton(close, "BUTTON_EXIT,970,7,22,22,Close the gallery", kBmpCloseNormal, kBmpCloseOver,
+               kBmpCloseDown, kBmpCloseNormal, false);
   OnClicked(close.hwnd(), [this] { OnCancel(); });
-  CreateButton(ok, "BUTTON_OK,20,70,55,28,Confirm the dialog", kBmpOkNormal, kBmpOkOver,
-               kBmpOkDown, kBmpOkNormal, false);
+  CreateButton(ok, "BUTTON_OK,20,70,55,28,Confirm the dialog", kBmpOkNormal, kBmpOkOver, kBmpOkDown,
+               kBmpOkNormal, false);
   CreateButton(cancel, "BUTTON_CANCEL,85,70,100,0,Leave the dialog without changes",
                kBmpCancelNormal, kBmpCancelOver, kBmpCancelDown, kBmpCancelNormal, false);
-  CreateButton(yes, "BUTTON_YES,175,70,60,28,Answer yes", kBmpYesNormal, kBmpYesOver,
-               kBmpYesDown, kBmpYesNormal, false);
+  CreateButton(yes, "BUTTON_YES,175,70,60,28,Answer yes", kBmpYesNormal, kBmpYesOver, kBmpYesDown,
+               kBmpYesNormal, false);
   CreateButton(no, "BUTTON_NO,245,70,60,28,Answer no", kBmpNoNormal, kBmpNoOver, kBmpNoDown,
                kBmpNoNormal, false);
   CreateButton(browse, "browser1,315,74,25,20,Browse for a program", kBmpBrowseNormal,
@@ -78,8 +78,7 @@ void GalleryDialog::CreateControls() {
       "Key-Light Energy Saving,20,268,264,25,Automatically dim key lighting to 50%";
   const RECT saving = SpecRect(kSavingSpec);
   savingSlider.Create(kBmpSliderThumbLarge, saving, hwnd_, kSavingSliderId);
-  savingSlider.SetTrackPicture(saving.left, saving.top, saving.right, saving.bottom,
-                               background());
+  savingSlider.SetTrackPicture(saving.left, saving.top, saving.right, saving.bottom, background());
   savingSlider.SetHelpText(ParseControlSpec(kSavingSpec).tip);
   savingSlider.SetRange(50, 150);
   savingSlider.SetValue(50);
@@ -100,8 +99,8 @@ void GalleryDialog::CreateControls() {
   numberEdit.SetNumeric(true);
   numberEdit.SetColours(0xFFFFFF, 0x000000);
   numberEdit.ApplyFont();
-  nameEdit.Create(WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, SpecRect("Name,160,357,200,16,"),
-                  hwnd_, 502);
+  nameEdit.Create(WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, SpecRect("Name,160,357,200,16,"), hwnd_,
+                  502);
   nameEdit.ApplyFont();
   SendMessageA(nameEdit.hwnd(), EM_LIMITTEXT, 20, 0);
   SetWindowTextA(nameEdit.hwnd(), "Layer 1");
@@ -132,8 +131,8 @@ void GalleryDialog::CreateControls() {
   menuButton.SetCaption("Open menu");
   OnClicked(menuButton.hwnd(), [this] { OpenMenu(); });
 
-  CreateButton(messageButton, "Message,20,470,160,18,Open a modal message dialog",
-               kCaptionNormal, kCaptionOver, kCaptionDown, kCaptionNormal, false);
+  CreateButton(messageButton, "Message,20,470,160,18,Open a modal message dialog", kCaptionNormal,
+               kCaptionOver, kCaptionDown, kCaptionNormal, false);
   messageButton.SetCaption("Message");
   OnClicked(messageButton.hwnd(), [this] { OpenMessage(); });
 
@@ -163,8 +162,8 @@ void GalleryDialog::CreateControls() {
                kCaptionOver, kCaptionDown, kCaptionNormal, false);
   zoomOutButton.SetCaption("Zoom out");
   OnClicked(zoomOutButton.hwnd(), [this] { grid.ZoomOut(); });
-  CreateButton(addBarButton, "Add bar,500,435,160,18,Add a key press", kCaptionNormal,
-               kCaptionOver, kCaptionDown, kCaptionNormal, false);
+  CreateButton(addBarButton, "Add bar,500,435,160,18,Add a key press", kCaptionNormal, kCaptionOver,
+               kCaptionDown, kCaptionNormal, false);
   addBarButton.SetCaption("Add bar");
   OnClicked(addBarButton.hwnd(), [this] { grid.AddBar(); });
   CreateButton(deleteBarButton, "Delete bar,670,435,160,18,Delete the selected key press",
@@ -210,8 +209,7 @@ LRESULT GalleryDialog::OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case UM_SLIDER_CHANGED:
       // The slider and the box show one setting.
-      if (static_cast<int>(lParam) == kSavingSliderId)
-        savingBox.SetValue(static_cast<int>(wParam));
+      if (static_cast<int>(lParam) == kSavingSliderId) savingBox.SetValue(static_cast<int>(wParam));
       return 0;
     case UM_SPIN_CHANGED:
       savingSlider.SetValue(static_cast<int>(wParam));
@@ -229,13 +227,24 @@ void GalleryDialog::OnScroll(bool vertical, int code, int position, HWND bar) {
   const ScrollBarModel& m = scrollBar.model();
   int pos = m.position();
   switch (code) {
-    case SB_LINEUP: pos -= 1; break;
-    case SB_LINEDOWN: pos += 1; break;
-    case SB_PAGEUP: pos -= m.page(); break;
-    case SB_PAGEDOWN: pos += m.page(); break;
+    case SB_LINEUP:
+      pos -= 1;
+      break;
+    case SB_LINEDOWN:
+      pos += 1;
+      break;
+    case SB_PAGEUP:
+      pos -= m.page();
+      break;
+    case SB_PAGEDOWN:
+      pos += m.page();
+      break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: pos = position; break;
-    default: return;
+    case SB_THUMBPOSITION:
+      pos = position;
+      break;
+    default:
+      return;
   }
   SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, pos, 0};
   SendMessageA(bar, SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&info));

@@ -95,8 +95,8 @@ class GalleryDialog : public win32::SkinnedDialog {
 
  private:
   void Note(UINT message, WPARAM wParam, LPARAM lParam);
-  void CreateButton(win32::BitmapButton& button, const char* spec, int normal, int over,
-                    int down, int disabled, bool toggle);
+  void CreateButton(win32::BitmapButton& button, const char* spec, int normal, int over, int down,
+                    int disabled, bool toggle);
   void SelectRadio(win32::BitmapButton& chosen);
 
   win32::LoadedScrollSkin scrollSkin_;

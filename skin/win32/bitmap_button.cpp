@@ -23,9 +23,8 @@ void BitmapButton::SetBitmaps(HBITMAP normal, HBITMAP over, HBITMAP down, HBITMA
   disabled_.Reset(disabled);
 }
 
-void BitmapButton::SetBitmapsFromPages(int left, int top, int right, int bottom,
-                                       HBITMAP pageNormal, HBITMAP pageOver, HBITMAP pageDown,
-                                       HBITMAP pageDisabled) {
+void BitmapButton::SetBitmapsFromPages(int left, int top, int right, int bottom, HBITMAP pageNormal,
+                                       HBITMAP pageOver, HBITMAP pageDown, HBITMAP pageDisabled) {
   SetBitmaps(nullptr, nullptr, nullptr, nullptr);
   WindowDC dc(hwnd_);
   CutBitmap(dc.Get(), normal_, pageNormal, left, top, right, bottom);
@@ -109,7 +108,7 @@ void BitmapButton::OnMouseMove(POINT point, UINT keys) {
   POINT screen = point;
   ClientToScreen(hwnd_, &screen);
   HWND under = WindowFromPoint(screen);
-  facts.underPointer = !under ? PointerTarget::kNoWindow
+  facts.underPointer = !under           ? PointerTarget::kNoWindow
                        : under == hwnd_ ? PointerTarget::kThisButton
                                         : PointerTarget::kOtherWindow;
   Carry(state_.OnMouseMove(facts));

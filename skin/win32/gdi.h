@@ -92,7 +92,8 @@ class PaintDC {
 // An object selected into a device context, with the previous one put back at the end.
 class Selection {
  public:
-  Selection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(object ? SelectObject(dc, object) : nullptr) {}
+  Selection(HDC dc, HGDIOBJ object)
+      : dc_(dc), previous_(object ? SelectObject(dc, object) : nullptr) {}
   ~Selection() {
     if (previous_) SelectObject(dc_, previous_);
   }

@@ -120,7 +120,9 @@ void DrawBorder(HWND window, HDC dc) {
   FrameRect(dc, &r, black.Get());
 }
 
-WNDPROC OldProc(HWND window) { return reinterpret_cast<WNDPROC>(GetPropA(window, kOldProcProperty)); }
+WNDPROC OldProc(HWND window) {
+  return reinterpret_cast<WNDPROC>(GetPropA(window, kOldProcProperty));
+}
 
 void Restore(HWND window) {
   if (WNDPROC old = OldProc(window))
@@ -174,7 +176,12 @@ LRESULT CALLBACK CallWindowHook(int code, WPARAM wParam, LPARAM lParam) {
       char className[16] = {};
       GetClassNameA(call->hwnd, className, sizeof className);
       if (std::string_view(className) == "#32768" && !GetPropA(call->hwnd, kOldProcProperty)) {
-        handled.insert(call->hwnd);
+        try {
+          handled.insert(call->hwnd);
+        } catch (...) {
+          // Without room in the table the menu keeps the system's frame.
+          return CallNextHookEx(hook.Get(), code, wParam, lParam);
+        }
         const auto previous = GetWindowLongPtrA(call->hwnd, GWLP_WNDPROC);
         SetPropA(call->hwnd, kOldProcProperty, reinterpret_cast<HANDLE>(previous));
         if (!SetWindowLongPtrA(call->hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MenuProc))) {
@@ -190,7 +197,8 @@ LRESULT CALLBACK CallWindowHook(int code, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 bool Install() {
-  if (!hook) hook = Hook(SetWindowsHookExA(WH_CALLWNDPROC, &CallWindowHook, nullptr, GetCurrentThreadId()));
+  if (!hook)
+    hook = Hook(SetWindowsHookExA(WH_CALLWNDPROC, &CallWindowHook, nullptr, GetCurrentThreadId()));
   return static_cast<bool>(hook);
 }
 

@@ -6,10 +6,10 @@
 namespace zuno::skin::win32 {
 
 void LoadScrollSkin(LoadedScrollSkin& loaded) {
-  constexpr int ids[11] = {kBmpScrollUpNormal,   kBmpScrollUpHover,    kBmpScrollDownNormal,
-                           kBmpScrollDownHover,  kBmpScrollLeftNormal, kBmpScrollLeftHover,
+  constexpr int ids[11] = {kBmpScrollUpNormal,    kBmpScrollUpHover,    kBmpScrollDownNormal,
+                           kBmpScrollDownHover,   kBmpScrollLeftNormal, kBmpScrollLeftHover,
                            kBmpScrollRightNormal, kBmpScrollRightHover, kBmpScrollThumbHover,
-                           kBmpScrollTrack,      kBmpScrollThumbNormal};
+                           kBmpScrollTrack,       kBmpScrollThumbNormal};
   for (int i = 0; i < 11; ++i) {
     loaded.bitmaps[i] = LoadBitmapResource(ids[i]);
     loaded.skin.images[i] = loaded.bitmaps[i].Get();
@@ -216,7 +216,8 @@ void SkinScrollBar::OnLeftButtonUp(POINT, UINT) {
   const int pressed = model_->pressedPart();
   const ScrollAction action = model_->Release();
   Carry(action);
-  if (pressed == kScrollArrowBack || pressed == kScrollArrowForward) RedrawPart(pressed, true, false);
+  if (pressed == kScrollArrowBack || pressed == kScrollArrowForward)
+    RedrawPart(pressed, true, false);
   arrowShownPressed_ = false;
 }
 

@@ -33,7 +33,8 @@ bool CPHSlider::Create(int bitmapId, int centreX, int y, int trackEnd, HWND noti
 
 void CPHSlider::MoveToModel() {
   if (!hwnd_ || !model_) return;
-  SetWindowPos(hwnd_, nullptr, model_->left(), y_, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hwnd_, nullptr, model_->left(), y_, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CPHSlider::SetValue(int v) {
@@ -87,8 +88,8 @@ bool CclickHSlider::Create(int thumbBitmapId, const RECT& rect, HWND notify, int
   notify_ = notify;
   id_ = id;
   thumbBitmapId_ = thumbBitmapId;
-  if (!Window::Create("ZunoClickSlider", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
-                      notify, rect, id))
+  if (!Window::Create("ZunoClickSlider", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, notify, rect,
+                      id))
     return false;
   // The thumb slides over the whole track, reporting to the track.
   if (thumb_.Create(thumbBitmapId, 0, 0, rect.right - rect.left, hwnd_, id, true)) {

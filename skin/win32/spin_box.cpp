@@ -20,7 +20,8 @@ HWND MakeButton(HWND parent, const RECT& r) {
 bool SpinBox::Create(const RECT& rect, HWND notify, int id) {
   notify_ = notify;
   id_ = id;
-  return Window::Create("ZunoSpinBox", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, notify, rect, id);
+  return Window::Create("ZunoSpinBox", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, notify, rect,
+                        id);
 }
 
 LRESULT SpinBox::OnCreate() {

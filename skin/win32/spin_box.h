@@ -23,8 +23,8 @@ class SpinBox : public Window {
   bool Create(const RECT& rect, HWND notify, int id);
   // Cuts the background out of the first page at the rectangle, and each button's faces out
   // of the four pages at its own rectangle (by default where the button sits in the box).
-  void SetPictures(int left, int top, int right, int bottom, HBITMAP pageNormal,
-                   HBITMAP pageOver, HBITMAP pageDown, HBITMAP pageDisabled);
+  void SetPictures(int left, int top, int right, int bottom, HBITMAP pageNormal, HBITMAP pageOver,
+                   HBITMAP pageDown, HBITMAP pageDisabled);
   void SetValue(int v);
   int value() const { return model_.value(); }
   void SetDecimal(bool on) { model_.SetDecimal(on); }

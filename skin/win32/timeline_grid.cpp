@@ -159,8 +159,13 @@ LRESULT TimelineGrid::OnCreate() {
 
 void TimelineGrid::Refresh() {
   auto apply = [](SkinScrollBar& bar, const ScrollSettings& s) {
-    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, s.minimum, s.maximum,
-                    static_cast<UINT>(s.page), s.position, 0};
+    SCROLLINFO info{sizeof info,
+                    SIF_RANGE | SIF_PAGE | SIF_POS,
+                    s.minimum,
+                    s.maximum,
+                    static_cast<UINT>(s.page),
+                    s.position,
+                    0};
     SendMessageA(bar.hwnd(), SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&info));
   };
   apply(vScroll_, model_.VerticalScroll());

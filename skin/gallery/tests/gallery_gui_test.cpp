@@ -1,9 +1,8 @@
 // The toolkit's controls as real windows under Wine: the gallery is created, shown and driven
 // with posted mouse and keyboard messages, and the tests look at the controls' state, the
 // notifications the gallery received and the pixels on the screen.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -458,8 +457,8 @@ LRESULT CALLBACK RecordCaptionClicks(int code, WPARAM wParam, LPARAM lParam) {
 
 TEST_F(GalleryTest, DraggingTheFaceMovesTheWindowAndAPageMovesItsMainWindow) {
   captionClicks.clear();
-  win32::Hook hook(SetWindowsHookExA(WH_GETMESSAGE, &RecordCaptionClicks, nullptr,
-                                     GetCurrentThreadId()));
+  win32::Hook hook(
+      SetWindowsHookExA(WH_GETMESSAGE, &RecordCaptionClicks, nullptr, GetCurrentThreadId()));
   ASSERT_TRUE(hook);
   ASSERT_TRUE(IsWindowVisible(gallery.page.hwnd()));
   struct Case {

@@ -1,13 +1,12 @@
 // `BitmapToRegion` and `CutBitmap` on real GDI bitmaps: the region a mask gives (also when its
 // runs need several batches) and the piece a cut copies.
-#include <windows.h>
+#include "skin/win32/bitmaps.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <functional>
 #include <vector>
-
-#include "skin/win32/bitmaps.h"
 
 namespace zuno::skin::win32 {
 namespace {
@@ -52,7 +51,8 @@ TEST(BitmapToRegion, AllWhiteGivesAnEmptyRegionAndNoWhiteTheFullRectangle) {
 TEST(BitmapToRegion, RunsBeyondOneBatchAreCombinedIntoOneRegion) {
   // Every other pixel white: 3 runs per row of 6 pixels, 1500 rows give 4500 runs (3 batches).
   constexpr int kWidth = 6, kHeight = 1500;
-  Bitmap mask = MakeBitmap(kWidth, kHeight, [](int x, int) { return x % 2 ? 0xFFFFFFu : 0x202020u; });
+  Bitmap mask =
+      MakeBitmap(kWidth, kHeight, [](int x, int) { return x % 2 ? 0xFFFFFFu : 0x202020u; });
   Region region(BitmapToRegion(mask.Get(), 0xFFFFFF, 0));
   ASSERT_TRUE(region);
   for (int y : {0, 666, 667, 1333, 1334, kHeight - 1})
@@ -62,7 +62,8 @@ TEST(BitmapToRegion, RunsBeyondOneBatchAreCombinedIntoOneRegion) {
 }
 
 TEST(CutBitmap, CopiesThePieceAndReplacesTheTarget) {
-  Bitmap page = MakeBitmap(40, 30, [](int x, int y) { return static_cast<std::uint32_t>((x << 16) | (y << 8)); });
+  Bitmap page = MakeBitmap(
+      40, 30, [](int x, int y) { return static_cast<std::uint32_t>((x << 16) | (y << 8)); });
   WindowDC screen(nullptr);
   Bitmap piece = MakeBitmap(2, 2, [](int, int) { return 0u; });
   CutBitmap(screen.Get(), piece, page.Get(), 10, 5, 22, 12);
