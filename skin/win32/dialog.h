@@ -23,6 +23,9 @@ class DialogTemplate {
 
 class Dialog : public Window {
  public:
+  // The window goes while the dialog's own state still exists for its last messages.
+  ~Dialog() override { Destroy(); }
+
   // Runs the dialog modally over its owner; returns the code given to End, or -1 when the
   // dialog could not be made.
   INT_PTR RunModal(HWND owner);
