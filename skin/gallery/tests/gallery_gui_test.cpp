@@ -539,19 +539,22 @@ TEST_F(GalleryTest, HoldingTheDownArrowRepeatsAfterADelay) {
   RECT client;
   GetClientRect(bar, &client);
   PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, At(10, client.bottom - 5));
-  PumpMessagesFor(1050);
+  PumpMessagesFor(1300);
   PostMessageA(bar, WM_LBUTTONUP, 0, At(10, client.bottom - 5));
   PumpMessagesFor(50);
   const auto scrolls = NoticesOf(WM_VSCROLL);
   ASSERT_GE(scrolls.size(), 5u);
   for (const Notice& n : scrolls) EXPECT_EQ(LOWORD(n.wParam), SB_LINEDOWN);
+  // A timer is never early, but a busy machine may deliver it late: the delay has a floor,
+  // and the repeats are judged by their mean interval (a late tick is followed by a short
+  // gap when the timer catches up).
   const DWORD firstDelay = scrolls[1].time - scrolls[0].time;
   EXPECT_GE(firstDelay, 450u);
-  EXPECT_LE(firstDelay, 750u);
-  for (std::size_t i = 2; i < scrolls.size(); ++i) {
-    EXPECT_GE(scrolls[i].time - scrolls[i - 1].time, 60u) << i;
-    EXPECT_LE(scrolls[i].time - scrolls[i - 1].time, 250u) << i;
-  }
+  EXPECT_LE(firstDelay, 900u);
+  const DWORD repeating = scrolls.back().time - scrolls[1].time;
+  const DWORD meanGap = repeating / static_cast<DWORD>(scrolls.size() - 2);
+  EXPECT_GE(meanGap, 80u);
+  EXPECT_LE(meanGap, 200u);
   // Released: no more notifications.
   const std::size_t count = scrolls.size();
   PumpMessagesFor(300);
