@@ -607,6 +607,22 @@ TEST_F(GalleryTest, HeaderClicksSelectRowsAndClearBeyondTheCount) {
   EXPECT_FALSE(gallery.grid.rowHeader(2).highlighted());
 }
 
+TEST_F(GalleryTest, TheGridScrollsInTimeByItsScrollBar) {
+  Click(gallery.zoomInButton.hwnd(), 10, 5);  // span 1500 of the 3000 ms the bars cover
+  HWND bar = gallery.grid.horizontalBar().hwnd();
+  RECT client;
+  GetClientRect(bar, &client);
+  // One press of the right arrow moves the view by the line step of span 1500: 40 ms.
+  Click(bar, client.right - 5, 10);
+  EXPECT_EQ(gallery.grid.model().offset(), 40);
+  EXPECT_EQ(gallery.grid.horizontalBar().model().position(), 40);
+  EXPECT_EQ(gallery.grid.model().TimeLabels()[0], 40);
+  // Row 3 (1500..3000 ms) now starts at (1500 − 40) × 380 / 1500 = 369 and runs out of view.
+  EXPECT_EQ(gallery.grid.rowBar(3).model().startX(), 369);
+  EXPECT_EQ(gallery.grid.rowBar(3).model().endX(), 380);
+  EXPECT_FALSE(gallery.grid.rowBar(3).model().EndHandle().has_value());
+}
+
 TEST_F(GalleryTest, ZoomButtonsChangeTheSpan) {
   Click(gallery.zoomInButton.hwnd(), 10, 5);
   EXPECT_EQ(gallery.grid.model().span(), 1500);
@@ -668,6 +684,12 @@ TEST_F(GalleryTest, ScrollBarArrowLightsUnderThePointer) {
 
 TEST_F(GalleryTest, ScreenshotsOfTheNormalAndDisabledFaces) {
   Screenshot("normal");
+  // The edits paint in their own colours: white on black for the number, the default dark
+  // grey on white for the name.
+  const auto number = ScreenPixels(gallery.numberEdit.hwnd(), 120, 16);
+  const auto name = ScreenPixels(gallery.nameEdit.hwnd(), 200, 16);
+  EXPECT_EQ(number[15 * 120 + 119], 0x000000u);
+  EXPECT_EQ(name[15 * 200 + 199], 0xFFFFFFu);
   // The disabled check box shows its disabled image although it is checked.
   EXPECT_FALSE(IsWindowEnabled(gallery.disabledCheck.hwnd()));
   EXPECT_TRUE(gallery.disabledCheck.checked());
