@@ -1,0 +1,59 @@
+# Artwork: editable SVG sources rasterised at build time into the BMP and ICO files that a
+# resource script names, compiled with windres into an object library that programs link.
+#
+# zuno_art_resources(target BITMAPS id source ... ICONS id source ...)
+#   source is an SVG path relative to the calling folder, without ".svg".
+find_program(ZUNO_RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(ZUNO_IMAGEMAGICK_CONVERT convert REQUIRED)
+
+function(zuno_art_resources target)
+  cmake_parse_arguments(A "" "" "BITMAPS;ICONS" ${ARGN})
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}")
+  set(script "// Generated from ${CMAKE_CURRENT_LIST_FILE}: the rasterised artwork.\n")
+  set(files "")
+  foreach(kind BITMAP ICON)
+    if(kind STREQUAL "BITMAP")
+      set(entries ${A_BITMAPS})
+      set(ext bmp)
+      # Flat 24-bit colour: the masks' white must stay exactly white.
+      set(convert_args -background "#000000" -alpha remove -alpha off -type TrueColor)
+      set(prefix "BMP3:")
+    else()
+      set(entries ${A_ICONS})
+      set(ext ico)
+      set(convert_args "")
+      set(prefix "")
+    endif()
+    list(LENGTH entries n)
+    if(n EQUAL 0)
+      continue()
+    endif()
+    math(EXPR last "${n} - 1")
+    foreach(i RANGE 0 ${last} 2)
+      math(EXPR j "${i} + 1")
+      list(GET entries ${i} id)
+      list(GET entries ${j} source)
+      set(svg "${CMAKE_CURRENT_SOURCE_DIR}/${source}.svg")
+      set(png "${out}/${source}.png")
+      set(result "${out}/${source}.${ext}")
+      if(NOT result IN_LIST files)
+        get_filename_component(dir "${result}" DIRECTORY)
+        add_custom_command(
+          OUTPUT "${result}"
+          COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}"
+          COMMAND ${ZUNO_RSVG_CONVERT} "${svg}" -o "${png}"
+          COMMAND ${ZUNO_IMAGEMAGICK_CONVERT} "${png}" ${convert_args} "${prefix}${result}"
+          DEPENDS "${svg}"
+          COMMENT "Rasterising ${source}.svg"
+          VERBATIM)
+        list(APPEND files "${result}")
+      endif()
+      string(APPEND script "${id} ${kind} \"${result}\"\n")
+    endforeach()
+  endforeach()
+  file(GENERATE OUTPUT "${out}.rc" CONTENT "${script}")
+  set_source_files_properties("${out}.rc" PROPERTIES GENERATED TRUE OBJECT_DEPENDS "${files}")
+  add_custom_target(${target}_files DEPENDS ${files})
+  add_library(${target} OBJECT "${out}.rc")
+  add_dependencies(${target} ${target}_files)
+endfunction()

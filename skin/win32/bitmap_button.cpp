@@ -1,0 +1,167 @@
+#include "skin/win32/bitmap_button.h"
+
+#include "skin/control_spec.h"
+#include "skin/win32/bitmaps.h"
+#include "skin/win32/fonts.h"
+#include "skin/win32/hover_help.h"
+
+namespace zuno::skin::win32 {
+
+bool BitmapButton::AttachButton(HWND button) {
+  const DWORD style = static_cast<DWORD>(GetWindowLongA(button, GWL_STYLE));
+  if (!Attach(button)) return false;
+  state_ = BitmapButtonState(style);
+  SetWindowLongA(button, GWL_STYLE, static_cast<LONG>(OwnerDrawButtonStyle(style)));
+  InvalidateRect(button, nullptr, FALSE);
+  return true;
+}
+
+void BitmapButton::SetBitmaps(HBITMAP normal, HBITMAP over, HBITMAP down, HBITMAP disabled) {
+  normal_.Reset(normal);
+  over_.Reset(over);
+  down_.Reset(down);
+  disabled_.Reset(disabled);
+}
+
+void BitmapButton::SetBitmapsFromPages(int left, int top, int right, int bottom, HBITMAP pageNormal,
+                                       HBITMAP pageOver, HBITMAP pageDown, HBITMAP pageDisabled) {
+  SetBitmaps(nullptr, nullptr, nullptr, nullptr);
+  WindowDC dc(hwnd_);
+  CutBitmap(dc.Get(), normal_, pageNormal, left, top, right, bottom);
+  CutBitmap(dc.Get(), over_, pageOver, left, top, right, bottom);
+  CutBitmap(dc.Get(), down_, pageDown, left, top, right, bottom);
+  CutBitmap(dc.Get(), disabled_, pageDisabled, left, top, right, bottom);
+  if (hwnd_) {
+    const LONG style = GetWindowLongA(hwnd_, GWL_STYLE);
+    SetWindowLongA(hwnd_, GWL_STYLE, style & ~(WS_BORDER | WS_TABSTOP));
+  }
+}
+
+void BitmapButton::SetCheck(bool checked) {
+  if (state_.SetCheck(checked) && hwnd_) Repaint();
+}
+
+HBITMAP BitmapButton::ImageFor(ButtonImage image) const {
+  switch (image) {
+    case ButtonImage::kOver:
+      return over_.Get();
+    case ButtonImage::kDown:
+      return down_.Get();
+    case ButtonImage::kDisabled:
+      return disabled_.Get();
+    case ButtonImage::kNormal:
+      break;
+  }
+  return normal_.Get();
+}
+
+bool BitmapButton::OnReflectedDrawItem(const DRAWITEMSTRUCT* item) {
+  const bool pressed = (item->itemState & ODS_SELECTED) != 0;
+  const bool disabled = (item->itemState & ODS_DISABLED) != 0;
+  HBITMAP image = ImageFor(state_.Image(pressed, disabled));
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  const int width = client.right - client.left;
+  const int height = client.bottom - client.top;
+  if (caption_.empty()) {
+    if (!image) return true;
+    MemoryDC source(item->hDC);
+    Selection selection(source.Get(), image);
+    BitBlt(item->hDC, 0, 0, width, height, source.Get(), 0, 0, SRCCOPY);
+    return true;
+  }
+  MemoryCanvas canvas(item->hDC, width, height);
+  DrawBitmap(canvas.Get(), image, 0, 0);
+  Font font = MakeFont(kSkinFace, 14, 0, FW_NORMAL);
+  Selection fontSelection(canvas.Get(), font.Get());
+  SetBkMode(canvas.Get(), TRANSPARENT);
+  SetTextColor(canvas.Get(), 0xE0E0E0);
+  SIZE text{};
+  GetTextExtentPoint32A(canvas.Get(), caption_.c_str(), static_cast<int>(caption_.size()), &text);
+  const CaptionOrigin origin = CaptionPosition(client.left, height, text.cy);
+  TextOutA(canvas.Get(), origin.x, origin.y, caption_.c_str(), static_cast<int>(caption_.size()));
+  canvas.CopyTo();
+  return true;
+}
+
+void BitmapButton::Notify(bool entering) {
+  if (quickHelp) SetCurrentHelpText(helpText_);
+  PostMessageA(GetParent(hwnd_), UM_CONTROL_HOVER, entering ? 1 : 0, helpId);
+  if (quickHelp) PostQuickHelp(entering);
+}
+
+void BitmapButton::Carry(const HoverActions& actions) {
+  if (actions.captureMouse) SetCapture(hwnd_);
+  if (actions.notifyEnter) Notify(true);
+  if (actions.notifyLeave) Notify(false);
+  if (actions.repaint) Repaint();
+  if (actions.releaseCapture) ReleaseCapture();
+}
+
+void BitmapButton::OnMouseMove(POINT point, UINT keys) {
+  Default();
+  MouseMoveFacts facts;
+  facts.leftButtonDown = (keys & MK_LBUTTON) != 0;
+  facts.holdsCapture = GetCapture() == hwnd_;
+  facts.applicationActive = GetActiveWindow() != nullptr;
+  facts.hasOwnerOrParent = GetParent(hwnd_) != nullptr || GetWindow(hwnd_, GW_OWNER) != nullptr;
+  POINT screen = point;
+  ClientToScreen(hwnd_, &screen);
+  HWND under = WindowFromPoint(screen);
+  facts.underPointer = !under           ? PointerTarget::kNoWindow
+                       : under == hwnd_ ? PointerTarget::kThisButton
+                                        : PointerTarget::kOtherWindow;
+  Carry(state_.OnMouseMove(facts));
+}
+
+void BitmapButton::OnCaptureChanged(HWND newCapture) {
+  Default();
+  if (newCapture == hwnd_) return;
+  // The capture is already gone; only the repaint is left to do.
+  if (state_.OnCaptureLost().repaint) Repaint();
+}
+
+void BitmapButton::OnKillFocus(HWND) {
+  Default();
+  Carry(state_.OnFocusLost());
+}
+
+void BitmapButton::OnLeftButtonDown(POINT, UINT) {
+  // The owner comes to the front first, so the click is not lost on an inactive window.
+  HWND owner = GetAncestor(hwnd_, GA_ROOT);
+  if (owner && GetActiveWindow() != owner) SetActiveWindow(owner);
+  Default();
+}
+
+void BitmapButton::OnLeftButtonUp(POINT, UINT) {
+  if (!state_.OnLeftButtonUp()) {
+    Default();
+    return;
+  }
+  Repaint();
+  const int id = GetDlgCtrlID(hwnd_);
+  SendMessageA(GetParent(hwnd_), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+               reinterpret_cast<LPARAM>(hwnd_));
+}
+
+int CreateBitmapButton(HWND parent, BitmapButton& button, std::string_view spec, int normalId,
+                       int overId, int downId, int disabledId, bool toggle) {
+  Bitmap normal = LoadBitmapResource(normalId);
+  Bitmap over = LoadBitmapResource(overId);
+  Bitmap down = LoadBitmapResource(downId);
+  Bitmap disabled = LoadBitmapResource(disabledId);
+  const ControlSpec parsed = ParseControlSpec(spec);
+  const SIZE size = BitmapSize(normal.Get());
+  const Rect r = BitmapButtonRect(parsed, size.cx, size.cy);
+  HWND window = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, r.left,
+                                r.top, r.right - r.left, r.bottom - r.top, parent, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  if (window) button.AttachButton(window);
+  button.SetBitmaps(normal.Release(), over.Release(), down.Release(), disabled.Release());
+  button.SetCheck(false);
+  button.SetHelpText(parsed.tip);
+  button.SetToggleMode(toggle);
+  return 1;
+}
+
+}  // namespace zuno::skin::win32

@@ -1,0 +1,69 @@
+// `BitmapButton`: the toolkit's one button. An owner-drawn platform push button showing one
+// of four bitmaps, with an optional caption, hover tracking by mouse capture, the hover
+// notifications and the application's hover help, and a toggle (check box) mode.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "skin/bitmap_button_model.h"
+#include "skin/win32/gdi.h"
+#include "skin/win32/window.h"
+
+namespace zuno::skin::win32 {
+
+class BitmapButton : public Window {
+ public:
+  // Takes ownership of the four images, deleting those held so far.
+  void SetBitmaps(HBITMAP normal, HBITMAP over, HBITMAP down, HBITMAP disabled);
+  // Cuts the four state images out of four whole-page pictures at the rectangle.
+  void SetBitmapsFromPages(int left, int top, int right, int bottom, HBITMAP pageNormal,
+                           HBITMAP pageOver, HBITMAP pageDown, HBITMAP pageDisabled);
+  void SetCheck(bool checked);
+  bool checked() const { return state_.checked(); }
+  void SetToggleMode(bool on) { state_.SetToggleMode(on); }
+  bool toggleMode() const { return state_.toggleMode(); }
+  // Lights the button without notifications; the owner repaints it.
+  void SetHover(bool on) { state_.SetHover(on); }
+  bool hover() const { return state_.hover(); }
+  void SetCaption(std::string_view caption) { caption_.assign(caption); }
+  void SetHelpText(std::string_view text) { helpText_.assign(text); }
+  const std::string& helpText() const { return helpText_; }
+  // Sent with `UM_CONTROL_HOVER` so that the owner can tell which control is hovered.
+  int helpId = 0;
+  // Whether hovering feeds the application's help bar (`UM_QUICK_HELP`); the firmware
+  // updater's buttons post only `UM_CONTROL_HOVER`.
+  bool quickHelp = true;
+
+  // Makes the button the owner-drawn control it is meant to be.
+  bool AttachButton(HWND button);
+
+ protected:
+  bool OnReflectedDrawItem(const DRAWITEMSTRUCT* item) override;
+  bool OnEraseBackground(HDC) override { return true; }
+  void OnMouseMove(POINT point, UINT keys) override;
+  void OnCaptureChanged(HWND newCapture) override;
+  void OnKillFocus(HWND next) override;
+  void OnLeftButtonDown(POINT point, UINT keys) override;
+  void OnLeftButtonUp(POINT point, UINT keys) override;
+
+ private:
+  HBITMAP ImageFor(ButtonImage image) const;
+  void Carry(const HoverActions& actions);
+  void Notify(bool entering);
+  void Repaint() { InvalidateRect(hwnd_, nullptr, FALSE); }
+
+  BitmapButtonState state_;
+  Bitmap normal_, over_, down_, disabled_;
+  std::string caption_;
+  std::string helpText_;
+};
+
+// Loads the four bitmaps, places the button at the spec's x and y with its normal bitmap's
+// size, and sets its help text and toggle mode. Always returns 1.
+int CreateBitmapButton(HWND parent, BitmapButton& button, std::string_view spec, int normalId,
+                       int overId, int downId, int disabledId, bool toggle);
+
+}  // namespace zuno::skin::win32

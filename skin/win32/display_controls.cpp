@@ -1,0 +1,104 @@
+#include "skin/win32/display_controls.h"
+
+#include "skin/skin_menu_model.h"
+#include "skin/skin_resources.h"
+#include "skin/win32/bitmaps.h"
+#include "skin/win32/fonts.h"
+#include "skin/win32/hover_help.h"
+
+namespace zuno::skin::win32 {
+
+bool StateImage::Create(const RECT& rect, HWND parent, int id) {
+  return Window::Create("ZunoStateImage", WS_CHILD | WS_VISIBLE, 0, parent, rect, id);
+}
+
+void StateImage::SetPictures(int left, int top, int right, int bottom, HBITMAP first,
+                             HBITMAP second, HBITMAP third) {
+  WindowDC dc(hwnd_);
+  CutBitmap(dc.Get(), pictures_[0], first, left, top, right, bottom);
+  CutBitmap(dc.Get(), pictures_[1], second, left, top, right, bottom);
+  CutBitmap(dc.Get(), pictures_[2], third, left, top, right, bottom);
+}
+
+void StateImage::SetState(int state) {
+  state_ = state;
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void StateImage::OnPaint() {
+  PaintDC paint(hwnd_);
+  const int picture = StateImagePicture(state_);
+  if (picture >= 0 && picture < 3) DrawBitmap(paint.Get(), pictures_[picture].Get(), 0, 0);
+}
+
+bool TextLabel::Create(const RECT& rect, HWND parent, int id) {
+  return Window::Create("ZunoTextLabel", WS_CHILD | WS_VISIBLE, 0, parent, rect, id);
+}
+
+void TextLabel::SetText(std::string_view text, bool highlighted) {
+  text_.assign(text);
+  highlighted_ = highlighted;
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void TextLabel::SetBackgroundColour(COLORREF colour) {
+  background_ = colour;
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void TextLabel::SetCompact(bool on) {
+  compact_ = on;
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void TextLabel::OnPaint() {
+  PaintDC paint(hwnd_);
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  MemoryCanvas canvas(paint.Get(), client.right, client.bottom);
+  Brush fill(CreateSolidBrush(background_));
+  FillRect(canvas.Get(), &client, fill.Get());
+  Font font = MakeFont(kSkinFace, 12, compact_ ? 5 : 7, FW_NORMAL);
+  Selection selection(canvas.Get(), font.Get());
+  SetBkMode(canvas.Get(), TRANSPARENT);
+  SetTextColor(canvas.Get(), highlighted_ ? 0xFFFFFF : 0x737373);
+  DrawTextA(canvas.Get(), text_.c_str(), static_cast<int>(text_.size()), &client,
+            DT_SINGLELINE | DT_VCENTER | (compact_ ? DT_LEFT : DT_CENTER));
+  canvas.CopyTo();
+}
+
+void TextLabel::OnMouseMove(POINT, UINT) {
+  if (!helpEnabled_ || CurrentHelpText() == helpText_) return;
+  SetCurrentHelpText(helpText_);
+  PostQuickHelp(true);
+}
+
+bool QuickHelpBar::Create(const RECT& rect, HWND parent, int id) {
+  background_ = LoadBitmapResource(kBmpQuickHelpBar);
+  return Window::Create("ZunoQuickHelpBar", WS_CHILD | WS_VISIBLE, 0, parent, rect, id);
+}
+
+void QuickHelpBar::SetText(std::string_view text) {
+  text_.assign(text);
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void QuickHelpBar::OnPaint() {
+  PaintDC paint(hwnd_);
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  MemoryCanvas canvas(paint.Get(), client.right, client.bottom);
+  DrawBitmap(canvas.Get(), background_.Get(), 0, 0);
+  const std::string line = QuickHelpLine(text_);
+  if (!line.empty()) {
+    Font font = MakeFont(kSkinFace, 12, 6, FW_NORMAL);
+    Selection selection(canvas.Get(), font.Get());
+    SetBkMode(canvas.Get(), TRANSPARENT);
+    SetTextColor(canvas.Get(), 0x646464);
+    DrawTextA(canvas.Get(), line.c_str(), static_cast<int>(line.size()), &client,
+              DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  }
+  canvas.CopyTo();
+}
+
+}  // namespace zuno::skin::win32

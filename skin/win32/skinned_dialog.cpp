@@ -1,0 +1,66 @@
+#include "skin/win32/skinned_dialog.h"
+
+#include "skin/win32/bitmaps.h"
+
+namespace zuno::skin::win32 {
+namespace {
+
+// Centres a top-level window over its owner, or over the screen without one.
+void CentreOverOwner(HWND window) {
+  RECT area;
+  HWND owner = GetWindow(window, GW_OWNER);
+  if (!owner || !IsWindowVisible(owner) || !GetWindowRect(owner, &area))
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  RECT own;
+  GetWindowRect(window, &own);
+  const int width = own.right - own.left;
+  const int height = own.bottom - own.top;
+  SetWindowPos(window, nullptr, area.left + (area.right - area.left - width) / 2,
+               area.top + (area.bottom - area.top - height) / 2, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+DialogTemplate SkinnedDialog::MakeTemplate() const {
+  // DS_CONTROL lets the dialog manager tab through a page as part of its main window.
+  if (kind_ == Kind::kPage)
+    return DialogTemplate(WS_CHILD | WS_CLIPCHILDREN | DS_CONTROL, 0, 100, 100);
+  return DialogTemplate(WS_POPUP | WS_CLIPCHILDREN, 0, 100, 100);
+}
+
+bool SkinnedDialog::OnInitDialog() {
+  mask_ = LoadBitmapResource(maskId_);
+  background_ = LoadBitmapResource(backgroundId_);
+  const SIZE size = BitmapSize(background_.Get());
+  SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  CreateControls();
+  ShapeWindow(hwnd_, mask_.Get(), 0xFFFFFF);
+  if (!(GetWindowLongA(hwnd_, GWL_STYLE) & WS_CHILD)) CentreOverOwner(hwnd_);
+  return true;
+}
+
+void SkinnedDialog::OnPaint() {
+  PaintDC paint(hwnd_);
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  MemoryCanvas canvas(paint.Get(), client.right - client.left, client.bottom - client.top);
+  DrawBitmap(canvas.Get(), background_.Get(), 0, 0);
+  canvas.CopyTo(client.left, client.top);
+}
+
+void SkinnedDialog::OnLeftButtonDown(POINT point, UINT) {
+  // A page embedded in the main window drags the main window, not itself.
+  const bool page = (GetWindowLongA(hwnd_, GWL_STYLE) & WS_CHILD) != 0;
+  HWND target = page ? GetParent(hwnd_) : hwnd_;
+  PostMessageA(target, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
+  Default();
+}
+
+void SkinnedDialog::OnDestroy() {
+  Default();
+  mask_.Reset();
+  background_.Reset();
+}
+
+}  // namespace zuno::skin::win32

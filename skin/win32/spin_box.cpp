@@ -1,0 +1,113 @@
+#include "skin/win32/spin_box.h"
+
+#include <cstdio>
+
+#include "skin/win32/bitmaps.h"
+#include "skin/win32/fonts.h"
+#include "skin/win32/hover_help.h"
+
+namespace zuno::skin::win32 {
+namespace {
+
+HWND MakeButton(HWND parent, const RECT& r) {
+  return CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, r.left, r.top,
+                         r.right - r.left, r.bottom - r.top, parent, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
+}
+
+}  // namespace
+
+bool SpinBox::Create(const RECT& rect, HWND notify, int id) {
+  notify_ = notify;
+  id_ = id;
+  return Window::Create("ZunoSpinBox", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, notify, rect,
+                        id);
+}
+
+LRESULT SpinBox::OnCreate() {
+  Default();
+  up_.AttachButton(MakeButton(hwnd_, {38, 0, 50, 8}));
+  down_.AttachButton(MakeButton(hwnd_, {38, 9, 50, 17}));
+  edit_.Create(WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, {1, 2, 36, 17}, hwnd_, kSpinEditId);
+  edit_.SetColours(0xFFFFFF, 0x000000);
+  edit_.ApplyFont();
+  edit_.SetNumeric(true);
+  SendMessageA(edit_.hwnd(), EM_LIMITTEXT, 5, 0);
+  OnClicked(up_.hwnd(), [this] { Apply(model_.Up(EditText())); });
+  OnClicked(down_.hwnd(), [this] { Apply(model_.Down(EditText())); });
+  return 0;
+}
+
+std::string SpinBox::EditText() const {
+  char text[64] = {};
+  GetWindowTextA(edit_.hwnd(), text, sizeof text);
+  return text;
+}
+
+void SpinBox::Apply(const std::optional<SpinUpdate>& update) {
+  if (!update) return;
+  SetWindowTextA(edit_.hwnd(), update->text.c_str());
+  InvalidateRect(hwnd_, nullptr, FALSE);
+  PostMessageA(notify_, UM_SPIN_CHANGED, static_cast<WPARAM>(update->value), id_);
+}
+
+void SpinBox::SetPictures(int left, int top, int right, int bottom, HBITMAP pageNormal,
+                          HBITMAP pageOver, HBITMAP pageDown, HBITMAP pageDisabled) {
+  WindowDC dc(hwnd_);
+  CutBitmap(dc.Get(), background_, pageNormal, left, top, right, bottom);
+  const LONG style = GetWindowLongA(hwnd_, GWL_STYLE);
+  SetWindowLongA(hwnd_, GWL_STYLE, style & ~(WS_BORDER | WS_TABSTOP));
+  up_.SetBitmapsFromPages(left + upPicture.left, top + upPicture.top, left + upPicture.right,
+                          top + upPicture.bottom, pageNormal, pageOver, pageDown, pageDisabled);
+  down_.SetBitmapsFromPages(left + downPicture.left, top + downPicture.top,
+                            left + downPicture.right, top + downPicture.bottom, pageNormal,
+                            pageOver, pageDown, pageDisabled);
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void SpinBox::SetValue(int v) {
+  const std::string text = model_.SetValue(v);
+  if (edit_.hwnd()) SetWindowTextA(edit_.hwnd(), text.c_str());
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void SpinBox::SetHelpText(std::string_view text) {
+  helpText_.assign(text);
+  up_.SetHelpText(text);
+  down_.SetHelpText(text);
+}
+
+void SpinBox::OnPaint() {
+  PaintDC paint(hwnd_);
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  MemoryCanvas canvas(paint.Get(), client.right, client.bottom);
+  DrawBitmap(canvas.Get(), background_.Get(), 0, 0);
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%d", model_.value());
+  Font font = MakeFont("Arial", 14, 0, FW_BOLD);
+  Selection selection(canvas.Get(), font.Get());
+  SetBkMode(canvas.Get(), TRANSPARENT);
+  SetTextColor(canvas.Get(), 0xE0E0E0);
+  RECT line{3, 0, client.right, client.bottom};
+  DrawTextA(canvas.Get(), digits, -1, &line, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  canvas.CopyTo();
+}
+
+void SpinBox::OnMouseMove(POINT, UINT) {
+  Default();
+  if (helpText_.empty() || CurrentHelpText() == helpText_) return;
+  SetCurrentHelpText(helpText_);
+  PostQuickHelp(true);
+}
+
+LRESULT SpinBox::OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == UM_EDIT_ENTER) {
+    Apply(model_.Enter(EditText()));
+    return 0;
+  }
+  if (message == UM_CONTROL_HOVER) return 0;
+  return Window::OnUserMessage(message, wParam, lParam);
+}
+
+}  // namespace zuno::skin::win32

@@ -1,0 +1,268 @@
+#include "skin/win32/timeline_grid.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "skin/win32/bitmaps.h"
+#include "skin/win32/fonts.h"
+
+namespace zuno::skin::win32 {
+namespace {
+
+RECT ToRect(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+std::string HexKeyName(int key) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%02X", key & 0xFF);
+  return text;
+}
+
+}  // namespace
+
+bool TimelineRowBar::Create(HWND grid, int row) {
+  row_ = row;
+  return Window::Create("ZunoTimelineRowBar", WS_CHILD | WS_VISIBLE, 0, grid,
+                        ToRect(TimelineRowBarRect(row)), 0);
+}
+
+void TimelineRowBar::Show(const TimelineRowView& view) {
+  model_.Show(view);
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void TimelineRowBar::OnPaint() {
+  PaintDC paint(hwnd_);
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  MemoryCanvas canvas(paint.Get(), client.right, client.bottom);
+  Brush row(CreateSolidBrush(0x342A19));
+  FillRect(canvas.Get(), &client, row.Get());
+  if (auto fill = model_.BarFill()) {
+    Brush bar(CreateSolidBrush(0xE39B2F));
+    RECT r{fill->left, 0, fill->right, client.bottom};
+    FillRect(canvas.Get(), &r, bar.Get());
+    Brush edge(CreateSolidBrush(0xFFFFFF));
+    if (model_.StartHandle()) {
+      RECT line{model_.startX(), 0, model_.startX() + 1, client.bottom};
+      FillRect(canvas.Get(), &line, edge.Get());
+    }
+    if (model_.EndHandle()) {
+      RECT line{model_.endX() - 1, 0, model_.endX(), client.bottom};
+      FillRect(canvas.Get(), &line, edge.Get());
+    }
+  }
+  canvas.CopyTo();
+}
+
+void TimelineRowBar::OnLeftButtonDown(POINT point, UINT) {
+  if (!model_.Press(point.x)) return;
+  SetCapture(hwnd_);
+  SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_SIZEWE)));
+}
+
+void TimelineRowBar::OnMouseMove(POINT point, UINT) {
+  if (model_.dragging()) {
+    if (model_.MoveTo(point.x)) InvalidateRect(hwnd_, nullptr, FALSE);
+    return;
+  }
+}
+
+bool TimelineRowBar::OnSetCursor(HWND, UINT) {
+  POINT cursor;
+  GetCursorPos(&cursor);
+  ScreenToClient(hwnd_, &cursor);
+  const bool sizing = model_.dragging() || model_.OverHandle(cursor.x);
+  SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(sizing ? IDC_SIZEWE : IDC_ARROW)));
+  return true;
+}
+
+void TimelineRowBar::OnLeftButtonUp(POINT, UINT) {
+  if (std::optional<std::uint32_t> wParam = model_.Release())
+    PostMessageA(GetParent(hwnd_), UM_TIMELINE_EDGE_DRAGGED, *wParam, row_);
+  SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
+  ReleaseCapture();
+}
+
+void TimelineRowBar::OnKillFocus(HWND) {
+  Default();
+  model_.FocusLost();
+  SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
+}
+
+bool TimelineRowHeader::Create(HWND grid, int row) {
+  row_ = row;
+  return Window::Create("ZunoTimelineRowHeader", WS_CHILD | WS_VISIBLE, 0, grid,
+                        ToRect(TimelineRowHeaderRect(row)), row);
+}
+
+void TimelineRowHeader::Set(const std::string& text, bool highlighted, bool placeholder) {
+  text_ = text;
+  highlighted_ = highlighted;
+  placeholder_ = placeholder;
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void TimelineRowHeader::OnPaint() {
+  PaintDC paint(hwnd_);
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  MemoryCanvas canvas(paint.Get(), client.right, client.bottom);
+  FillRect(canvas.Get(), &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  if (placeholder_) {
+    RECT box{5, 2, 25, client.bottom - 2};
+    FillRect(canvas.Get(), &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  } else {
+    Font font = MakeFont(kSkinFace, 12, 7, FW_NORMAL);
+    Selection selection(canvas.Get(), font.Get());
+    if (highlighted_) {
+      SIZE size{};
+      GetTextExtentPoint32A(canvas.Get(), text_.c_str(), static_cast<int>(text_.size()), &size);
+      Brush highlight(CreateSolidBrush(0xE39B2F));
+      RECT r{5, 2, 5 + size.cx, 2 + size.cy};
+      FillRect(canvas.Get(), &r, highlight.Get());
+    }
+    SetBkMode(canvas.Get(), TRANSPARENT);
+    SetTextColor(canvas.Get(), 0xFFFFFF);
+    TextOutA(canvas.Get(), 5, 2, text_.c_str(), static_cast<int>(text_.size()));
+  }
+  canvas.CopyTo();
+}
+
+void TimelineRowHeader::OnLeftButtonUp(POINT, UINT) {
+  PostMessageA(GetParent(hwnd_), UM_TIMELINE_HEADER_CLICKED, 0, row_);
+}
+
+bool TimelineGrid::Create(const RECT& rect, HWND parent, int id, const ScrollSkin& scrollSkin,
+                          KeyNamer keyName) {
+  scrollSkin_ = scrollSkin;
+  keyName_ = keyName ? std::move(keyName) : KeyNamer(&HexKeyName);
+  return Window::Create("ZunoTimelineGrid", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, parent,
+                        rect, id);
+}
+
+LRESULT TimelineGrid::OnCreate() {
+  Default();
+  face_ = LoadBitmapResource(kTimelineFaceBitmap);
+  mask_ = LoadBitmapResource(kTimelineMaskBitmap);
+  for (int r = 1; r <= kTimelineRows; ++r) {
+    bars_[r - 1].Create(hwnd_, r);
+    headers_[r - 1].Create(hwnd_, r);
+  }
+  vScroll_.Create(WS_VISIBLE | SBS_VERT, ToRect(kTimelineVScrollRect), hwnd_, kTimelineVScrollId);
+  hScroll_.Create(WS_VISIBLE | SBS_HORZ, ToRect(kTimelineHScrollRect), hwnd_, kTimelineHScrollId);
+  vScroll_.SetSkin(scrollSkin_);
+  hScroll_.SetSkin(scrollSkin_);
+  ShapeWindow(hwnd_, mask_.Get(), 0xFFFFFF);
+  Refresh();
+  return 0;
+}
+
+void TimelineGrid::Refresh() {
+  auto apply = [](SkinScrollBar& bar, const ScrollSettings& s) {
+    SCROLLINFO info{sizeof info,
+                    SIF_RANGE | SIF_PAGE | SIF_POS,
+                    s.minimum,
+                    s.maximum,
+                    static_cast<UINT>(s.page),
+                    s.position,
+                    0};
+    SendMessageA(bar.hwnd(), SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&info));
+  };
+  apply(vScroll_, model_.VerticalScroll());
+  apply(hScroll_, model_.HorizontalScroll());
+  const auto rows = model_.Rows();
+  for (int r = 0; r < kTimelineRows; ++r) {
+    bars_[r].Show(rows[r]);
+    if (rows[r].used)
+      headers_[r].Set(rows[r].placeholder ? std::string() : keyName_(rows[r].key),
+                      rows[r].highlighted, rows[r].placeholder);
+    else
+      headers_[r].Set({}, false, false);
+  }
+}
+
+void TimelineGrid::RepaintLabels() {
+  const RECT strip = ToRect(kTimelineLabelStrip);
+  InvalidateRect(hwnd_, &strip, FALSE);
+}
+
+void TimelineGrid::SetBars(std::span<const TimelineBar> bars) {
+  model_.SetBars(bars);
+  Refresh();
+}
+
+int TimelineGrid::AddBar() {
+  const int index = model_.AddBar();
+  if (index >= 0) Refresh();
+  return index;
+}
+
+int TimelineGrid::DeleteSelectedBar() {
+  const int result = model_.DeleteSelectedBar();
+  if (result) Refresh();
+  return result;
+}
+
+int TimelineGrid::SetBarKey(int index, int key) {
+  const int result = model_.SetBarKey(index, key);
+  if (result) Refresh();
+  return result;
+}
+
+void TimelineGrid::ZoomIn() {
+  model_.ZoomIn();
+  RepaintLabels();
+  Refresh();
+}
+
+void TimelineGrid::ZoomOut() {
+  model_.ZoomOut();
+  RepaintLabels();
+  Refresh();
+}
+
+void TimelineGrid::OnPaint() {
+  PaintDC paint(hwnd_);
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  MemoryCanvas canvas(paint.Get(), client.right, client.bottom);
+  DrawBitmap(canvas.Get(), face_.Get(), 0, 0);
+  Font font = MakeFont("Arial", 12, 7, FW_BOLD);
+  Selection selection(canvas.Get(), font.Get());
+  SetBkMode(canvas.Get(), TRANSPARENT);
+  SetTextColor(canvas.Get(), 0xFFFFFF);
+  const auto labels = model_.TimeLabels();
+  for (int k = 0; k < kTimelineLabelCount; ++k) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", labels[k]);
+    const LabelOrigin at = TimelineLabelOrigin(k);
+    TextOutA(canvas.Get(), at.x, at.y, text, static_cast<int>(std::strlen(text)));
+  }
+  canvas.CopyTo();
+}
+
+void TimelineGrid::OnScroll(bool vertical, int code, int position, HWND) {
+  if (vertical) {
+    model_.OnVerticalScroll(code, position);
+  } else {
+    model_.OnHorizontalScroll(code, position);
+    RepaintLabels();
+  }
+  Refresh();
+}
+
+LRESULT TimelineGrid::OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case UM_TIMELINE_EDGE_DRAGGED:
+      model_.OnEdgeDragged(LOWORD(wParam), HIWORD(wParam), static_cast<int>(lParam));
+      return 0;
+    case UM_TIMELINE_HEADER_CLICKED:
+      model_.OnHeaderClicked(static_cast<int>(lParam));
+      Refresh();
+      return 0;
+    default:
+      return Default();
+  }
+}
+
+}  // namespace zuno::skin::win32
