@@ -6,6 +6,7 @@
 //   3. idle CPU: the service's processor time over S seconds with nothing happening.
 // service_bench [PRESSES [IDLE_SECONDS]]; exits 1 when the macro timing misses its goals.
 #include <windows.h>
+#include <mmsystem.h>
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +117,26 @@ bool WaitForCount(tools::InputRecorder& recorder, std::size_t count, DWORD timeo
   return WaitFor([&] { return recorder.Count() >= count; }, timeoutMs);
 }
 
+// How steady the machine itself is: 500 sleeps of 10 ms at a 1 ms timer resolution. A
+// virtual machine whose host takes its processors away shows here what no player can avoid.
+void PrintMachineStalls() {
+  timeBeginPeriod(1);
+  double worst = 0;
+  int over5 = 0;
+  for (int i = 0; i < 500; ++i) {
+    const std::int64_t start = tools::InputRecorder::NowUs();
+    Sleep(10);
+    const double late = static_cast<double>(tools::InputRecorder::NowUs() - start) / 1000.0 - 10.0;
+    worst = std::max(worst, late);
+    if (late > 5.0) ++over5;
+  }
+  timeEndPeriod(1);
+  std::printf("== this machine: 500 sleeps of 10 ms, the latest %.2f ms late, %d more than 5 ms late\n", worst,
+              over5);
+}
+
 int Run(int presses, int idleSeconds) {
+  PrintMachineStalls();
   SetEnvironmentVariableA("ZUNO_TIME_SCALE", "1");
   ServiceHarness harness;
   if (!harness.StartEmulator()) {
