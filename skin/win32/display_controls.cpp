@@ -52,10 +52,8 @@ void TextLabel::SetCompact(bool on) {
 }
 
 void TextLabel::OnPaint() {
-  PaintDC paint(hwnd_);
-  RECT client;
-  GetClientRect(hwnd_, &client);
-  MemoryCanvas canvas(paint.Get(), client.right, client.bottom);
+  BufferedPaint canvas(hwnd_);
+  RECT client = canvas.Client();
   Brush fill(CreateSolidBrush(background_));
   FillRect(canvas.Get(), &client, fill.Get());
   Font font = MakeFont(kSkinFace, 12, compact_ ? 5 : 7, FW_NORMAL);
@@ -84,10 +82,8 @@ void QuickHelpBar::SetText(std::string_view text) {
 }
 
 void QuickHelpBar::OnPaint() {
-  PaintDC paint(hwnd_);
-  RECT client;
-  GetClientRect(hwnd_, &client);
-  MemoryCanvas canvas(paint.Get(), client.right, client.bottom);
+  BufferedPaint canvas(hwnd_);
+  RECT client = canvas.Client();
   DrawBitmap(canvas.Get(), background_.Get(), 0, 0);
   const std::string line = QuickHelpLine(text_);
   if (!line.empty()) {

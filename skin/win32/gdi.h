@@ -174,4 +174,24 @@ class MemoryCanvas {
   Selection selection_;
 };
 
+// A WM_PAINT drawn off-screen over the whole client area, then copied to the window at once.
+class BufferedPaint {
+ public:
+  explicit BufferedPaint(HWND window)
+      : paint_(window), client_(ClientRect(window)), canvas_(paint_.Get(), client_.right, client_.bottom) {}
+  HDC Get() const { return canvas_.Get(); }
+  const RECT& Client() const { return client_; }
+  void CopyTo() const { canvas_.CopyTo(); }
+
+ private:
+  static RECT ClientRect(HWND window) {
+    RECT rect{};
+    GetClientRect(window, &rect);
+    return rect;
+  }
+  PaintDC paint_;
+  RECT client_;
+  MemoryCanvas canvas_;
+};
+
 }  // namespace zuno::skin::win32

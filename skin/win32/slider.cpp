@@ -122,10 +122,7 @@ void CclickHSlider::SetSnap(bool on) {
 }
 
 void CclickHSlider::OnPaint() {
-  PaintDC paint(hwnd_);
-  RECT client;
-  GetClientRect(hwnd_, &client);
-  MemoryCanvas canvas(paint.Get(), client.right, client.bottom);
+  BufferedPaint canvas(hwnd_);
   DrawBitmap(canvas.Get(), picture_.Get(), 0, 0);
   canvas.CopyTo();
 }

@@ -78,10 +78,8 @@ void SpinBox::SetHelpText(std::string_view text) {
 }
 
 void SpinBox::OnPaint() {
-  PaintDC paint(hwnd_);
-  RECT client;
-  GetClientRect(hwnd_, &client);
-  MemoryCanvas canvas(paint.Get(), client.right, client.bottom);
+  BufferedPaint canvas(hwnd_);
+  RECT client = canvas.Client();
   DrawBitmap(canvas.Get(), background_.Get(), 0, 0);
   char digits[16];
   std::snprintf(digits, sizeof digits, "%d", model_.value());

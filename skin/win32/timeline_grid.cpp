@@ -31,10 +31,8 @@ void TimelineRowBar::Show(const TimelineRowView& view) {
 }
 
 void TimelineRowBar::OnPaint() {
-  PaintDC paint(hwnd_);
-  RECT client;
-  GetClientRect(hwnd_, &client);
-  MemoryCanvas canvas(paint.Get(), client.right, client.bottom);
+  BufferedPaint canvas(hwnd_);
+  RECT client = canvas.Client();
   Brush row(CreateSolidBrush(0x342A19));
   FillRect(canvas.Get(), &client, row.Get());
   if (auto fill = model_.BarFill()) {
@@ -103,10 +101,8 @@ void TimelineRowHeader::Set(const std::string& text, bool highlighted, bool plac
 }
 
 void TimelineRowHeader::OnPaint() {
-  PaintDC paint(hwnd_);
-  RECT client;
-  GetClientRect(hwnd_, &client);
-  MemoryCanvas canvas(paint.Get(), client.right, client.bottom);
+  BufferedPaint canvas(hwnd_);
+  RECT client = canvas.Client();
   FillRect(canvas.Get(), &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   if (placeholder_) {
     RECT box{5, 2, 25, client.bottom - 2};
@@ -222,10 +218,7 @@ void TimelineGrid::ZoomOut() {
 }
 
 void TimelineGrid::OnPaint() {
-  PaintDC paint(hwnd_);
-  RECT client;
-  GetClientRect(hwnd_, &client);
-  MemoryCanvas canvas(paint.Get(), client.right, client.bottom);
+  BufferedPaint canvas(hwnd_);
   DrawBitmap(canvas.Get(), face_.Get(), 0, 0);
   Font font = MakeFont("Arial", 12, 7, FW_BOLD);
   Selection selection(canvas.Get(), font.Get());
