@@ -97,8 +97,15 @@ void Dispatcher::DispatchEvent(std::uint32_t eventWord) {
 
 void Dispatcher::OnPresent() {
   state_.presence = kPresencePresent;
-  // The keyboard needs this long after announcing itself before it answers reliably.
-  link_.GetClock().SleepMs(kPresenceSettleMs);
+  // The keyboard needs this long after announcing itself before it answers reliably. The
+  // wait is cut short when the service closes meanwhile: a closed service must not start
+  // its companions again after it closed them.
+  Clock& clock = link_.GetClock();
+  for (std::uint32_t waited = 0; waited < kPresenceSettleMs; waited += kPresenceStepMs) {
+    if (state_.stopping) return;
+    clock.SleepMs(kPresenceStepMs);
+  }
+  if (state_.stopping) return;
   jobs_.CheckFirmware();
   jobs_.CheckAccessCode();
   ports_.shell.PostDeviceJob(kJobReadBack, 0);

@@ -20,6 +20,7 @@ namespace zuno::monitor {
 
 // The wait after a "present" report before the keyboard is talked to.
 inline constexpr std::uint32_t kPresenceSettleMs = 11000;
+inline constexpr std::uint32_t kPresenceStepMs = 100;
 // Between the steps of a synthetic shortcut, so applications see each key.
 inline constexpr std::uint32_t kShortcutStepMs = 100;
 

@@ -20,6 +20,8 @@ struct ServiceState {
   // The keyboard's access code equals config.ini's: its key tables are this PC's.
   std::atomic<bool> accessCodeMatches{false};
   std::atomic<bool> openConfigurationAtStart{false};
+  // The service is closing: waits of the reader end early and start nothing afterwards.
+  std::atomic<bool> stopping{false};
 };
 
 }  // namespace zuno::monitor

@@ -13,6 +13,11 @@ class SystemClock : public Clock {
   std::uint64_t NowMs() override;
   void SleepMs(std::uint32_t ms) override;
   double Scale() const { return scale_; }
+  // A period of the programs' timers under the same scale; at least 1 ms.
+  std::uint32_t ScaledMs(std::uint32_t ms) const {
+    const double scaled = ms / scale_;
+    return scaled < 1.0 ? 1u : static_cast<std::uint32_t>(scaled);
+  }
 
  private:
   double scale_ = 1.0;

@@ -305,6 +305,18 @@ TEST_F(DispatchTest, PresenceActionsRunOncePerChange) {
   EXPECT_EQ(Dispatch(Word(0x7000, 2)), Effects{});
 }
 
+TEST_F(DispatchTest, AServiceClosingDuringThePresenceWaitStartsNothing) {
+  model().lcd[0].item = 1;
+  rig.ports.windows.clear();
+  const std::uint64_t before = rig.clock.NowMs();
+  rig.clock.onSleep = [&](std::uint64_t now) {
+    if (now - before >= 1000) rig.state.stopping = true;
+  };
+  EXPECT_EQ(Dispatch(Word(0x7000, 1)), Effects{});
+  EXPECT_LT(rig.clock.NowMs() - before, 1200u);
+  EXPECT_EQ(Ini(ConfigIni(), "Setting", "Device"), "<none>");
+}
+
 class ForegroundTest : public DispatchTest {
  protected:
   void Name(int profile, int layer, const char* path) {

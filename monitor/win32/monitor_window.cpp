@@ -169,11 +169,13 @@ bool MonitorWindow::OnCreate() {
   }
   WriteDeviceFlag(directory_, opened ? 1 : 0);
   lcd_->ClearSlots();
-  SetTimer(window_, kTimerLcd, 60000, nullptr);
+  // The periodic LCD send follows the time scale of the tests like the applets' periods.
+  SetTimer(window_, kTimerLcd, clock_.ScaledMs(60000), nullptr);
   return true;
 }
 
 void MonitorWindow::OnDestroy() {
+  state_.stopping = true;
   KillTimer(window_, kTimerForeground);
   KillTimer(window_, kTimerLcd);
   KillTimer(window_, kTimerReadBack);

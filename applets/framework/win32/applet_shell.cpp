@@ -92,9 +92,8 @@ int RunApplet(const AppletIdentity& identity, AppletHandler& handler, int second
 }
 
 UINT AppletPeriodMs(std::uint32_t periodMs) {
-  static const double scale = zuno::win32::SystemClock().Scale();
-  const double scaled = periodMs / scale;
-  return scaled < 1.0 ? 1u : static_cast<UINT>(scaled);
+  static const zuno::win32::SystemClock clock;
+  return clock.ScaledMs(periodMs);
 }
 
 }  // namespace zuno::applets::win32
