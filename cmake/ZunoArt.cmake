@@ -1,27 +1,36 @@
 # Artwork: editable SVG sources rasterised at build time into the BMP and ICO files that a
 # resource script names, compiled with windres into an object library that programs link.
 #
-# zuno_art_resources(target BITMAPS id source ... ICONS id source ...)
-#   source is an SVG path relative to the calling folder, without ".svg".
+# zuno_art_resources(target BITMAPS id source ... ICONS id source ... APP_ICONS id source ...)
+#   source is an SVG path relative to the calling folder, without ".svg". ICONS keep the
+#   size they are drawn at; APP_ICONS are programs' icons, in 48, 32 and 16 pixels. An id may
+#   be a number or a name.
 find_program(ZUNO_RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(ZUNO_IMAGEMAGICK_CONVERT convert REQUIRED)
 
 function(zuno_art_resources target)
-  cmake_parse_arguments(A "" "" "BITMAPS;ICONS" ${ARGN})
+  cmake_parse_arguments(A "" "" "BITMAPS;ICONS;APP_ICONS" ${ARGN})
   set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}")
   set(script "// Generated from ${CMAKE_CURRENT_LIST_FILE}: the rasterised artwork.\n")
   set(files "")
-  foreach(kind BITMAP ICON)
+  foreach(kind BITMAP ICON APP_ICON)
+    set(rc_kind ${kind})
     if(kind STREQUAL "BITMAP")
       set(entries ${A_BITMAPS})
       set(ext bmp)
       # Flat 24-bit colour: the masks' white must stay exactly white.
       set(convert_args -background "#000000" -alpha remove -alpha off -type TrueColor)
       set(prefix "BMP3:")
-    else()
+    elseif(kind STREQUAL "ICON")
       set(entries ${A_ICONS})
       set(ext ico)
       set(convert_args "")
+      set(prefix "")
+    else()
+      set(entries ${A_APP_ICONS})
+      set(rc_kind ICON)
+      set(ext ico)
+      set(convert_args -define icon:auto-resize=48,32,16)
       set(prefix "")
     endif()
     list(LENGTH entries n)
@@ -48,7 +57,7 @@ function(zuno_art_resources target)
           VERBATIM)
         list(APPEND files "${result}")
       endif()
-      string(APPEND script "${id} ${kind} \"${result}\"\n")
+      string(APPEND script "${id} ${rc_kind} \"${result}\"\n")
     endforeach()
   endforeach()
   file(GENERATE OUTPUT "${out}.rc" CONTENT "${script}")
