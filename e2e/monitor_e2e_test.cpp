@@ -15,6 +15,7 @@
 #include "core/config_store.h"
 #include "core/file_io.h"
 #include "core/ini_file.h"
+#include "core/key_codes.h"
 #include "core/process_links.h"
 #include "core/win32/shared_block.h"
 #include "input_recorder.h"
@@ -128,6 +129,45 @@ TEST_F(MonitorE2e, AnApplyOfTheBacklightSendsOnlyWhatChanged) {
   EXPECT_NE(EmulatorSays("state").find("LogoBrightness=1 "), std::string::npos) << EmulatorSays("state");
 }
 
+// Only the flagged keys of profile slot 5 reach the keyboard; flags of other slots are the
+// PC's own and send nothing.
+TEST_F(MonitorE2e, AnApplySendsExactlyTheFlaggedKeysOfSlotFive) {
+  ASSERT_TRUE(StartService());
+  ASSERT_TRUE(WaitFor([&] { return Setting("Device") == 1; }));
+  ASSERT_TRUE(WaitForReadBack()) << EmulatorSays("log");
+
+  e2e::RecordingWindow option{kOptionWindowTitle};
+  auto block = win32::SharedBlock::Open();
+  ASSERT_TRUE(block);
+  auto model = std::make_unique<ConfigModel>();
+  ASSERT_TRUE(block->CopyOut(*model));
+  model->globalSettingsChanged = 0;
+  model->profileOrLayerChanged = 0;
+  model->escSwitchChanged = 0;
+  LayerRecord& kept = model->profiles[4].layers[1];
+  kept.hddKeyboard = 1;
+  for (int key : {3, 40}) {
+    kept.sMacroKeyInfo[key].functionCode = kFunctionCalculator;
+    model->keyChangedB[KeyFlagIndex(4, 1, key)] = 1;
+  }
+  kept.sMacroKeyInfo[5].functionCode = kFunctionCalculator;  // changed, but not flagged
+  model->keyChangedB[KeyFlagIndex(1, 0, 2)] = 1;
+  ASSERT_TRUE(block->CopyIn(*model));
+  const std::size_t mark = LogLength();
+  PostMessageA(FindWindowA(nullptr, kMonitorWindowTitle), UM_APPLY_ALL, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return !option.Messages(UM_APPLY_DONE).empty(); }, 30000));
+
+  std::vector<std::string> firstChunks;
+  for (const std::string& name : LogNames("send", mark))
+    if (name.rfind("key-record chunk 1 ", 0) == 0) firstChunks.push_back(name);
+  EXPECT_EQ(firstChunks, (std::vector<std::string>{"key-record chunk 1 (selector 17, key 3)",
+                                                   "key-record chunk 1 (selector 17, key 40)"}));
+  for (const char* key : {"4", "41"})
+    EXPECT_NE(EmulatorSays(std::string("key 5 2 ") + key).find("function 3,"), std::string::npos) << key;
+  EXPECT_EQ(EmulatorSays("key 5 2 6").find("function 3,"), std::string::npos) << "an unflagged key was sent";
+  EXPECT_NE(EmulatorSays("state").find("HDDKeyboard=0,1,0,0"), std::string::npos) << EmulatorSays("state");
+}
+
 TEST_F(MonitorE2e, AnApplyWithoutTheKeyboardIsAnsweredAtOnce) {
   emulator.Stop();
   ASSERT_TRUE(StartService());
@@ -171,9 +211,33 @@ TEST_F(MonitorE2e, AppletLinesReachTheLcd) {
   EXPECT_TRUE(LogNames("send", mark).empty());
 }
 
+// Lines other than Skype notices wait for the periodic send (every minute, a fiftieth of it
+// here).
+TEST_F(MonitorE2e, ClockAndCpuLinesShowAtThePeriodicSend) {
+  IniFile config(ConfigIniPath(install.Directory()));
+  // Row 1 shows the clock (item 0), row 2 the CPU load (item 1); the other slots nothing.
+  const std::uint8_t items[kLcdSlotCount] = {0, 0xFF, 0xFF, 1, 0xFF, 0xFF};
+  for (int slot = 0; slot < kLcdSlotCount; ++slot) {
+    const LcdItemPair pair{static_cast<std::uint8_t>(slot), items[slot]};
+    config.WriteStruct("LCDInfoSetting", ("LCD" + std::to_string(slot)).c_str(), &pair, sizeof pair);
+  }
+  // No applet is installed: the test hands the service their lines itself.
+  for (const char* applet : {"ZunoLCDClock.exe", "ZunoLCDCpu.exe"})
+    DeleteFileA((install.Directory() + "Applets\\" + applet).c_str());
+  ASSERT_TRUE(StartServiceOnKeyboard());
+  HWND service = FindWindowA(nullptr, kMonitorWindowTitle);
+  for (auto [item, text] : {std::pair<std::uint8_t, const char*>{0, "12:30 SAT 12/12"}, {1, "CPU LOAD: 7%   "}}) {
+    LcdLineRecord record = MakeLcdLine(item, text, std::strlen(text));
+    COPYDATASTRUCT data{0, sizeof record, &record};
+    SendMessageA(service, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  }
+  EXPECT_TRUE(WaitFor([] { return EmulatorSays("lcd") == "|12:30 SAT 12/12|\n|CPU LOAD: 7%    |\n"; }, 5000))
+      << EmulatorSays("lcd");
+}
+
 // The updater is started with the argument the versions call for.
 TEST_F(MonitorE2e, TheFirmwareCheckStartsTheUpdaterWhenVersionsDiffer) {
-  const std::string standIn = e2e::DistDirectory() + "..\\e2e\\update_standin.exe";
+  const std::string standIn = e2e::DistDirectory() + "..\\e2e\\program_standin.exe";
   struct Case {
     const char* keyboard;
     const char* updater;  // nullptr: no FWUpdate\config.ini
@@ -189,7 +253,7 @@ TEST_F(MonitorE2e, TheFirmwareCheckStartsTheUpdaterWhenVersionsDiffer) {
     ASSERT_TRUE(emulator.Start(std::string("--version ") + c.keyboard));
     win32::UniqueHandle process = fresh.Start("ZunoMonitor.exe");
     ASSERT_TRUE(WaitFor([&] { return IniFile(ConfigIniPath(fresh.Directory())).ReadInt("Setting", "Device", 0) == 1; }));
-    const std::string args = fresh.Directory() + "FWUpdate\\updater-args.txt";
+    const std::string args = fresh.Directory() + "FWUpdate\\ZunoUpdate.exe.args";
     if (*c.expected) {
       EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(args).value_or("") == std::string(c.expected) + "\n"; }))
           << ReadWholeFile(args).value_or("(not started)");
@@ -202,12 +266,49 @@ TEST_F(MonitorE2e, TheFirmwareCheckStartsTheUpdaterWhenVersionsDiffer) {
   }
 }
 
+// ZunoOption.exe is started by the command line "1", the keyboard's configure key and a
+// double click on the tray icon, each time it is not running; a running one is not started
+// again.
+TEST_F(MonitorE2e, TheConfigurationApplicationIsStartedWhenItIsNotRunning) {
+  const std::string standIn = e2e::DistDirectory() + "..\\e2e\\program_standin.exe";
+  ASSERT_TRUE(CopyFileA(standIn.c_str(), (install.Directory() + "ZunoOption.exe").c_str(), FALSE));
+  const std::string args = install.Directory() + "ZunoOption.exe.args";
+  auto starts = [&] {
+    const std::string text = ReadWholeFile(args).value_or("");
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  };
+  ASSERT_TRUE(StartService("1"));
+  ASSERT_TRUE(WaitFor([&] { return Setting("Device") == 1; }));
+  EXPECT_TRUE(WaitFor([&] { return starts() == 1; })) << starts();
+  ASSERT_TRUE(WaitForReadBack());
+
+  EmulatorSays("configure");
+  EXPECT_TRUE(WaitFor([&] { return starts() == 2; })) << starts();
+  PostMessageA(FindWindowA(nullptr, kMonitorWindowTitle), UM_TRAY_NOTIFY, kTrayIconId, WM_LBUTTONDBLCLK);
+  EXPECT_TRUE(WaitFor([&] { return starts() == 3; })) << starts();
+  EXPECT_EQ(ReadWholeFile(args).value_or(""), "\n\n\n") << "started without arguments";
+
+  e2e::RecordingWindow option(kOptionWindowTitle);
+  EmulatorSays("configure");
+  EmulatorSays("event 0x06000000");  // a configure report with value 0 starts nothing
+  Sleep(1000);
+  EXPECT_EQ(starts(), 3) << "started again while its window exists";
+}
+
 TEST_F(MonitorE2e, ConsoleDisconnectClosesTheKeyboardAndConnectOpensIt) {
   ASSERT_TRUE(StartService());
   ASSERT_TRUE(WaitFor([&] { return Setting("Device") == 1; }));
   HWND service = FindWindowA(nullptr, kMonitorWindowTitle);
+  ASSERT_TRUE(WaitForReadBack());
   PostMessageA(service, 0x02B1, 2, 0);  // WM_WTSSESSION_CHANGE, console disconnect
   EXPECT_TRUE(WaitFor([&] { return Setting("Device") == 0; }));
+  {
+    // The driver is closed: a key pressed meanwhile is never carried out.
+    tools::InputRecorder recorder;
+    EmulatorSays("press 14");  // the calculator key
+    Sleep(1000);
+    EXPECT_EQ(recorder.Count(), 0u);
+  }
   const std::size_t mark = LogLength();
   PostMessageA(service, 0x02B1, 1, 0);  // console connect
   EXPECT_TRUE(WaitFor([&] { return Setting("Device") == 1; }));
@@ -219,6 +320,8 @@ TEST_F(MonitorE2e, AnUnpluggedKeyboardEndsTheUploadWithoutANewAccessCode) {
   ASSERT_TRUE(StartService());
   ASSERT_TRUE(WaitFor([&] { return Setting("Device") == 1; }));
   ASSERT_TRUE(WaitForReadBack());
+  ASSERT_TRUE(WaitFor([] { return FindWindowA(nullptr, kOsdWindowTitle) != nullptr; })) << "ZunoOSD.exe started";
+  e2e::RecordingWindow option{kOptionWindowTitle};
   const std::string code = IniFile(ConfigIniPath(install.Directory())).ReadString("HidAccessCode", "Code", "");
   ASSERT_FALSE(code.empty());
 
@@ -243,6 +346,9 @@ TEST_F(MonitorE2e, AnUnpluggedKeyboardEndsTheUploadWithoutANewAccessCode) {
   for (const std::string& name : LogNames("send", mark)) chunks += name.rfind("key-record chunk", 0) == 0;
   EXPECT_LT(chunks, 10) << "the upload went on";
   EXPECT_EQ(IniFile(ConfigIniPath(install.Directory())).ReadString("HidAccessCode", "Code", ""), code);
+  // The companions are closed with the keyboard.
+  EXPECT_FALSE(option.Messages(WM_CLOSE).empty()) << "the configuration application was not closed";
+  EXPECT_TRUE(WaitFor([] { return FindWindowA(nullptr, kOsdWindowTitle) == nullptr; })) << "ZunoOSD.exe still runs";
 }
 
 // The keys a recorder saw, left and right modifiers named as the generic key.
@@ -291,6 +397,30 @@ TEST_F(MonitorE2e, WithoutAKeyboardTheServiceWaits) {
   EXPECT_TRUE(WaitFor([&] { return Setting("Device") == 0; }));
   auto block = win32::SharedBlock::Open();
   EXPECT_TRUE(block) << "the block exists without a keyboard too";
+}
+
+// The icons the programs load by number or name: the service's tray icon and file icon, the
+// applets' and the on-screen display's window icons.
+TEST(ProgramIcons, EachInstalledProgramCarriesTheIconItLoads) {
+  Installation install;
+  const struct {
+    const char* program;
+    const char* icon;
+  } cases[] = {
+      {"ZunoMonitor.exe", MAKEINTRESOURCEA(129)},          {"ZunoOSD.exe", MAKEINTRESOURCEA(101)},
+      {"ZunoOSD.exe", "SMALL"},                             {"Applets\\ZunoLCDClock.exe", MAKEINTRESOURCEA(107)},
+      {"Applets\\ZunoLCDCpu.exe", MAKEINTRESOURCEA(107)}, {"Applets\\ZunoLCDPOP3.EXE", MAKEINTRESOURCEA(107)},
+      {"Applets\\ZunoLCDSkype.exe", MAKEINTRESOURCEA(107)},
+  };
+  for (const auto& c : cases) {
+    const std::string path = install.Directory() + c.program;
+    HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr) << path;
+    HICON icon = static_cast<HICON>(LoadImageA(module, c.icon, IMAGE_ICON, 16, 16, 0));
+    EXPECT_NE(icon, nullptr) << c.program;
+    if (icon) DestroyIcon(icon);
+    FreeLibrary(module);
+  }
 }
 
 }  // namespace

@@ -51,8 +51,8 @@ bool WaitForReadBack() {
   return renewed;
 }
 
-bool ServiceHarness::StartService() {
-  service = install.Start("ZunoMonitor.exe");
+bool ServiceHarness::StartService(const std::string& arguments) {
+  service = install.Start("ZunoMonitor.exe", arguments);
   return service && WaitFor([] { return FindWindowA(nullptr, kMonitorWindowTitle) != nullptr; });
 }
 

@@ -34,8 +34,8 @@ class ServiceHarness {
  public:
   // Starts the emulator; false when it did not answer.
   bool StartEmulator(const std::string& arguments = "") { return emulator.Start(arguments); }
-  // Starts ZunoMonitor.exe and waits for its window.
-  bool StartService();
+  // Starts ZunoMonitor.exe with its command line and waits for its window.
+  bool StartService(const std::string& arguments = "");
   // Starts the service and waits until it opened the keyboard and read its settings back.
   bool StartServiceOnKeyboard();
   // Closes the service by WM_CLOSE (ended by force after 15 s) and stops the emulator.
