@@ -110,6 +110,12 @@ ControlReply RunControlCommand(KeyboardEngine& engine, std::string_view line) {
     if (!value) return Usage("winlock 0|1 (0 locked, 1 enabled)");
     return queued(engine.SetWindowsKeys(*value == 1));
   }
+  if (verb == "osd") {
+    auto value = n == 2 ? Ranged(w[1], 0, 1) : std::nullopt;
+    if (!value) return Usage("osd 0|1");
+    engine.SetOnScreenMenu(*value == 1);
+    return Ok();
+  }
   if (verb == "hostmode") {
     auto mode = n == 2 ? Ranged(w[1], 1, 2) : std::nullopt;
     if (!mode) return Usage("hostmode 1|2");

@@ -16,6 +16,7 @@ constexpr std::size_t kSetKey = 4;
 constexpr std::size_t kSetRow1Speed = 7;
 constexpr std::size_t kSetRow2Speed = 9;
 constexpr std::size_t kSetEnableBits = 11;
+constexpr std::size_t kSetOnScreenMenu = 13;
 constexpr std::size_t kSetChecksum = 14;
 constexpr std::uint8_t kWindowsKeyBits = 0x03;  // left and right Windows key
 
@@ -639,6 +640,11 @@ bool KeyboardEngine::SetWindowsKeys(bool enabled) {
     SetSettingByte(kSetEnableBits, bits);
   }
   return QueueAction(kEventWinLock, enabled ? 1 : 0);
+}
+
+void KeyboardEngine::SetOnScreenMenu(bool on) {
+  std::lock_guard lock(mutex_);
+  SetSettingByte(kSetOnScreenMenu, on ? 1 : 0);
 }
 
 bool KeyboardEngine::SetHostMode(int mode) {

@@ -110,6 +110,8 @@ class KeyboardEngine {
   bool ChangeLight(Light light, int level);
   bool SetWindowsKeys(bool enabled);
   bool SetHostMode(int mode);
+  // The on-screen menu byte of the settings, as an earlier Apply left it; no event.
+  void SetOnScreenMenu(bool on);
   bool RequestConfiguration();
   bool PauseMacro();
   bool StopMacro();

@@ -32,6 +32,8 @@ status=0
 step "1. A fresh installation in $install; the built-in keyboard starts"
 run --direct "$install/ZunoKeyboardSim.exe" >build/demo-keyboard.log 2>&1 &
 wait_until 30 keyboard state
+# An earlier Apply left the keyboard set to show the on-screen display on every change.
+keyboard osd 1 >/dev/null
 keyboard state | sed -n '1,6p' | sed 's/^/   /'
 
 step "2. ZunoMonitor.exe starts, opens the keyboard and reads its settings back"
@@ -47,31 +49,36 @@ show_lcd
 
 step "3. Profile key 3 on the keyboard"
 keyboard profile 3 | sed 's/^/   keyboard /'
-sleep 1
-echo "   config.ini: CurrentProfile=$(setting config.ini CurrentProfile) (profiles count from 0)"
-
-echo "   ZunoOSD.exe shows the new profile (posted here as the service does when the on-screen"
-echo "   display is switched on in ZunoOption):"
-post "KORVAN Zuno OSD" 1324 50 $((2 << 16)) || status=1
-sleep 0.5
+sleep 0.8
+# The box shows for two seconds: its picture is taken first.
 display=":$(cat "$tree/wine.state/xvfb.display" 2>/dev/null || true)"
+shot=no
 if command -v import >/dev/null && command -v convert >/dev/null && [ "$display" != ":" ] &&
   DISPLAY=$display import -window root png:- 2>/dev/null |
   convert - -gravity SouthEast -crop 420x80+0+0 +repage build/demo-osd.png 2>/dev/null; then
+  shot=yes
+fi
+echo "   config.ini: CurrentProfile=$(setting config.ini CurrentProfile) (profiles count from 0)"
+show_lcd
+echo "   the keyboard's settings (read back at start) show the on-screen display, so the"
+echo "   service asked ZunoOSD.exe to show the new profile (message 1324, wParam 50)"
+if [ $shot = yes ]; then
   echo "   screenshot of the box at the bottom right: build/demo-osd.png"
 else
-  echo "   (no screenshot: ImageMagick's import is not installed)"
+  echo "   (no screenshot: no X display or ImageMagick's import is not installed)"
 fi
 
 step "4. Layer key 2"
 keyboard layer 2 | sed 's/^/   keyboard /'
 sleep 1
 echo "   config/Default2.kkp: CurrentLayer=$(setting config/Default2.kkp CurrentLayer)"
+show_lcd
 
 step "5. Logo brightness key to level 1"
 keyboard light logo 1 | sed 's/^/   keyboard /'
 sleep 1
-echo "   the service keeps it in its shared block for the configuration application"
+echo "   the service keeps it in its shared block for the configuration application:"
+post --block | tr -d '\r' | grep '^LogoBrightness=' | sed 's/^/     /' || status=1
 
 step "6. The clock and CPU applets' lines (ZunoOption's Apply refreshes the LCD)"
 post "Zuno LCD Clock" 1224 || status=1

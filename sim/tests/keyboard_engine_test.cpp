@@ -352,7 +352,7 @@ TEST_F(EngineTest, ControlActionsQueueTheirEventWords) {
                            "record 1 5 1", "record 1 1", "event zz",
                            "busy -1",      "version 49", "version 301",
                            "key 1 1 42",   "frobnicate", "",
-                           "configure now"};
+                           "configure now", "osd 2"};
   for (const char* line : refused) {
     SCOPED_TRACE(line);
     EXPECT_FALSE(RunControlCommand(engine, line).ok);
@@ -362,7 +362,7 @@ TEST_F(EngineTest, ControlActionsQueueTheirEventWords) {
 
 TEST_F(EngineTest, ActionsChangeWhatTheKeyboardReports) {
   for (const char* line :
-       {"profile 3", "layer 2", "light logo 5", "light key 1", "winlock 0", "record 5 2 12"})
+       {"profile 3", "layer 2", "light logo 5", "light key 1", "winlock 0", "osd 1", "record 5 2 12"})
     ASSERT_TRUE(RunControlCommand(engine, line).ok) << line;
   auto selection = PreparedQuery(0xAA, 0x05, 17);
   ASSERT_TRUE(selection);
@@ -374,6 +374,7 @@ TEST_F(EngineTest, ActionsChangeWhatTheKeyboardReports) {
   expected[2] = 5;
   expected[4] = 1;
   expected[11] = 0x1C;
+  expected[13] = 1;  // the on-screen menu
   expected.resize(14);
   EXPECT_EQ(*settings, Concat(Sealed(expected), Zeros(4)));
 
