@@ -200,6 +200,13 @@ int Run(int presses, int idleSeconds) {
   std::printf("  %-28s %8s %8s %8s %9s\n", "", "median", "p99", "max", "drift");
   PrintTiming("the service (deadlines)", ours);
   PrintTiming("chained Sleep, default tick", chained);
+  if (ours.complete && chained.complete) {
+    // How many times larger the chained waits' errors are than ours.
+    auto ratio = [](double theirs, double mine) { return theirs / std::max(mine, 0.001); };
+    std::printf("  %-28s %7.1fx %7.1fx %7.1fx %8.1fx\n", "chained / service", ratio(chained.medianMs, ours.medianMs),
+                ratio(chained.p99Ms, ours.p99Ms), ratio(chained.maxMs, ours.maxMs),
+                ratio(std::fabs(chained.driftMs), std::fabs(ours.driftMs)));
+  }
   const bool goals = ours.complete && ours.medianMs <= 1.0 && ours.p99Ms <= 3.0 && std::fabs(ours.driftMs) <= 5.0;
   std::printf("  goals (median <= 1, p99 <= 3, |drift| <= 5): %s\n", goals ? "met" : "MISSED");
 
