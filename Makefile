@@ -1,14 +1,20 @@
 # The two commands of the README. Both install what they need on a fresh Debian 12.
 #   make test   builds the native and the Windows trees and runs every test
-#   make demo   builds the Windows programs into build/dist and runs the product's tour
-#   make bench  runs the settings-store benchmark (not part of make test)
+#   make demo   builds the Windows programs into build/win32/dist and runs the product's tour
+#   make bench  runs the benchmarks under Wine: settings store, emulator latency, the service
+#               (not part of make test)
+#
+# The suite ships as 32-bit Windows programs (build/win32). A machine whose kernel cannot
+# start 32-bit processes cannot run 32-bit Wine: there the same sources are also built as
+# 64-bit programs (build/win64), and the Windows tests and the demo run those
+# (tools/winarch tells which).
 
 NATIVE := build/native
 WIN32 := build/win32
+WIN64 := build/win64
 FUZZ := build/fuzz
-WINERUN := tools/winerun --prefix=$(WIN32)/wine
 
-.PHONY: test demo bench deps native win32 fuzz clean
+.PHONY: test demo bench deps native win32 win64 windows fuzz clean
 
 deps:
 	@tools/deps.sh
@@ -18,6 +24,9 @@ $(NATIVE)/build.ninja: | deps
 
 $(WIN32)/build.ninja: | deps
 	cmake -S . -B $(WIN32) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake
+
+$(WIN64)/build.ninja: | deps
+	cmake -S . -B $(WIN64) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake
 
 $(FUZZ)/build.ninja: | deps
 	cmake -S . -B $(FUZZ) -G Ninja -DZUNO_FUZZ=ON \
@@ -29,24 +38,38 @@ native: $(NATIVE)/build.ninja
 win32: $(WIN32)/build.ninja
 	cmake --build $(WIN32)
 
+win64: $(WIN64)/build.ninja
+	cmake --build $(WIN64)
+
 fuzz: $(FUZZ)/build.ninja
 	cmake --build $(FUZZ)
 
+# The Windows tree this machine runs, whole; on a 64-bit-only machine the shipped 32-bit
+# programs are built too.
+windows: deps
+	@if [ "$$(tools/winarch)" = win32 ]; then \
+	  $(MAKE) --no-print-directory win32; \
+	else \
+	  echo "== this machine runs no 32-bit processes: the Windows tests run as 64-bit programs"; \
+	  $(MAKE) --no-print-directory win64 && $(MAKE) --no-print-directory $(WIN32)/build.ninja && \
+	  cmake --build $(WIN32) --target zuno_programs; \
+	fi
+
 # Every tree is built before any test runs; each tree's tests all run even when another's
 # fail, and the exit status is non-zero if any failed.
-test: native win32 fuzz
-	@status=0; \
+test: native windows fuzz
+	@status=0; tree=build/$$(tools/winarch); \
 	echo "== native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"; \
 	ctest --test-dir $(NATIVE) --output-on-failure -j2 || status=1; \
-	echo "== Windows tests under Wine"; \
-	ctest --test-dir $(WIN32) --output-on-failure || status=1; \
-	$(WINERUN) --shutdown; \
+	echo "== Windows tests under Wine ($$tree)"; \
+	ctest --test-dir $$tree --output-on-failure || status=1; \
+	tools/winerun --prefix=$$tree/wine --shutdown; \
 	echo "== fuzz targets"; \
 	ctest --test-dir $(FUZZ) --output-on-failure -j2 || status=1; \
 	exit $$status
 
-demo: win32
-	@tools/demo.sh $(WIN32)
+demo: windows
+	@tools/demo.sh build/$$(tools/winarch)
 
 bench: deps
 	@tools/bench.sh

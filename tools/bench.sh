@@ -19,9 +19,16 @@ if [ ! -f "$source/CMakeLists.txt" ]; then
   tar -xzf "$archive" -C "$third"
 fi
 
-tree=build/bench
+# The programs as wide as this machine runs them (see tools/winarch): 32-bit as shipped,
+# 64-bit where the kernel starts no 32-bit processes.
+if [ "$(tools/winarch)" = win32 ]; then
+  tree=build/bench toolchain=cmake/toolchain-mingw-i686.cmake
+else
+  tree=build/bench64 toolchain=cmake/toolchain-mingw-x86_64.cmake
+  echo "== this machine runs no 32-bit processes: the benchmarks run as 64-bit programs"
+fi
 cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DZUNO_BENCHMARK_SOURCE="$(pwd)/$source" >/dev/null
 cmake --build "$tree" --target config_store_bench event_latency_bench service_bench
 status=0

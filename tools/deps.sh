@@ -5,6 +5,7 @@ set -eu
 
 packages="cmake ninja-build g++ make googletest libbenchmark-dev clang
 g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth curl ca-certificates
+g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
 dovecot-pop3d librsvg2-bin imagemagick fonts-dejavu-core"
 
 missing=""
