@@ -18,6 +18,7 @@
 #include "core/config_store.h"
 #include "core/file_io.h"
 #include "core/ini_file.h"
+#include "core/key_codes.h"
 #include "core/process_links.h"
 #include "core/win32/shared_block.h"
 #include "input_recorder.h"
@@ -94,18 +95,25 @@ class DispatchE2e : public ::testing::Test, public e2e::ServiceHarness {
   }
   // Changes the service's model as the configuration application does, applies it to the
   // keyboard and waits for the answer.
-  bool Apply(const std::function<void(ConfigModel&)>& change) {
-    auto block = win32::SharedBlock::Open();
-    auto current = std::make_unique<ConfigModel>();
-    if (!block || !block->CopyOut(*current)) return false;
-    change(*current);
-    if (!block->CopyIn(*current)) return false;
-    option.Clear();
-    PostMessageA(FindWindowA(nullptr, kMonitorWindowTitle), UM_APPLY_ALL, 0, 0);
-    return WaitFor([&] { return !option.Messages(UM_APPLY_DONE).empty(); }, 20000);
-  }
+  bool Apply(const std::function<void(ConfigModel&)>& change) { return e2e::ApplyThroughBlock(option, change); }
   std::string ConfigText(const char* section, const char* key) {
     return IniFile(ConfigIniPath(install.Directory())).ReadString(section, key, "?");
+  }
+
+  // A switch to the profile slot and layer was announced to the display and the
+  // application, sent to the keyboard and put in the block.
+  void ExpectSwitchedTo(int profile, int layer) {
+    ASSERT_TRUE(WaitFor([&] { return !osd.Messages(UM_OSD_SHOW).empty(); }, 5000));
+    EXPECT_EQ(osd.Messages(UM_OSD_SHOW).front(),
+              (ReceivedMessage{UM_OSD_SHOW, 50, static_cast<LPARAM>(profile << 16 | layer)}));
+    EXPECT_FALSE(option.Messages(UM_RELOAD_PROFILE).empty());
+    const std::string current = "CurrentProfile=" + std::to_string(profile);
+    EXPECT_TRUE(WaitFor([&] { return EmulatorSays("state").find(current) != std::string::npos; }))
+        << EmulatorSays("state");
+    auto block = BlockNow();
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->settings[Setting::CurrentProfile], profile);
+    EXPECT_EQ(block->profiles[profile].currentLayer, layer);
   }
 
   std::unique_ptr<ConfigModel> model;
@@ -234,7 +242,10 @@ TEST_F(DispatchE2e, PresenceReportsActOncePerChange) {
   mark = LogLength();
   EmulatorSays("event 0x70000001");  // present again: nothing
   Sleep(1000);
-  EXPECT_TRUE(LogNames("query", mark).empty());
+  // Status polls belong to the periodic LCD send; nothing else may ask the keyboard.
+  std::vector<std::string> queries = LogNames("query", mark);
+  queries.erase(std::remove(queries.begin(), queries.end(), "status"), queries.end());
+  EXPECT_EQ(queries, std::vector<std::string>{});
 
   option.Clear();
   osd.Clear();
@@ -278,6 +289,24 @@ TEST_F(DispatchE2e, WithNothingOnTheLcdTheIdleScreenIsSentOnce) {
   for (const std::string& name : sends) EXPECT_EQ(name.rfind("LCD", 0), std::string::npos) << name;
 }
 
+// A profile key switches to its slot's current layer and tells the keyboard; the key of
+// the slot already current does nothing.
+TEST_F(DispatchE2e, AProfileKeySwitchesTheKeyboardToItsSlot) {
+  model->profiles[0].layers[0].macroKeyInfo[7].functionCode = kFunctionProfile1 + 3;  // key 8: slot 4
+  model->profiles[0].layers[0].macroKeyInfo[8].functionCode = kFunctionProfile1;      // key 9: slot 1
+  ASSERT_TRUE(Start());
+  option.Clear();
+  osd.Clear();
+  const std::size_t mark = LogLength();
+  EmulatorSays("press 9");
+  Sleep(1000);
+  EXPECT_TRUE(osd.Messages().empty()) << "the current slot's key switched";
+  for (const std::string& name : LogNames("send", mark)) EXPECT_NE(name, "selection");
+
+  EmulatorSays("press 8");
+  ExpectSwitchedTo(3, 0);  // the slot's current layer, as read back from the keyboard
+}
+
 TEST_F(DispatchE2e, AGameInTheForegroundSwitchesToItsLayer) {
   std::strcpy(model->profiles[3].layers[2].gameFile, "  C:\\Games\\zunogame.exe ");
   ASSERT_TRUE(Start());
@@ -293,14 +322,7 @@ TEST_F(DispatchE2e, AGameInTheForegroundSwitchesToItsLayer) {
   SetForegroundWindow(gameWindow);
   ASSERT_TRUE(WaitFor([&] { return !osd.Messages(UM_OSD_SHOW).empty(); }, 10000))
       << "foreground window " << GetForegroundWindow() << ", the game's " << gameWindow;
-  EXPECT_EQ(osd.Messages(UM_OSD_SHOW).front(), (ReceivedMessage{UM_OSD_SHOW, 50, (3 << 16) | 2}));
-  EXPECT_FALSE(option.Messages(UM_RELOAD_PROFILE).empty());
-  EXPECT_TRUE(WaitFor([] { return EmulatorSays("state").find("CurrentProfile=3") != std::string::npos; }))
-      << EmulatorSays("state");
-  auto block = BlockNow();
-  ASSERT_TRUE(block);
-  EXPECT_EQ(block->settings[Setting::CurrentProfile], 3);
-  EXPECT_EQ(block->profiles[3].currentLayer, 2);
+  ExpectSwitchedTo(3, 2);
   TerminateProcess(process.Get(), 0);
 }
 

@@ -104,23 +104,13 @@ TEST_F(MonitorE2e, FollowsProfileChangesMadeOnTheKeyboardAndClosesOnRequest) {
 }
 
 TEST_F(MonitorE2e, AnApplyOfTheBacklightSendsOnlyWhatChanged) {
-  ASSERT_TRUE(StartService());
-  ASSERT_TRUE(WaitFor([&] { return Setting("Device") == 1; }));
-  ASSERT_TRUE(WaitForReadBack()) << EmulatorSays("log");
-
+  ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
   e2e::RecordingWindow option{kOptionWindowTitle};
-  auto block = win32::SharedBlock::Open();
-  ASSERT_TRUE(block);
-  auto model = std::make_unique<ConfigModel>();
-  ASSERT_TRUE(block->CopyOut(*model));
-  model->settings[Setting::LogoBrightness] = 1;
-  model->globalSettingsChanged = 1;
-  model->profileOrLayerChanged = 0;
-  model->escSwitchChanged = 0;
-  ASSERT_TRUE(block->CopyIn(*model));
   const std::size_t mark = LogLength();
-  PostMessageA(FindWindowA(nullptr, kMonitorWindowTitle), UM_APPLY_ALL, 0, 0);
-  ASSERT_TRUE(WaitFor([&] { return !option.Messages(UM_APPLY_DONE).empty(); }, 20000));
+  ASSERT_TRUE(e2e::ApplyThroughBlock(option, [](ConfigModel& model) {
+    model.settings[Setting::LogoBrightness] = 1;
+    model.globalSettingsChanged = 1;
+  }));
 
   std::vector<std::string> sends;
   for (const std::string& name : LogNames("send", mark))
@@ -132,30 +122,19 @@ TEST_F(MonitorE2e, AnApplyOfTheBacklightSendsOnlyWhatChanged) {
 // Only the flagged keys of profile slot 5 reach the keyboard; flags of other slots are the
 // PC's own and send nothing.
 TEST_F(MonitorE2e, AnApplySendsExactlyTheFlaggedKeysOfSlotFive) {
-  ASSERT_TRUE(StartService());
-  ASSERT_TRUE(WaitFor([&] { return Setting("Device") == 1; }));
-  ASSERT_TRUE(WaitForReadBack()) << EmulatorSays("log");
-
+  ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
   e2e::RecordingWindow option{kOptionWindowTitle};
-  auto block = win32::SharedBlock::Open();
-  ASSERT_TRUE(block);
-  auto model = std::make_unique<ConfigModel>();
-  ASSERT_TRUE(block->CopyOut(*model));
-  model->globalSettingsChanged = 0;
-  model->profileOrLayerChanged = 0;
-  model->escSwitchChanged = 0;
-  LayerRecord& kept = model->profiles[4].layers[1];
-  kept.hddKeyboard = 1;
-  for (int key : {3, 40}) {
-    kept.sMacroKeyInfo[key].functionCode = kFunctionCalculator;
-    model->keyChangedB[KeyFlagIndex(4, 1, key)] = 1;
-  }
-  kept.sMacroKeyInfo[5].functionCode = kFunctionCalculator;  // changed, but not flagged
-  model->keyChangedB[KeyFlagIndex(1, 0, 2)] = 1;
-  ASSERT_TRUE(block->CopyIn(*model));
   const std::size_t mark = LogLength();
-  PostMessageA(FindWindowA(nullptr, kMonitorWindowTitle), UM_APPLY_ALL, 0, 0);
-  ASSERT_TRUE(WaitFor([&] { return !option.Messages(UM_APPLY_DONE).empty(); }, 30000));
+  ASSERT_TRUE(e2e::ApplyThroughBlock(option, [](ConfigModel& model) {
+    LayerRecord& kept = model.profiles[4].layers[1];
+    kept.hddKeyboard = 1;
+    for (int key : {3, 40}) {
+      kept.sMacroKeyInfo[key].functionCode = kFunctionCalculator;
+      model.keyChangedB[KeyFlagIndex(4, 1, key)] = 1;
+    }
+    kept.sMacroKeyInfo[5].functionCode = kFunctionCalculator;  // changed, but not flagged
+    model.keyChangedB[KeyFlagIndex(1, 0, 2)] = 1;
+  }));
 
   std::vector<std::string> firstChunks;
   for (const std::string& name : LogNames("send", mark))
@@ -231,7 +210,7 @@ TEST_F(MonitorE2e, ClockAndCpuLinesShowAtThePeriodicSend) {
     COPYDATASTRUCT data{0, sizeof record, &record};
     SendMessageA(service, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
   }
-  EXPECT_TRUE(WaitFor([] { return EmulatorSays("lcd") == "|12:30 SAT 12/12|\n|CPU LOAD: 7%    |\n"; }, 5000))
+  EXPECT_TRUE(WaitFor([] { return EmulatorSays("lcd") == "|12:30 SAT 12/12 |\n|CPU LOAD: 7%    |\n"; }, 5000))
       << EmulatorSays("lcd");
 }
 
@@ -273,6 +252,10 @@ TEST_F(MonitorE2e, TheConfigurationApplicationIsStartedWhenItIsNotRunning) {
   const std::string standIn = e2e::DistDirectory() + "..\\e2e\\program_standin.exe";
   ASSERT_TRUE(CopyFileA(standIn.c_str(), (install.Directory() + "ZunoOption.exe").c_str(), FALSE));
   const std::string args = install.Directory() + "ZunoOption.exe.args";
+  // The updater's version equals the keyboard's: an updater start would take the place of
+  // the configuration application's.
+  CreateDirectoryA((install.Directory() + "FWUpdate").c_str(), nullptr);
+  IniFile(UpdaterConfigPath(install.Directory())).WriteString("Firmware", "Version", "107");
   auto starts = [&] {
     const std::string text = ReadWholeFile(args).value_or("");
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));

@@ -6,6 +6,8 @@
 #include "core/config_store.h"
 #include "core/ini_file.h"
 #include "core/process_links.h"
+#include "core/win32/shared_block.h"
+#include "recording_window.h"
 #include "sim/win32/control_client.h"
 
 namespace zuno::e2e {
@@ -49,6 +51,21 @@ bool WaitForReadBack() {
   });
   Sleep(500);  // the job's last steps after the code
   return renewed;
+}
+
+bool ApplyThroughBlock(RecordingWindow& option, const std::function<void(ConfigModel&)>& change,
+                       DWORD timeoutMs) {
+  auto block = win32::SharedBlock::Open();
+  auto model = std::make_unique<ConfigModel>();
+  if (!block || !block->CopyOut(*model)) return false;
+  model->globalSettingsChanged = 0;
+  model->profileOrLayerChanged = 0;
+  model->escSwitchChanged = 0;
+  change(*model);
+  if (!block->CopyIn(*model)) return false;
+  option.Clear();
+  PostMessageA(FindWindowA(nullptr, kMonitorWindowTitle), UM_APPLY_ALL, 0, 0);
+  return WaitFor([&] { return !option.Messages(UM_APPLY_DONE).empty(); }, timeoutMs);
 }
 
 bool ServiceHarness::StartService(const std::string& arguments) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/config_model.h"
 #include "core/win32/unique_handle.h"
 #include "emulator_process.h"
 #include "installation.h"
@@ -28,6 +29,15 @@ std::size_t LogLength();
 
 // The start-up read-back is over once the access code was renewed after it.
 bool WaitForReadBack();
+
+class RecordingWindow;
+
+// Changes the running service's model through the shared block as the configuration
+// application does (the three change words cleared, for `change` to set), posts
+// UM_APPLY_ALL and waits until `option`, standing in for the application, hears
+// UM_APPLY_DONE.
+bool ApplyThroughBlock(RecordingWindow& option, const std::function<void(ConfigModel&)>& change,
+                       DWORD timeoutMs = 30000);
 
 // The emulator and a fresh installation for one test; the service is closed afterwards.
 class ServiceHarness {
