@@ -682,6 +682,47 @@ TEST_F(GalleryTest, ScrollBarArrowLightsUnderThePointer) {
   EXPECT_EQ(ScreenPixels(bar, 20, 20), BitmapPixels(kBmpScrollUpNormal));
 }
 
+// The same hover and click through the system's own pointer input rather than posted
+// messages: the pointer moves over OK, on to Cancel, then clicks the toggle button.
+TEST_F(GalleryTest, RealPointerInputHoversAndClicks) {
+  auto moveTo = [](HWND window, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(window, &p);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>((p.x * 65536 + GetSystemMetrics(SM_CXSCREEN) - 1) / GetSystemMetrics(SM_CXSCREEN));
+    input.mi.dy = static_cast<LONG>((p.y * 65536 + GetSystemMetrics(SM_CYSCREEN) - 1) / GetSystemMetrics(SM_CYSCREEN));
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+    PumpMessagesFor(150);
+  };
+  auto click = [] {
+    INPUT inputs[2]{};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, inputs, sizeof inputs[0]);
+    PumpMessagesFor(150);
+  };
+  moveTo(gallery.ok.hwnd(), 10, 10);
+  EXPECT_TRUE(gallery.ok.hover());
+  moveTo(gallery.cancel.hwnd(), 10, 10);
+  EXPECT_FALSE(gallery.ok.hover());
+  EXPECT_TRUE(gallery.cancel.hover());
+  std::vector<WPARAM> hovers;
+  for (const Notice& n : NoticesOf(UM_CONTROL_HOVER)) hovers.push_back(n.wParam);
+  EXPECT_EQ(hovers, (std::vector<WPARAM>{1, 0, 1}));
+  EXPECT_EQ(gallery.helpBar.text(), "Leave the dialog without changes");
+
+  const bool before = gallery.delayCheck.checked();
+  moveTo(gallery.delayCheck.hwnd(), 5, 5);
+  click();
+  EXPECT_NE(gallery.delayCheck.checked(), before);
+  EXPECT_EQ(std::count(gallery.clicks.begin(), gallery.clicks.end(), gallery.delayCheck.hwnd()), 1);
+  moveTo(gallery.hwnd(), 1, 1);
+  ReleaseCapture();
+}
+
 TEST_F(GalleryTest, ScreenshotsOfTheNormalAndDisabledFaces) {
   Screenshot("normal");
   // The edits paint in their own colours: white on black for the number, the default dark
