@@ -23,8 +23,8 @@ rm -rf "$install"
 mkdir -p build
 cp -r "$tree/dist" "$install"
 # The LCD: row 1 shows Skype notices (item 6) and, while there are none, the date and time
-# (item 0); row 2 the CPU load (item 1), then the profile and layer (item 4).
-printf '[LCDInfoSetting]\r\nLCD0=000606\r\nLCD1=010001\r\nLCD2=02FF01\r\nLCD3=030104\r\nLCD4=040408\r\nLCD5=05FF04\r\n' \
+# (item 0); row 2 the profile and layer (item 4), then the CPU load (item 1).
+printf '[LCDInfoSetting]\r\nLCD0=000606\r\nLCD1=010001\r\nLCD2=02FF01\r\nLCD3=030407\r\nLCD4=040105\r\nLCD5=05FF04\r\n' \
   >"$install/config.ini"
 post() { run "$tree/tools/win32/zuno_post.exe" "$@"; }
 status=0
@@ -45,6 +45,9 @@ echo "   it started ZunoOSD.exe and the applets its LCD slots need (clock, CPU, 
 sleep 2
 echo "   the read-back, from the keyboard's packet log:"
 keyboard log | grep ' query ' | grep -v '| status' | sed 's/^[0-9.]* query  [0-9A-F ]* | /     query: /' | head -n 8
+echo "   the LCD is filled at the service's periodic send (every minute, every 6 s in this tour):"
+wait_until 15 sh -c "tools/winerun --prefix='$tree/wine' '$install/ZunoKeyboardSim.exe' lcd | grep -q Profile" ||
+  { echo "   the LCD stayed empty"; status=1; }
 show_lcd
 
 step "3. Profile key 3 on the keyboard"
@@ -59,7 +62,6 @@ if command -v import >/dev/null && command -v convert >/dev/null && [ "$display"
   shot=yes
 fi
 echo "   config.ini: CurrentProfile=$(setting config.ini CurrentProfile) (profiles count from 0)"
-show_lcd
 echo "   the keyboard's settings (read back at start) show the on-screen display, so the"
 echo "   service asked ZunoOSD.exe to show the new profile (message 1324, wParam 50)"
 if [ $shot = yes ]; then
@@ -72,6 +74,9 @@ step "4. Layer key 2"
 keyboard layer 2 | sed 's/^/   keyboard /'
 sleep 1
 echo "   config/Default2.kkp: CurrentLayer=$(setting config/Default2.kkp CurrentLayer)"
+echo "   a change made on the keyboard reaches the LCD with the next periodic send:"
+wait_until 15 sh -c "tools/winerun --prefix='$tree/wine' '$install/ZunoKeyboardSim.exe' lcd | grep -q Profile3/Layer2" ||
+  { echo "   the LCD did not follow"; status=1; }
 show_lcd
 
 step "5. Logo brightness key to level 1"
