@@ -163,6 +163,21 @@ TEST_F(MacroPlayerTest, StopWhilePausedEndsTheMacroForGood) {
   EXPECT_EQ(input.sent.size(), 2u);
 }
 
+TEST_F(MacroPlayerTest, ANewMacroWhilePausedTakesThePausedOnesPlace) {
+  player.Start(Macro({{kA, 1, 100}, {kB, 1, 100}, {kB, 2, 10}}));
+  clock.At(150, [&] { player.PauseOrResume(); });
+  RunMacroThread();
+  ASSERT_TRUE(player.Paused());
+
+  input.sent.clear();
+  player.Start(Macro({{kC, 1, 10}, {kC, 2, 10}}));
+  EXPECT_FALSE(player.Paused());
+  RunMacroThread();
+  ASSERT_EQ(input.sent.size(), 2u);
+  EXPECT_EQ(input.sent[0].substr(input.sent[0].find(' ')), " key 43");
+  EXPECT_EQ(input.sent[1].substr(input.sent[1].find(' ')), " key 43 up");
+}
+
 TEST_F(MacroPlayerTest, MacroKeyDuringPlaybackOnlyStopsIt) {
   player.Start(Macro({{kA, 1, 100}, {kB, 1, 100}, {kB, 2, 100}, {kA, 2, 100}}));
   clock.At(150, [&] { player.Start(Macro({{kC, 1, 10}, {kC, 2, 10}})); });
