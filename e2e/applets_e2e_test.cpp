@@ -95,19 +95,25 @@ TEST_F(AppletsE2e, TheServiceStartsTheClockForItsSlotAndShowsItsLineThenClosesIt
   // LCD at the end of an apply.
   HWND monitor = FindWindowA(nullptr, kMonitorWindowTitle);
   ASSERT_NE(monitor, nullptr);
+  // An apply as the configuration application makes it: the clock re-reads its formats,
+  // then the service refreshes the LCD.
   std::string lcd;
-  const bool shown = PumpUntil(
-      [&] {
-        PostMessageA(FindWindowA(nullptr, kClockWindowTitle), UM_APPLY_ALL, 0, 0);
-        Sleep(300);
-        PostMessageA(monitor, UM_APPLY_ALL, 0, 0);
-        const std::string before = ClockDdMmYy24();
-        Sleep(1500);
-        lcd = EmulatorSays("lcd");
-        return lcd.rfind("|" + before + "|", 0) == 0 || lcd.rfind("|" + ClockDdMmYy24() + "|", 0) == 0;
-      },
-      30000);
-  EXPECT_TRUE(shown) << lcd << " expected row 1: " << ClockDdMmYy24();
+  auto appliedShows = [&](std::string (*expected)()) {
+    return PumpUntil(
+        [&] {
+          PostMessageA(FindWindowA(nullptr, kClockWindowTitle), UM_APPLY_ALL, 0, 0);
+          Sleep(300);
+          PostMessageA(monitor, UM_APPLY_ALL, 0, 0);
+          const std::string before = expected();
+          Sleep(1500);
+          lcd = EmulatorSays("lcd");
+          return lcd.rfind("|" + before + "|", 0) == 0 || lcd.rfind("|" + expected() + "|", 0) == 0;
+        },
+        30000);
+  };
+  EXPECT_TRUE(appliedShows(&ClockDdMmYy24)) << lcd << " expected row 1: " << ClockDdMmYy24();
+  WriteClockFormats(install.Directory(), 0, 1);
+  EXPECT_TRUE(appliedShows(&ClockYyMmDd12)) << lcd << " expected row 1: " << ClockYyMmDd12();
 
   // No slot shows the date and time any more: the next apply closes the clock.
   win32::UniqueHandle clock(e2e::OpenProcessOfWindow(kClockWindowTitle));
