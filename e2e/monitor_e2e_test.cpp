@@ -374,12 +374,20 @@ TEST_F(MonitorE2e, KeyFunctionsBecomeSyntheticInput) {
   }
 }
 
-TEST_F(MonitorE2e, WithoutAKeyboardTheServiceWaits) {
+// Without a keyboard the service waits; a keyboard that arrives later is opened on the
+// device-change notice and its settings are read back.
+TEST_F(MonitorE2e, WithoutAKeyboardTheServiceWaitsForOneToArrive) {
   emulator.Stop();
   ASSERT_TRUE(StartService());
   EXPECT_TRUE(WaitFor([&] { return Setting("Device") == 0; }));
   auto block = win32::SharedBlock::Open();
   EXPECT_TRUE(block) << "the block exists without a keyboard too";
+
+  ASSERT_TRUE(StartEmulator());
+  PostMessageA(FindWindowA(nullptr, kMonitorWindowTitle), WM_DEVICECHANGE, 0x0007, 0);  // DBT_DEVNODES_CHANGED
+  EXPECT_TRUE(WaitFor([&] { return Setting("Device") == 1; }));
+  EXPECT_TRUE(WaitFor([&] { return InOrder(QueriesInLog(), {"general settings", "selection", "storage types"}); }))
+      << EmulatorSays("log");
 }
 
 // The icons the programs load by number or name: the service's tray icon and file icon, the
