@@ -84,10 +84,7 @@ class DispatchE2e : public ::testing::Test, public e2e::ServiceHarness {
   // general settings from the keyboard, which shows no on-screen menu: the on-screen menu is
   // then switched on the way the configuration application does it, through the block.
   bool Start() {
-    if (!SaveConfig(*model, install.Directory()) || !StartServiceOnKeyboard()) return false;
-    // The read-back ends by copying its model into the block and telling the application;
-    // a change written to the block before then would be overwritten.
-    if (!WaitFor([&] { return !option.Messages(UM_RELOAD_ALL).empty(); })) return false;
+    if (!SaveConfig(*model, install.Directory()) || !StartServiceAndPublishReadBack(option)) return false;
     auto block = win32::SharedBlock::Open();
     auto current = std::make_unique<ConfigModel>();
     if (!block || !block->CopyOut(*current)) return false;

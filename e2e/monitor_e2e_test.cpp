@@ -104,8 +104,8 @@ TEST_F(MonitorE2e, FollowsProfileChangesMadeOnTheKeyboardAndClosesOnRequest) {
 }
 
 TEST_F(MonitorE2e, AnApplyOfTheBacklightSendsOnlyWhatChanged) {
-  ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
   e2e::RecordingWindow option{kOptionWindowTitle};
+  ASSERT_TRUE(StartServiceAndPublishReadBack(option)) << EmulatorSays("log");
   const std::size_t mark = LogLength();
   ASSERT_TRUE(e2e::ApplyThroughBlock(option, [](ConfigModel& model) {
     model.settings[Setting::LogoBrightness] = 1;
@@ -122,8 +122,8 @@ TEST_F(MonitorE2e, AnApplyOfTheBacklightSendsOnlyWhatChanged) {
 // Only the flagged keys of profile slot 5 reach the keyboard; flags of other slots are the
 // PC's own and send nothing.
 TEST_F(MonitorE2e, AnApplySendsExactlyTheFlaggedKeysOfSlotFive) {
-  ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
   e2e::RecordingWindow option{kOptionWindowTitle};
+  ASSERT_TRUE(StartServiceAndPublishReadBack(option)) << EmulatorSays("log");
   const std::size_t mark = LogLength();
   ASSERT_TRUE(e2e::ApplyThroughBlock(option, [](ConfigModel& model) {
     LayerRecord& kept = model.profiles[4].layers[1];
@@ -300,11 +300,9 @@ TEST_F(MonitorE2e, ConsoleDisconnectClosesTheKeyboardAndConnectOpensIt) {
 }
 
 TEST_F(MonitorE2e, AnUnpluggedKeyboardEndsTheUploadWithoutANewAccessCode) {
-  ASSERT_TRUE(StartService());
-  ASSERT_TRUE(WaitFor([&] { return Setting("Device") == 1; }));
-  ASSERT_TRUE(WaitForReadBack());
-  ASSERT_TRUE(WaitFor([] { return FindWindowA(nullptr, kOsdWindowTitle) != nullptr; })) << "ZunoOSD.exe started";
   e2e::RecordingWindow option{kOptionWindowTitle};
+  ASSERT_TRUE(StartServiceAndPublishReadBack(option));
+  ASSERT_TRUE(WaitFor([] { return FindWindowA(nullptr, kOsdWindowTitle) != nullptr; })) << "ZunoOSD.exe started";
   const std::string code = IniFile(ConfigIniPath(install.Directory())).ReadString("HidAccessCode", "Code", "");
   ASSERT_FALSE(code.empty());
 
@@ -388,6 +386,7 @@ TEST_F(MonitorE2e, WithoutAKeyboardTheServiceWaitsForOneToArrive) {
   EXPECT_TRUE(WaitFor([&] { return Setting("Device") == 1; }));
   EXPECT_TRUE(WaitFor([&] { return InOrder(QueriesInLog(), {"general settings", "selection", "storage types"}); }))
       << EmulatorSays("log");
+  EXPECT_TRUE(WaitFor([] { return FindWindowA(nullptr, kOsdWindowTitle) != nullptr; })) << "ZunoOSD.exe started";
 }
 
 // The icons the programs load by number or name: the service's tray icon and file icon, the

@@ -1,6 +1,7 @@
 #include "service_harness.h"
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 
 #include "core/config_store.h"
@@ -77,9 +78,44 @@ bool ServiceHarness::StartServiceOnKeyboard() {
   return StartService() && WaitFor([&] { return Setting("Device") == 1; }) && WaitForReadBack();
 }
 
+bool ServiceHarness::StartServiceAndPublishReadBack(RecordingWindow& option) {
+  return StartServiceOnKeyboard() && WaitFor([&] { return !option.Messages(UM_RELOAD_ALL).empty(); });
+}
+
+namespace {
+
+// Companions that the service started just before it closed can miss its WM_CLOSE: any of
+// them still running (in another process than the test's own stand-in windows) is closed,
+// so that no test leaves one behind for the next.
+void CloseLeftoverCompanions() {
+  std::vector<DWORD> processes;
+  EnumWindows(
+      [](HWND window, LPARAM found) -> BOOL {
+        char title[64] = {};
+        GetWindowTextA(window, title, sizeof title);
+        for (const char* companion : {kOptionWindowTitle, kOsdWindowTitle, kClockWindowTitle, kCpuRamWindowTitle,
+                                      kPop3WindowTitle, kSkypeWindowTitle}) {
+          DWORD process = 0;
+          GetWindowThreadProcessId(window, &process);
+          if (std::strcmp(title, companion) != 0 || process == GetCurrentProcessId()) continue;
+          PostMessageA(window, WM_CLOSE, 0, 0);
+          reinterpret_cast<std::vector<DWORD>*>(found)->push_back(process);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&processes));
+  for (DWORD id : processes) {
+    win32::UniqueHandle process(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id));
+    if (process && WaitForSingleObject(process.Get(), 5000) != WAIT_OBJECT_0) TerminateProcess(process.Get(), 1);
+  }
+}
+
+}  // namespace
+
 void ServiceHarness::StopAll() {
   if (HWND window = FindWindowA(nullptr, kMonitorWindowTitle)) PostMessageA(window, WM_CLOSE, 0, 0);
   if (service && WaitForSingleObject(service.Get(), 15000) != WAIT_OBJECT_0) TerminateProcess(service.Get(), 1);
+  CloseLeftoverCompanions();
   emulator.Stop();
 }
 

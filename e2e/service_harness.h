@@ -48,6 +48,10 @@ class ServiceHarness {
   bool StartService(const std::string& arguments = "");
   // Starts the service and waits until it opened the keyboard and read its settings back.
   bool StartServiceOnKeyboard();
+  // The same, and waits until the read-back has put its model into the shared block and
+  // told `option`, the window standing in for the configuration application: from then on
+  // a test may change the block without the read-back overwriting it.
+  bool StartServiceAndPublishReadBack(RecordingWindow& option);
   // Closes the service by WM_CLOSE (ended by force after 15 s) and stops the emulator.
   void StopAll();
   int Setting(const char* key) const;
