@@ -143,7 +143,7 @@ TEST_F(GalleryTest, WindowRegionIsTheMaskShape) {
 }
 
 TEST_F(GalleryTest, ButtonsTakeTheirBitmapsSizeAtTheSpecPosition) {
-  // "BUTTON_OK,20,70,55,28," and "BUTTON_CANCEL,85,70,100,0," (height 0 in the spec).
+  // "BUTTON_OK,20,70,55,28," and "BUTTON_CANCEL,85,70,100,0," (height 0 in its spec string).
   const RECT ok = RectInParent(gallery.ok.hwnd());
   EXPECT_EQ(ok.left, 20);
   EXPECT_EQ(ok.top, 70);
