@@ -61,7 +61,7 @@ class BitmapButton : public Window {
   std::string helpText_;
 };
 
-// Loads the four bitmaps, places the button at the spec string's x and y with its normal bitmap's
+// Loads the four bitmaps, places the button at its control string's x and y with its normal bitmap's
 // size, and sets its help text and toggle mode. Always returns 1.
 int CreateBitmapButton(HWND parent, BitmapButton& button, std::string_view spec, int normalId,
                        int overId, int downId, int disabledId, bool toggle);
