@@ -1,4 +1,4 @@
-#include "config_model.h"
+#include "core/config_model.h"
 
 #include <cstdio>
 #include <cstring>

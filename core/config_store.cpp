@@ -1,11 +1,11 @@
-#include "config_store.h"
+#include "core/config_store.h"
 
 #include <cstdio>
 #include <memory>
 
-#include "ini_file.h"
-#include "parallel.h"
-#include "program_directory.h"
+#include "core/ini_file.h"
+#include "core/parallel.h"
+#include "core/program_directory.h"
 
 namespace zuno {
 namespace {

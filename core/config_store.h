@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "config_model.h"
+#include "core/config_model.h"
 
 namespace zuno {
 

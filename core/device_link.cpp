@@ -1,9 +1,9 @@
-#include "device_link.h"
+#include "core/device_link.h"
 
 #include <algorithm>
 
-#include "config_store.h"
-#include "trace.h"
+#include "core/config_store.h"
+#include "core/trace.h"
 
 namespace zuno {
 namespace {

@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "clock.h"
-#include "config_model.h"
-#include "device_packets.h"
-#include "driver_port.h"
+#include "core/clock.h"
+#include "core/config_model.h"
+#include "core/device_packets.h"
+#include "core/driver_port.h"
 
 namespace zuno {
 

@@ -1,4 +1,4 @@
-#include "device_packets.h"
+#include "core/device_packets.h"
 
 #include <cstring>
 
@@ -20,6 +20,18 @@ Packet Header(std::uint8_t command, std::size_t length, std::uint8_t a = 0, std:
   packet[1] = command;
   packet[2] = a;
   packet[3] = b;
+  return packet;
+}
+
+// Four leading bytes and then `count` bytes copied from `bytes`, in one allocation.
+Packet Prefixed(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3,
+                const std::uint8_t* bytes, std::size_t count) {
+  Packet packet(4 + count);
+  packet[0] = b0;
+  packet[1] = b1;
+  packet[2] = b2;
+  packet[3] = b3;
+  if (count > 0) std::memcpy(packet.data() + 4, bytes, count);
   return packet;
 }
 
@@ -106,22 +118,16 @@ Packet BuildShortCommand(std::uint8_t command, std::uint8_t a, std::uint8_t b) {
 }
 
 Packet BuildLcdFrame1(const std::uint8_t (&image)[kLcdImageSize]) {
-  Packet packet{0x01, kPacketHeader, 0x03, 0x00};
-  packet.insert(packet.end(), image, image + 64);
-  return packet;
+  return Prefixed(0x01, kPacketHeader, 0x03, 0x00, image, 64);
 }
 
 Packet BuildLcdFrame2(const std::uint8_t (&image)[kLcdImageSize]) {
-  Packet packet{0x02, kPacketHeader, 0x03, 0x00};
-  packet.insert(packet.end(), image + 64, image + kLcdImageSize);
-  return packet;
+  return Prefixed(0x02, kPacketHeader, 0x03, 0x00, image + 64, kLcdImageSize - 64);
 }
 
 Packet BuildKeyRecordChunk(int n, std::uint8_t selector, std::uint8_t key, const std::uint8_t* bytes,
                            std::size_t count) {
-  Packet packet{static_cast<std::uint8_t>(n), kChunkHeader, selector, key};
-  packet.insert(packet.end(), bytes, bytes + count);
-  return packet;
+  return Prefixed(static_cast<std::uint8_t>(n), kChunkHeader, selector, key, bytes, count);
 }
 
 Packet BuildQuery(std::uint8_t query, std::size_t length, std::uint8_t a, std::uint8_t b) {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "config_model.h"
+#include "core/config_model.h"
 
 namespace zuno {
 

@@ -1,4 +1,4 @@
-#include "driver_pipe_protocol.h"
+#include "core/driver_pipe_protocol.h"
 
 namespace zuno {
 namespace {

@@ -1,10 +1,10 @@
-#include "ini_document.h"
+#include "core/ini_document.h"
 
 #include <cstdio>
 #include <cstring>
 #include <utility>
 
-#include "struct_value.h"
+#include "core/struct_value.h"
 
 namespace zuno {
 namespace {

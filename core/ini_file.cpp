@@ -1,6 +1,6 @@
-#include "ini_file.h"
+#include "core/ini_file.h"
 
-#include "file_io.h"
+#include "core/file_io.h"
 
 namespace zuno {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "ini_document.h"
+#include "core/ini_document.h"
 
 namespace zuno {
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "config_model.h"
+#include "core/config_model.h"
 
 namespace zuno {
 

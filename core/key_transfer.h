@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "config_model.h"
-#include "device_link.h"
+#include "core/config_model.h"
+#include "core/device_link.h"
 
 namespace zuno {
 

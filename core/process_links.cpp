@@ -1,4 +1,4 @@
-#include "process_links.h"
+#include "core/process_links.h"
 
 #include <cstring>
 

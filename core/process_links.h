@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "config_model.h"
+#include "core/config_model.h"
+#include "winui/messages.h"
 
 namespace zuno {
 
@@ -32,21 +33,7 @@ inline constexpr const char* kCpuRamWindowTitle = "Zuno LCD CPURAM";
 inline constexpr const char* kPop3WindowTitle = "Zuno LCD Pop3";
 inline constexpr const char* kSkypeWindowTitle = "Zuno LCD Skype";
 
-// Private window messages (WM_USER + n), posted unless noted.
-inline constexpr unsigned kWmUser = 1024;
-inline constexpr unsigned UM_APPLY_ALL = 1224;       // wParam 1: reset the keyboard instead
-inline constexpr unsigned UM_COPY_BLOCK_A = 1226;    // copy the block in, nothing else
-inline constexpr unsigned UM_COPY_BLOCK_B = 1227;
-inline constexpr unsigned UM_IGNORED_A = 1228;       // accepted and ignored
-inline constexpr unsigned UM_IGNORED_B = 1229;
-inline constexpr unsigned UM_IGNORED_C = 1274;
-inline constexpr unsigned UM_RELOAD_ALL = 1254;
-inline constexpr unsigned UM_RELOAD_PROFILE = 1255;
-inline constexpr unsigned UM_APPLY_DONE = 1256;
-inline constexpr unsigned UM_RELOAD_LIGHTING = 1257;
-inline constexpr unsigned UM_NEW_MACRO = 1258;
-inline constexpr unsigned UM_TRAY_NOTIFY = 1036;
-inline constexpr unsigned UM_OSD_SHOW = 1324;
+// Private window messages: every number of the suite is in winui/messages.h.
 
 // wParam of UM_OSD_SHOW.
 inline constexpr unsigned kOsdShowProfileLayer = 50;  // lParam: profile << 16 | layer
@@ -57,10 +44,6 @@ inline constexpr unsigned kOsdClose = 30;
 inline constexpr unsigned kCommandOpenConfiguration = 6001;
 inline constexpr unsigned kCommandExit = 6002;
 inline constexpr unsigned kTrayIconId = 102;
-
-// Thread messages inside the service.
-inline constexpr unsigned TM_PLAY_MACRO = 1648;
-inline constexpr unsigned TM_DEVICE_JOB = 1649;
 
 // The UM_OSD_SHOW lParam for a profile and layer.
 constexpr std::uint32_t OsdProfileLayerParam(int profile, int layer) {

@@ -1,6 +1,6 @@
-#include "program_directory.h"
+#include "core/program_directory.h"
 
-#include "file_io.h"
+#include "core/file_io.h"
 
 namespace zuno {
 namespace {

@@ -1,4 +1,4 @@
-#include "struct_value.h"
+#include "core/struct_value.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,16 +1,16 @@
-#include "applet_observers.h"
+#include "e2e/applet_observers.h"
 
 #include <cstring>
 
 #include "core/process_links.h"
+#include "winui/message_loop.h"
 
 namespace zuno::e2e {
 
 bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
   const DWORD start = GetTickCount();
   for (;;) {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    winui::PumpMessages();
     if (condition()) return true;
     if (GetTickCount() - start > timeoutMs) return false;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
@@ -22,34 +22,16 @@ void PumpFor(DWORD ms) {
 }
 
 ServiceStandIn::ServiceStandIn() {
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = &ServiceStandIn::Proc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.lpszClassName = "ZunoServiceStandIn";
-  RegisterClassA(&windowClass);
-  window_ = CreateWindowExA(0, "ZunoServiceStandIn", kMonitorWindowTitle, WS_POPUP, 0, 0, 0, 0,
-                            nullptr, nullptr, GetModuleHandleA(nullptr), this);
+  Create(winui::WindowClass{"ZunoServiceStandIn"}, kMonitorWindowTitle, WS_POPUP, 0, nullptr, {});
 }
 
-ServiceStandIn::~ServiceStandIn() {
-  if (window_) DestroyWindow(window_);
-}
-
-LRESULT CALLBACK ServiceStandIn::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE)
-    SetWindowLongPtrA(window, GWLP_USERDATA,
-                      reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
-  auto* self = reinterpret_cast<ServiceStandIn*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (message == WM_COPYDATA && self) {
-    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-    if (data && data->cbData == sizeof(LcdLineRecord) && data->lpData) {
-      LcdLineRecord record;
-      std::memcpy(&record, data->lpData, sizeof record);
-      self->lines_.push_back({record.item, std::string(record.text, sizeof record.text)});
-    }
-    return TRUE;
+LRESULT ServiceStandIn::OnCopyData(HWND, const COPYDATASTRUCT& data) {
+  if (data.cbData == sizeof(LcdLineRecord) && data.lpData) {
+    LcdLineRecord record;
+    std::memcpy(&record, data.lpData, sizeof record);
+    lines_.push_back({record.item, std::string(record.text, sizeof record.text)});
   }
-  return DefWindowProcA(window, message, wParam, lParam);
+  return TRUE;
 }
 
 std::vector<std::string> ServiceStandIn::TextsOf(std::uint8_t type) const {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "winui/window.h"
+
 namespace zuno::e2e {
 
 // Polls `condition` while dispatching this thread's messages, so that programs sending to
@@ -19,24 +21,22 @@ bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 15000);
 void PumpFor(DWORD ms);
 
 // A hidden window titled "KorvanZunoMonitor" that keeps every LCD line record sent to it.
-class ServiceStandIn {
+class ServiceStandIn : public winui::Window {
  public:
   struct Line {
     std::uint8_t type;
     std::string text;  // the 16 text bytes of the record
   };
   ServiceStandIn();
-  ~ServiceStandIn();
-  ServiceStandIn(const ServiceStandIn&) = delete;
-  ServiceStandIn& operator=(const ServiceStandIn&) = delete;
 
   const std::vector<Line>& Lines() const { return lines_; }
   // The lines of one type, in order.
   std::vector<std::string> TextsOf(std::uint8_t type) const;
 
+ protected:
+  LRESULT OnCopyData(HWND sender, const COPYDATASTRUCT& data) override;
+
  private:
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  HWND window_ = nullptr;
   std::vector<Line> lines_;
 };
 

@@ -2,7 +2,7 @@
 // keybd_event and followed by Sleep(delay), at the default timer resolution.
 #include <windows.h>
 
-#include "bench_macro.h"
+#include "e2e/bench_macro.h"
 
 int main() {
   Sleep(300);  // the recorder is already listening; let its start settle

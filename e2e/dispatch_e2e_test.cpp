@@ -21,9 +21,9 @@
 #include "core/key_codes.h"
 #include "core/process_links.h"
 #include "core/win32/shared_block.h"
-#include "input_recorder.h"
-#include "recording_window.h"
-#include "service_harness.h"
+#include "e2e/recording_window.h"
+#include "e2e/service_harness.h"
+#include "tools/win32/input_recorder.h"
 
 namespace zuno {
 namespace {
@@ -315,7 +315,7 @@ TEST_F(DispatchE2e, AGameInTheForegroundSwitchesToItsLayer) {
   const std::string game = install.Directory() + "zunogame.exe";
   std::error_code error;
   std::filesystem::copy_file(e2e::DistDirectory() + "..\\e2e\\media_player_standin.exe", game, error);
-  win32::UniqueHandle process = install.Start("zunogame.exe");
+  winui::UniqueHandle process = install.Start("zunogame.exe");
   ASSERT_TRUE(process);
   HWND gameWindow = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (gameWindow = FindWindowA("QWidget", nullptr)) != nullptr; }, 10000));

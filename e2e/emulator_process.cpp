@@ -1,6 +1,6 @@
-#include "emulator_process.h"
+#include "e2e/emulator_process.h"
 
-#include "processes.h"
+#include "e2e/processes.h"
 
 #include <windows.h>
 

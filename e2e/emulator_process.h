@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/win32/unique_handle.h"
+#include "winui/handles.h"
 
 namespace zuno::e2e {
 
@@ -23,7 +23,7 @@ class EmulatorProcess {
   void Stop();
 
  private:
-  win32::UniqueHandle process_;
+  winui::UniqueHandle process_;
 };
 
 }  // namespace zuno::e2e

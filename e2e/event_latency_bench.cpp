@@ -11,7 +11,7 @@
 #include "core/device_link.h"
 #include "core/win32/driver_win32.h"
 #include "core/win32/system_clock.h"
-#include "emulator_process.h"
+#include "e2e/emulator_process.h"
 #include "sim/win32/control_client.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the emulator did not start\n");
     return 1;
   }
-  win32::UniqueHandle semaphore(CreateSemaphoreA(nullptr, 0, 100, nullptr));
+  winui::UniqueHandle semaphore(CreateSemaphoreA(nullptr, 0, 100, nullptr));
   win32::Win32Driver driver;
   win32::SystemClock clock;
   DeviceLink link(driver, clock, "");

@@ -1,12 +1,12 @@
-#include "installation.h"
+#include "e2e/installation.h"
 
 #include <windows.h>
 
 #include <filesystem>
 #include <random>
 
-#include "emulator_process.h"
-#include "processes.h"
+#include "e2e/emulator_process.h"
+#include "e2e/processes.h"
 
 namespace zuno::e2e {
 
@@ -29,7 +29,7 @@ Installation::~Installation() {
   std::filesystem::remove_all(directory_, error);
 }
 
-win32::UniqueHandle Installation::Start(const std::string& program, const std::string& arguments) const {
+winui::UniqueHandle Installation::Start(const std::string& program, const std::string& arguments) const {
   return StartProcess("\"" + directory_ + program + "\" " + arguments, directory_);
 }
 

@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <string>
 
+#include "winui/message_loop.h"
+#include "winui/window.h"
+
 namespace {
 
 std::string g_logPath;
@@ -21,23 +24,24 @@ void Log(const char* format, unsigned a = 0, unsigned b = 0, const char* c = "")
   }
 }
 
-LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_COMMAND:
-      Log("command %u", static_cast<unsigned>(wParam));
+// The player's window. Key messages are logged with their raw parameters, as a player sees
+// them.
+class PlayerWindow : public zuno::winui::Window {
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_KEYDOWN || message == WM_KEYUP) {
+      Log(message == WM_KEYDOWN ? "keydown %02X %08X %s" : "keyup %02X %08X %s",
+          static_cast<unsigned>(wParam), static_cast<unsigned>(lParam),
+          GetForegroundWindow() == hwnd_ ? "front" : "back");
       return 0;
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-      Log(message == WM_KEYDOWN ? "keydown %02X %08X %s" : "keyup %02X %08X %s", static_cast<unsigned>(wParam),
-          static_cast<unsigned>(lParam), GetForegroundWindow() == window ? "front" : "back");
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProcA(window, message, wParam, lParam);
+    }
+    return Window::HandleMessage(message, wParam, lParam);
   }
-}
+  void OnCommand(int id, int code, HWND) override {
+    Log("command %u", static_cast<unsigned>(MAKEWPARAM(id, code)));
+  }
+  void OnDestroy() override { PostQuitMessage(0); }
+};
 
 }  // namespace
 
@@ -58,20 +62,11 @@ int main() {
     className = "iTunes";
     title = "iTunes";
   }
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = &Proc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.lpszClassName = className;
-  RegisterClassA(&windowClass);
-  HWND window = CreateWindowExA(0, className, title, WS_OVERLAPPEDWINDOW, 50, 50, 300, 200, nullptr, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
-  if (!window) return 1;
-  ShowWindow(window, SW_SHOWNORMAL);
+  PlayerWindow window;
+  if (!window.Create(zuno::winui::WindowClass{className}, title, WS_OVERLAPPEDWINDOW, 0, nullptr,
+                     {50, 50, 350, 250}))
+    return 1;
+  ShowWindow(window.hwnd(), SW_SHOWNORMAL);
   Log("started");
-  MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-  return 0;
+  return zuno::winui::RunMessageLoop();
 }

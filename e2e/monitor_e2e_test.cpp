@@ -18,10 +18,11 @@
 #include "core/key_codes.h"
 #include "core/process_links.h"
 #include "core/win32/shared_block.h"
-#include "input_recorder.h"
-#include "recording_window.h"
-#include "service_harness.h"
+#include "e2e/recording_window.h"
+#include "e2e/service_harness.h"
 #include "sim/win32/control_client.h"
+#include "tools/win32/input_recorder.h"
+#include "winui/gdi.h"
 
 namespace zuno {
 namespace {
@@ -81,7 +82,7 @@ TEST_F(MonitorE2e, StartsOnTheKeyboardAndReadsItsSettingsBack) {
   })) << EmulatorSays("log");
 
   // A second service ends at once and leaves the first one's block alone.
-  win32::UniqueHandle second = install.Start("ZunoMonitor.exe");
+  winui::UniqueHandle second = install.Start("ZunoMonitor.exe");
   ASSERT_TRUE(second);
   EXPECT_EQ(WaitForSingleObject(second.Get(), 10000), static_cast<DWORD>(WAIT_OBJECT_0));
   ASSERT_TRUE(block->CopyOut(*model));
@@ -230,7 +231,7 @@ TEST_F(MonitorE2e, TheFirmwareCheckStartsTheUpdaterWhenVersionsDiffer) {
     ASSERT_TRUE(CopyFileA(standIn.c_str(), (fresh.Directory() + "FWUpdate\\ZunoUpdate.exe").c_str(), FALSE));
     if (c.updater) IniFile(UpdaterConfigPath(fresh.Directory())).WriteString("Firmware", "Version", c.updater);
     ASSERT_TRUE(emulator.Start(std::string("--version ") + c.keyboard));
-    win32::UniqueHandle process = fresh.Start("ZunoMonitor.exe");
+    winui::UniqueHandle process = fresh.Start("ZunoMonitor.exe");
     ASSERT_TRUE(WaitFor([&] { return IniFile(ConfigIniPath(fresh.Directory())).ReadInt("Setting", "Device", 0) == 1; }));
     const std::string args = fresh.Directory() + "FWUpdate\\ZunoUpdate.exe.args";
     if (*c.expected) {
@@ -404,12 +405,10 @@ TEST(ProgramIcons, EachInstalledProgramCarriesTheIconItLoads) {
   };
   for (const auto& c : cases) {
     const std::string path = install.Directory() + c.program;
-    HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_NE(module, nullptr) << path;
-    HICON icon = static_cast<HICON>(LoadImageA(module, c.icon, IMAGE_ICON, 16, 16, 0));
-    EXPECT_NE(icon, nullptr) << c.program;
-    if (icon) DestroyIcon(icon);
-    FreeLibrary(module);
+    winui::Library module(LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    ASSERT_TRUE(module) << path;
+    winui::Icon icon(static_cast<HICON>(LoadImageA(module.Get(), c.icon, IMAGE_ICON, 16, 16, 0)));
+    EXPECT_TRUE(icon) << c.program;
   }
 }
 

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "applet_observers.h"
 #include "core/config_store.h"
 #include "core/ini_file.h"
 #include "core/process_links.h"
-#include "emulator_process.h"
-#include "installation.h"
+#include "e2e/applet_observers.h"
+#include "e2e/emulator_process.h"
+#include "e2e/installation.h"
+#include "winui/gdi.h"
 
 namespace zuno {
 namespace {
@@ -34,19 +35,18 @@ int TaskbarHeight() {
 
 // The widest line in the box's font: height 25, default face, weight and character set.
 int TextWidth(const std::vector<std::string>& lines) {
-  HDC screen = GetDC(nullptr);
-  HFONT font = CreateFontA(25, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, nullptr);
-  HGDIOBJ old = SelectObject(screen, font);
+  winui::WindowDC screenDc(nullptr);
+  HDC screen = screenDc.Get();
+  winui::Font font(CreateFontA(25, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                               DEFAULT_PITCH | FF_DONTCARE, nullptr));
+  winui::Selection selection(screen, font.Get());
   int widest = 0;
   for (const std::string& line : lines) {
     SIZE size{};
     GetTextExtentPoint32A(screen, line.c_str(), static_cast<int>(line.size()), &size);
     widest = std::max<int>(widest, size.cx);
   }
-  SelectObject(screen, old);
-  DeleteObject(font);
-  ReleaseDC(nullptr, screen);
   return widest;
 }
 
@@ -130,7 +130,7 @@ class OsdE2e : public ::testing::Test {
   bool Ended() { return WaitForSingleObject(osd.Get(), 0) == WAIT_OBJECT_0; }
 
   e2e::Installation install;
-  win32::UniqueHandle osd;
+  winui::UniqueHandle osd;
   HWND main = nullptr;
 };
 
@@ -214,7 +214,7 @@ TEST_F(OsdE2e, AMacroRequestReplacesTheProfileBoxAtOnce) {
 }
 
 TEST_F(OsdE2e, OneCopyRunsAndItEndsOnCloseOrOnRequest30) {
-  win32::UniqueHandle second = install.Start("ZunoOSD.exe");
+  winui::UniqueHandle second = install.Start("ZunoOSD.exe");
   ASSERT_TRUE(second);
   ASSERT_TRUE(PumpUntil([&] { return WaitForSingleObject(second.Get(), 0) == WAIT_OBJECT_0; }));
   DWORD exitCode = 0;

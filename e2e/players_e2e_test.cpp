@@ -13,10 +13,10 @@
 
 #include "core/config_model.h"
 #include "core/config_store.h"
-#include "applet_observers.h"
-#include "input_recorder.h"
-#include "processes.h"
-#include "service_harness.h"
+#include "e2e/applet_observers.h"
+#include "e2e/processes.h"
+#include "e2e/service_harness.h"
+#include "tools/win32/input_recorder.h"
 
 namespace zuno {
 namespace {
@@ -179,7 +179,7 @@ class StandInPlayer {
     if (className)
       if (HWND window = FindWindowA(className, nullptr)) PostMessageA(window, WM_CLOSE, 0, 0);
     if (process_ && WaitForSingleObject(process_.Get(), 5000) != WAIT_OBJECT_0) TerminateProcess(process_.Get(), 1);
-    process_ = win32::UniqueHandle();
+    process_ = winui::UniqueHandle();
   }
   std::vector<std::string> Log() const {
     std::vector<std::string> lines;
@@ -192,7 +192,7 @@ class StandInPlayer {
  private:
   std::string path_;
   std::string log_;
-  win32::UniqueHandle process_;
+  winui::UniqueHandle process_;
 };
 
 // A value under HKEY_LOCAL_MACHINE for the length of a test.

@@ -15,12 +15,12 @@
 #include <thread>
 #include <vector>
 
-#include "applet_observers.h"
 #include "core/config_store.h"
 #include "core/ini_file.h"
 #include "core/process_links.h"
-#include "emulator_process.h"
-#include "installation.h"
+#include "e2e/applet_observers.h"
+#include "e2e/emulator_process.h"
+#include "e2e/installation.h"
 #include "sim/win32/control_client.h"
 
 namespace zuno {
@@ -75,7 +75,7 @@ TEST_F(Pop3E2e, TheMailboxCountOfADovecotServerReachesTheLcd) {
   e2e::EmulatorProcess emulator;
   ASSERT_TRUE(emulator.Start());
   SetEnvironmentVariableA("ZUNO_TIME_SCALE", "50");
-  win32::UniqueHandle service = install.Start("ZunoMonitor.exe");
+  winui::UniqueHandle service = install.Start("ZunoMonitor.exe");
   ASSERT_TRUE(PumpUntil([] { return FindWindowA(nullptr, kPop3WindowTitle) != nullptr; }, 30000))
       << "the service starts the mail applet for slot 0";
 
@@ -188,7 +188,7 @@ TEST_F(Pop3E2e, AFailedCheckSendsNoLineAndTheLastCountStays) {
   WriteAccount(install.Directory(), "127.0.0.1", server.Port(), "u", "p", 100000);
   e2e::ServiceStandIn service;
   SetEnvironmentVariableA("ZUNO_TIME_SCALE", "60");
-  win32::UniqueHandle applet = install.Start("Applets\\ZunoLCDPOP3.EXE");
+  winui::UniqueHandle applet = install.Start("Applets\\ZunoLCDPOP3.EXE");
   ASSERT_TRUE(PumpUntil([] { return FindWindowA(nullptr, kPop3WindowTitle) != nullptr; }));
   HWND window = FindWindowA(nullptr, kPop3WindowTitle);
   EXPECT_TRUE(GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);

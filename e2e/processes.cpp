@@ -1,19 +1,19 @@
-#include "processes.h"
+#include "e2e/processes.h"
 
 #include <windows.h>
 
 namespace zuno::e2e {
 
-win32::UniqueHandle StartProcess(const std::string& commandLine, const std::string& directory) {
+winui::UniqueHandle StartProcess(const std::string& commandLine, const std::string& directory) {
   std::string command = commandLine;
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       directory.empty() ? nullptr : directory.c_str(), &startup, &info))
-    return win32::UniqueHandle();
+    return winui::UniqueHandle();
   CloseHandle(info.hThread);
-  return win32::UniqueHandle(info.hProcess);
+  return winui::UniqueHandle(info.hProcess);
 }
 
 }  // namespace zuno::e2e

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "core/win32/unique_handle.h"
+#include "winui/handles.h"
 
 namespace zuno::e2e {
 
 // The process handle, or an empty handle when the program could not be started.
-win32::UniqueHandle StartProcess(const std::string& commandLine, const std::string& directory = "");
+winui::UniqueHandle StartProcess(const std::string& commandLine, const std::string& directory = "");
 
 }  // namespace zuno::e2e

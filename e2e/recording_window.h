@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "winui/message_thread.h"
+#include "winui/window.h"
+
 namespace zuno::e2e {
 
 struct ReceivedMessage {
@@ -22,27 +25,33 @@ struct ReceivedMessage {
 class RecordingWindow {
  public:
   explicit RecordingWindow(const std::string& title);
-  ~RecordingWindow();
   RecordingWindow(const RecordingWindow&) = delete;
   RecordingWindow& operator=(const RecordingWindow&) = delete;
 
-  HWND Handle() const { return window_; }
+  HWND Handle() const { return window_.hwnd(); }
   std::vector<ReceivedMessage> Messages();
   // The messages with this number.
   std::vector<ReceivedMessage> Messages(UINT message);
   void Clear();
 
  private:
-  static DWORD WINAPI Run(void* self);
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  class Recorder : public winui::Window {
+   public:
+    explicit Recorder(RecordingWindow& owner) : owner_(owner) {}
+
+   protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+   private:
+    RecordingWindow& owner_;
+  };
 
   std::string title_;
   std::mutex lock_;
   std::vector<ReceivedMessage> messages_;
-  HWND window_ = nullptr;
-  HANDLE ready_ = nullptr;
-  HANDLE thread_ = nullptr;
-  DWORD threadId_ = 0;
+  // Made and destroyed on the thread, which is joined before the members go.
+  Recorder window_{*this};
+  winui::MessageThread thread_;
 };
 
 }  // namespace zuno::e2e

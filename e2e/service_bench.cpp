@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "bench_macro.h"
 #include "core/config_store.h"
-#include "input_recorder.h"
-#include "processes.h"
-#include "service_harness.h"
+#include "e2e/bench_macro.h"
+#include "e2e/processes.h"
+#include "e2e/service_harness.h"
+#include "tools/win32/input_recorder.h"
 
 namespace zuno::e2e {
 namespace {
@@ -189,7 +189,7 @@ int Run(int presses, int idleSeconds) {
   }
   {
     tools::InputRecorder recorder;
-    if (win32::UniqueHandle player = StartProcess("\"" + DistDirectory() + "..\\e2e\\chained_sleep_player.exe\""))
+    if (winui::UniqueHandle player = StartProcess("\"" + DistDirectory() + "..\\e2e\\chained_sleep_player.exe\""))
       WaitForSingleObject(player.Get(), 60000);
     Sleep(200);
     chained = MeasureTiming(recorder.Events());

@@ -1,4 +1,4 @@
-#include "service_harness.h"
+#include "e2e/service_harness.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "core/ini_file.h"
 #include "core/process_links.h"
 #include "core/win32/shared_block.h"
-#include "recording_window.h"
+#include "e2e/recording_window.h"
 #include "sim/win32/control_client.h"
 
 namespace zuno::e2e {
@@ -84,28 +84,30 @@ bool ServiceHarness::StartServiceAndPublishReadBack(RecordingWindow& option) {
 
 namespace {
 
+// Posts WM_CLOSE to `window` when it is a companion of another process than this one, and
+// adds that process to the list in `found`.
+BOOL CALLBACK CloseCompanionWindow(HWND window, LPARAM found) {
+  char title[64] = {};
+  GetWindowTextA(window, title, sizeof title);
+  for (const char* companion : {kOptionWindowTitle, kOsdWindowTitle, kClockWindowTitle,
+                                kCpuRamWindowTitle, kPop3WindowTitle, kSkypeWindowTitle}) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (std::strcmp(title, companion) != 0 || process == GetCurrentProcessId()) continue;
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    reinterpret_cast<std::vector<DWORD>*>(found)->push_back(process);
+  }
+  return TRUE;
+}
+
 // Companions that the service started just before it closed can miss its WM_CLOSE: any of
 // them still running (in another process than the test's own stand-in windows) is closed,
 // so that no test leaves one behind for the next.
 void CloseLeftoverCompanions() {
   std::vector<DWORD> processes;
-  EnumWindows(
-      [](HWND window, LPARAM found) -> BOOL {
-        char title[64] = {};
-        GetWindowTextA(window, title, sizeof title);
-        for (const char* companion : {kOptionWindowTitle, kOsdWindowTitle, kClockWindowTitle, kCpuRamWindowTitle,
-                                      kPop3WindowTitle, kSkypeWindowTitle}) {
-          DWORD process = 0;
-          GetWindowThreadProcessId(window, &process);
-          if (std::strcmp(title, companion) != 0 || process == GetCurrentProcessId()) continue;
-          PostMessageA(window, WM_CLOSE, 0, 0);
-          reinterpret_cast<std::vector<DWORD>*>(found)->push_back(process);
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&processes));
+  EnumWindows(&CloseCompanionWindow, reinterpret_cast<LPARAM>(&processes));
   for (DWORD id : processes) {
-    win32::UniqueHandle process(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id));
+    winui::UniqueHandle process(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id));
     if (process && WaitForSingleObject(process.Get(), 5000) != WAIT_OBJECT_0) TerminateProcess(process.Get(), 1);
   }
 }

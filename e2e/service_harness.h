@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/config_model.h"
-#include "core/win32/unique_handle.h"
-#include "emulator_process.h"
-#include "installation.h"
+#include "e2e/emulator_process.h"
+#include "e2e/installation.h"
+#include "winui/handles.h"
 
 namespace zuno::e2e {
 
@@ -58,7 +58,7 @@ class ServiceHarness {
 
   EmulatorProcess emulator;
   Installation install;
-  win32::UniqueHandle service;
+  winui::UniqueHandle service;
 };
 
 }  // namespace zuno::e2e

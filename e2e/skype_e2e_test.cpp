@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "applet_observers.h"
 #include "core/process_links.h"
-#include "installation.h"
+#include "e2e/applet_observers.h"
+#include "e2e/installation.h"
 
 namespace zuno {
 namespace {
@@ -25,22 +25,15 @@ constexpr std::uint8_t kSkypeLine = 6;
 
 // Skype's interface window: answers a discover broadcast with an attach success, records
 // the commands it gets and answers some of them with notifications, as Skype does.
-class SkypeStandIn {
+class SkypeStandIn : public winui::Window {
  public:
   SkypeStandIn() {
     attach_ = RegisterWindowMessageA("SkypeControlAPIAttach");
     discover_ = RegisterWindowMessageA("SkypeControlAPIDiscover");
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = &SkypeStandIn::Proc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "ZunoSkypeStandIn";
-    RegisterClassA(&windowClass);
-    window_ = CreateWindowExA(0, "ZunoSkypeStandIn", "Skype stand-in", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                              GetModuleHandleA(nullptr), this);
+    Create(winui::WindowClass{"ZunoSkypeStandIn"}, "Skype stand-in", WS_POPUP, 0, nullptr, {});
   }
-  ~SkypeStandIn() { DestroyWindow(window_); }
 
-  HWND Window() const { return window_; }
+  HWND Window() const { return hwnd_; }
   HWND Applet() const { return applet_; }
   const std::vector<std::string>& Commands() const { return commands_; }
   int Discovers() const { return discovers_; }
@@ -50,49 +43,42 @@ class SkypeStandIn {
   // Sends one notification to the applet now, from `from` (Skype's window by default);
   // then sends the answers it triggered, as Skype would a moment later.
   LRESULT Notify(const std::string& text, HWND from = nullptr) {
-    const LRESULT result = SendText(text, from ? from : window_);
+    const LRESULT result = SendText(text, from ? from : hwnd_);
     while (!pending_.empty()) {
       const std::string next = pending_.front();
       pending_.pop_front();
-      SendText(next, window_);
+      SendText(next, hwnd_);
     }
     return result;
   }
-  void PostAttach(LPARAM status) { PostMessageA(applet_, attach_, reinterpret_cast<WPARAM>(window_), status); }
+  void PostAttach(LPARAM status) { PostMessageA(applet_, attach_, reinterpret_cast<WPARAM>(hwnd_), status); }
 
  private:
   LRESULT SendText(const std::string& text, HWND from) {
     COPYDATASTRUCT data{0, static_cast<DWORD>(text.size() + 1), const_cast<char*>(text.c_str())};
     return SendMessageA(applet_, WM_COPYDATA, reinterpret_cast<WPARAM>(from), reinterpret_cast<LPARAM>(&data));
   }
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE)
-      SetWindowLongPtrA(window, GWLP_USERDATA,
-                        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
-    auto* self = reinterpret_cast<SkypeStandIn*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!self) return DefWindowProcA(window, message, wParam, lParam);
-    if (message == self->discover_ && wParam != reinterpret_cast<WPARAM>(window)) {
-      ++self->discovers_;
-      self->applet_ = reinterpret_cast<HWND>(wParam);
-      self->PostAttach(0);
+  LRESULT OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    // Skype's discover broadcast, a registered message: the window asking is in wParam.
+    if (message == discover_ && wParam != reinterpret_cast<WPARAM>(hwnd_)) {
+      ++discovers_;
+      applet_ = reinterpret_cast<HWND>(wParam);
+      PostAttach(0);
       return 0;
     }
-    if (message == WM_COPYDATA) {
-      const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-      const std::string command(static_cast<const char*>(data->lpData));
-      EXPECT_EQ(data->cbData, command.size() + 1) << "the terminating zero travels";
-      EXPECT_EQ(reinterpret_cast<HWND>(wParam), self->applet_);
-      self->commands_.push_back(command);
-      if (auto answer = self->answers_.find(command); answer != self->answers_.end())
-        self->pending_.push_back(answer->second);
-      return TRUE;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return winui::Window::OnUserMessage(message, wParam, lParam);
+  }
+  LRESULT OnCopyData(HWND sender, const COPYDATASTRUCT& data) override {
+    const std::string command(static_cast<const char*>(data.lpData));
+    EXPECT_EQ(data.cbData, command.size() + 1) << "the terminating zero travels";
+    EXPECT_EQ(sender, applet_);
+    commands_.push_back(command);
+    if (auto answer = answers_.find(command); answer != answers_.end()) pending_.push_back(answer->second);
+    return TRUE;
   }
 
   UINT attach_ = 0;
   UINT discover_ = 0;
-  HWND window_ = nullptr;
   HWND applet_ = nullptr;
   int discovers_ = 0;
   std::vector<std::string> commands_;
@@ -105,7 +91,7 @@ TEST(SkypeE2e, AttachesOnceAndTurnsNotificationsIntoNotices) {
   e2e::ServiceStandIn service;
   SkypeStandIn skype;
   SetEnvironmentVariableA("ZUNO_TIME_SCALE", "1");
-  win32::UniqueHandle applet = install.Start("Applets\\ZunoLCDSkype.exe");
+  winui::UniqueHandle applet = install.Start("Applets\\ZunoLCDSkype.exe");
   ASSERT_TRUE(applet);
 
   // Discover, attach, then the three start commands on the next attach tick.

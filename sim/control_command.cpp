@@ -1,4 +1,4 @@
-#include "control_command.h"
+#include "sim/control_command.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "engine_driver.h"
+#include "sim/engine_driver.h"
 
 #include <utility>
 

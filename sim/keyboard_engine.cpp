@@ -1,4 +1,4 @@
-#include "keyboard_engine.h"
+#include "sim/keyboard_engine.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,13 +8,10 @@
 
 #include "skin/control_spec.h"
 #include "skin/geometry.h"
+#include "winui/messages.h"
 
 namespace zuno::skin {
 
-// Posted to the button's parent: wParam 1 on entering, 0 on leaving; lParam the help id.
-inline constexpr unsigned UM_CONTROL_HOVER = 1124;
-// Posted to the main window after the current help text was set: wParam 1 or 0, lParam 0.
-inline constexpr unsigned UM_QUICK_HELP = 1125;
 
 enum class ButtonImage { kNormal, kOver, kDown, kDisabled };
 

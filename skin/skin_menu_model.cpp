@@ -4,11 +4,16 @@
 
 namespace zuno::skin {
 
+MenuItemKind MenuItemKindOf(unsigned identifier, std::string_view text, bool hasSubmenu) {
+  if (identifier == kMenuSeparatorId) return MenuItemKind::kSeparator;
+  if (hasSubmenu) return MenuItemKind::kSubmenu;
+  if (identifier == 0 && text.empty()) return MenuItemKind::kSeparator;
+  return MenuItemKind::kItem;
+}
+
 const SkinMenuItem& SkinMenuModel::AppendItem(unsigned identifier, std::string_view text,
                                               bool hasSubmenu, int state) {
-  const MenuItemKind kind = identifier == kMenuSeparatorId ? MenuItemKind::kSeparator
-                            : hasSubmenu                   ? MenuItemKind::kSubmenu
-                                                           : MenuItemKind::kItem;
+  const MenuItemKind kind = MenuItemKindOf(identifier, text, hasSubmenu);
   items_.push_back({std::string(text), static_cast<int>(items_.size()), identifier, state, kind});
   const long long wanted = 8LL * static_cast<long long>(text.size()) + leftMargin + rightMargin;
   width_ = static_cast<int>(std::max<long long>(width_, std::min<long long>(wanted, 0x7FFFFFFF)));

@@ -9,7 +9,8 @@
 
 namespace zuno::skin {
 
-// Appending this identifier makes a separator.
+// Appending this identifier makes a separator; so does identifier 0 with an empty text, the
+// way the application's menus write their separators.
 inline constexpr unsigned kMenuSeparatorId = 2048;
 // Identifiers as the platform reports them when measuring: a separator measures as 0; items
 // with identifier 1 are hidden.
@@ -21,6 +22,9 @@ inline constexpr int kSubmenuArrowIcon = 145;
 inline constexpr int kMenuStateHighlighted = 1;
 
 enum class MenuItemKind { kItem, kSeparator, kSubmenu };
+
+// What an appended item becomes.
+MenuItemKind MenuItemKindOf(unsigned identifier, std::string_view text, bool hasSubmenu);
 
 struct SkinMenuItem {
   std::string text;

@@ -4,11 +4,10 @@
 
 #include <optional>
 
+#include "winui/messages.h"
+
 namespace zuno::skin {
 
-// Posted by the thumb to its track and by the track to its owner: wParam the new value,
-// lParam the control identifier.
-inline constexpr unsigned UM_SLIDER_CHANGED = 1094;
 
 // Whole-number rounding of a slider's floating value: to nearest with snap, else truncated.
 int SliderRound(double value, bool snap);

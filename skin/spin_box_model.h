@@ -6,14 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "winui/messages.h"
+
 namespace zuno::skin {
 
-// Posted by a `BitmapEdit` to its parent when Enter is released: wParam 13, lParam 0.
-inline constexpr unsigned UM_EDIT_ENTER = 1116;
-// Posted by a `SpinBox` to its owner: wParam the new value, lParam the control identifier.
-inline constexpr unsigned UM_SPIN_CHANGED = 1114;
-// Registered message the `BitmapEdit` posts to its parent when it loses the focus.
-inline constexpr const char* kBitmapEditKillFocusMessage = "BitmapEdit_KillFocus";
 
 // Numeric mode lets through only the keys that type or edit a number: digits of the main
 // keyboard and the keypad, Backspace, Enter, End, Home, Left, Right, Delete, comma and period.

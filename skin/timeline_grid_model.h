@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "skin/geometry.h"
+#include "winui/messages.h"
 
 namespace zuno::skin {
 
@@ -28,10 +29,6 @@ inline constexpr int kTimelineMaxSpan = 48000;
 inline constexpr int kTimelineInitialSpan = 3000;
 inline constexpr int kTimelineLabelCount = 6;
 
-// From a row bar when an edge was dragged: wParam x << 16 | edge, lParam the row 1..19.
-inline constexpr unsigned UM_TIMELINE_EDGE_DRAGGED = 1280;
-// From a row header when clicked: lParam the row 1..19.
-inline constexpr unsigned UM_TIMELINE_HEADER_CLICKED = 1282;
 inline constexpr int kTimelineEdgeStart = 1;
 inline constexpr int kTimelineEdgeEnd = 2;
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "../file_io.h"
+#include "core/file_io.h"
 
 namespace zuno {
 

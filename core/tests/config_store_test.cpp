@@ -10,8 +10,8 @@
 #include "core/ini_file.h"
 #include "core/program_directory.h"
 #include "core/struct_value.h"
-#include "model_fixture.h"
-#include "temp_dir.h"
+#include "core/tests/model_fixture.h"
+#include "core/tests/temp_dir.h"
 
 namespace zuno {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "core/device_link.h"
 #include "core/ini_file.h"
+#include "core/tests/fake_driver.h"
+#include "core/tests/temp_dir.h"
+#include "core/tests/virtual_clock.h"
 #include "core/trace.h"
-#include "fake_driver.h"
-#include "temp_dir.h"
-#include "virtual_clock.h"
 
 namespace zuno {
 namespace {

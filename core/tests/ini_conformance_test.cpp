@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/ini_file.h"
-#include "temp_dir.h"
+#include "core/tests/temp_dir.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/key_codes.h"
-#include "key_record_fixture.h"
+#include "core/tests/key_record_fixture.h"
 
 namespace zuno {
 namespace {

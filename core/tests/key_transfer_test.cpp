@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "core/key_codes.h"
-#include "key_record_fixture.h"
 #include "core/key_record_image.h"
-#include "fake_driver.h"
-#include "virtual_clock.h"
+#include "core/tests/fake_driver.h"
+#include "core/tests/key_record_fixture.h"
+#include "core/tests/virtual_clock.h"
 
 namespace zuno {
 namespace {

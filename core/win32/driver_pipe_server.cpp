@@ -1,10 +1,10 @@
-#include "driver_pipe_server.h"
+#include "core/win32/driver_pipe_server.h"
 
 #include <cstring>
 #include <vector>
 
-#include "../driver_pipe_protocol.h"
-#include "pipe_io.h"
+#include "core/driver_pipe_protocol.h"
+#include "core/win32/pipe_io.h"
 
 namespace zuno::win32 {
 
@@ -13,27 +13,27 @@ DriverPipeServer::DriverPipeServer(BackendFactory makeBackend, std::string pipeP
 
 DriverPipeServer::~DriverPipeServer() { Stop(); }
 
-UniqueHandle DriverPipeServer::CreateInstance() {
-  return UniqueHandle(CreateNamedPipeA(pipePath_.c_str(), PIPE_ACCESS_DUPLEX,
+winui::UniqueHandle DriverPipeServer::CreateInstance() {
+  return winui::UniqueHandle(CreateNamedPipeA(pipePath_.c_str(), PIPE_ACCESS_DUPLEX,
                                        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT,
                                        PIPE_UNLIMITED_INSTANCES, kMaxPipePayload + 64,
                                        kMaxPipePayload + 64, 0, nullptr));
 }
 
 bool DriverPipeServer::Start() {
-  UniqueHandle first = CreateInstance();
+  winui::UniqueHandle first = CreateInstance();
   if (!first) return false;
   stopping_ = false;
   listener_ = std::thread([this, pipe = std::move(first)]() mutable { Listen(std::move(pipe)); });
   return true;
 }
 
-void DriverPipeServer::Listen(UniqueHandle instance) {
+void DriverPipeServer::Listen(winui::UniqueHandle instance) {
   while (!stopping_) {
     BOOL connected = ConnectNamedPipe(instance.Get(), nullptr) || GetLastError() == ERROR_PIPE_CONNECTED;
     if (stopping_) break;
     if (!connected) continue;
-    UniqueHandle next = CreateInstance();
+    winui::UniqueHandle next = CreateInstance();
     {
       std::lock_guard<std::mutex> lock(connectionsMutex_);
       connections_.push_back(Connection{std::move(instance), {}});
@@ -53,7 +53,7 @@ void DriverPipeServer::Serve(HANDLE pipe) {
   }
   // The client's semaphore, duplicated into this process; it must outlive the backend's
   // registration of it.
-  UniqueHandle clientSemaphore;
+  winui::UniqueHandle clientSemaphore;
   while (backend && !stopping_ && Dispatch(pipe, *backend, clientSemaphore)) {
   }
   {
@@ -64,7 +64,7 @@ void DriverPipeServer::Serve(HANDLE pipe) {
   DisconnectNamedPipe(pipe);
 }
 
-bool DriverPipeServer::Dispatch(HANDLE pipe, DriverPort& backend, UniqueHandle& clientSemaphore) {
+bool DriverPipeServer::Dispatch(HANDLE pipe, DriverPort& backend, winui::UniqueHandle& clientSemaphore) {
   std::uint8_t header[kPipeRequestHeader];
   if (!ReadAll(pipe, header, sizeof header)) return false;
   std::uint32_t inputLength = 0;
@@ -87,11 +87,11 @@ bool DriverPipeServer::Dispatch(HANDLE pipe, DriverPort& backend, UniqueHandle& 
       PipeSemaphore semaphore{};
       if (request->input.size() != sizeof semaphore) break;
       std::memcpy(&semaphore, request->input.data(), sizeof semaphore);
-      UniqueHandle client(OpenProcess(PROCESS_DUP_HANDLE, FALSE, semaphore.processId));
+      winui::UniqueHandle client(OpenProcess(PROCESS_DUP_HANDLE, FALSE, semaphore.processId));
       HANDLE local = nullptr;
       if (client && DuplicateHandle(client.Get(), reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(semaphore.handle)),
                                     GetCurrentProcess(), &local, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
-        UniqueHandle duplicate(local);
+        winui::UniqueHandle duplicate(local);
         response.ok = backend.RegisterSemaphore(
             static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(local)));
         if (response.ok) clientSemaphore = std::move(duplicate);
@@ -128,7 +128,7 @@ void DriverPipeServer::Stop() {
   if (!listener_.joinable()) return;
   stopping_ = true;
   // A connection of our own wakes the listener from ConnectNamedPipe.
-  UniqueHandle wake(CreateFileA(pipePath_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  winui::UniqueHandle wake(CreateFileA(pipePath_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   listener_.join();
   std::lock_guard<std::mutex> lock(connectionsMutex_);
   for (Connection& connection : connections_) {

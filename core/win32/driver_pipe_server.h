@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "../driver_port.h"
-#include "unique_handle.h"
+#include "core/driver_port.h"
+#include "winui/handles.h"
 
 namespace zuno::win32 {
 
@@ -33,13 +33,13 @@ class DriverPipeServer {
 
  private:
   struct Connection {
-    UniqueHandle pipe;
+    winui::UniqueHandle pipe;
     std::thread thread;
   };
-  UniqueHandle CreateInstance();
-  void Listen(UniqueHandle first);
+  winui::UniqueHandle CreateInstance();
+  void Listen(winui::UniqueHandle first);
   void Serve(HANDLE pipe);
-  bool Dispatch(HANDLE pipe, DriverPort& backend, UniqueHandle& clientSemaphore);
+  bool Dispatch(HANDLE pipe, DriverPort& backend, winui::UniqueHandle& clientSemaphore);
 
   BackendFactory makeBackend_;
   std::string pipePath_;

@@ -5,8 +5,8 @@
 
 #include <mutex>
 
-#include "../driver_port.h"
-#include "unique_handle.h"
+#include "core/driver_port.h"
+#include "winui/handles.h"
 
 namespace zuno::win32 {
 
@@ -30,7 +30,7 @@ class Win32Driver : public DriverPort {
                        std::size_t outputLength);
 
   std::mutex mutex_;  // threads share the handle; a pipe carries one transaction at a time
-  UniqueHandle device_;
+  winui::UniqueHandle device_;
   bool pipe_ = false;
 };
 

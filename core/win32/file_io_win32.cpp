@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "../file_io.h"
+#include "core/file_io.h"
 
 namespace zuno {
 namespace {

@@ -1,4 +1,4 @@
-#include "keyboard_layout_win32.h"
+#include "core/win32/keyboard_layout_win32.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // The active keyboard layout of the user's session, for key codes that follow the layout.
 #pragma once
 
-#include "../key_codes.h"
+#include "core/key_codes.h"
 
 namespace zuno::win32 {
 

@@ -1,25 +1,25 @@
-#include "shared_block.h"
+#include "core/win32/shared_block.h"
 
 #include <cstring>
 
-#include "../process_links.h"
+#include "core/process_links.h"
 
 namespace zuno::win32 {
 
-SharedBlock::SharedBlock(UniqueHandle mutex, UniqueHandle mapping, MappedView view)
+SharedBlock::SharedBlock(winui::UniqueHandle mutex, winui::UniqueHandle mapping, winui::MappedView view)
     : mutex_(std::move(mutex)), mapping_(std::move(mapping)), view_(std::move(view)) {}
 
 std::optional<SharedBlock> SharedBlock::Create(const ConfigModel& model, bool* mutexExisted) {
   // Default security: every program of the user's session may open both objects.
-  UniqueHandle mutex(CreateMutexA(nullptr, FALSE, kSharedBlockMutex));
+  winui::UniqueHandle mutex(CreateMutexA(nullptr, FALSE, kSharedBlockMutex));
   const bool existed = mutex && GetLastError() == ERROR_ALREADY_EXISTS;
   if (mutexExisted) *mutexExisted = existed;
   if (!mutex || existed) return std::nullopt;
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  UniqueHandle mapping(CreateFileMappingA(INVALID_HANDLE_VALUE, &inheritable, PAGE_READWRITE, 0,
+  winui::UniqueHandle mapping(CreateFileMappingA(INVALID_HANDLE_VALUE, &inheritable, PAGE_READWRITE, 0,
                                           static_cast<DWORD>(kSharedBlockSize), kSharedBlockName));
   if (!mapping) return std::nullopt;
-  MappedView view(MapViewOfFile(mapping.Get(), FILE_MAP_ALL_ACCESS, 0, 0, kSharedBlockSize));
+  winui::MappedView view(MapViewOfFile(mapping.Get(), FILE_MAP_ALL_ACCESS, 0, 0, kSharedBlockSize));
   if (!view) return std::nullopt;
   SharedBlock block(std::move(mutex), std::move(mapping), std::move(view));
   if (!block.CopyIn(model)) return std::nullopt;
@@ -27,11 +27,11 @@ std::optional<SharedBlock> SharedBlock::Create(const ConfigModel& model, bool* m
 }
 
 std::optional<SharedBlock> SharedBlock::Open() {
-  UniqueHandle mutex(OpenMutexA(MUTEX_ALL_ACCESS, FALSE, kSharedBlockMutex));
+  winui::UniqueHandle mutex(OpenMutexA(MUTEX_ALL_ACCESS, FALSE, kSharedBlockMutex));
   if (!mutex) return std::nullopt;
-  UniqueHandle mapping(OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, kSharedBlockName));
+  winui::UniqueHandle mapping(OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, kSharedBlockName));
   if (!mapping) return std::nullopt;
-  MappedView view(MapViewOfFile(mapping.Get(), FILE_MAP_ALL_ACCESS, 0, 0, kSharedBlockSize));
+  winui::MappedView view(MapViewOfFile(mapping.Get(), FILE_MAP_ALL_ACCESS, 0, 0, kSharedBlockSize));
   if (!view) return std::nullopt;
   return SharedBlock(std::move(mutex), std::move(mapping), std::move(view));
 }

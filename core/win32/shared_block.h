@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "../config_model.h"
-#include "unique_handle.h"
+#include "core/config_model.h"
+#include "winui/handles.h"
 
 namespace zuno::win32 {
 
@@ -25,10 +25,10 @@ class SharedBlock {
   bool CopyOut(ConfigModel& model);
 
  private:
-  SharedBlock(UniqueHandle mutex, UniqueHandle mapping, MappedView view);
-  UniqueHandle mutex_;
-  UniqueHandle mapping_;
-  MappedView view_;
+  SharedBlock(winui::UniqueHandle mutex, winui::UniqueHandle mapping, winui::MappedView view);
+  winui::UniqueHandle mutex_;
+  winui::UniqueHandle mapping_;
+  winui::MappedView view_;
 };
 
 }  // namespace zuno::win32

@@ -1,4 +1,4 @@
-#include "system_clock.h"
+#include "core/win32/system_clock.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 // keyboard reset; it is the only debug setting of the suite.
 #pragma once
 
-#include "../clock.h"
+#include "core/clock.h"
 
 namespace zuno::win32 {
 

@@ -1,4 +1,4 @@
-#include "monitor_window.h"
+#include "monitor/win32/monitor_window.h"
 
 #include <shellapi.h>
 
@@ -36,61 +36,13 @@ MonitorWindow::MonitorWindow(bool openConfigurationAtStart)
   state_.openConfigurationAtStart = openConfigurationAtStart;
 }
 
-MonitorWindow::~MonitorWindow() {
-  if (window_) DestroyWindow(window_);
-}
-
 bool MonitorWindow::Create() {
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = &MonitorWindow::WindowProc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.lpszClassName = kWindowClass;
-  RegisterClassA(&windowClass);
-  window_ = CreateWindowExA(0, kWindowClass, kMonitorWindowTitle, WS_POPUP, 100, 100, 100, 100, nullptr, nullptr,
-                            GetModuleHandleA(nullptr), this);
-  return window_ != nullptr;
+  return winui::Window::Create(winui::WindowClass{kWindowClass}, kMonitorWindowTitle, WS_POPUP, 0,
+                               nullptr, {100, 100, 200, 200});
 }
 
-LRESULT CALLBACK MonitorWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<MonitorWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<MonitorWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (!self) return DefWindowProcA(window, message, wParam, lParam);
-  LRESULT result = 0;
-  try {
-    result = self->Handle(message, wParam, lParam);
-  } catch (...) {
-    result = DefWindowProcA(window, message, wParam, lParam);
-  }
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-    self->window_ = nullptr;
-  }
-  return result;
-}
-
-LRESULT MonitorWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MonitorWindow::OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE:
-      return OnCreate() ? 0 : -1;
-    case WM_DESTROY:
-      OnDestroy();
-      PostQuitMessage(0);
-      return 0;
-    case WM_TIMER:
-      OnTimer(wParam);
-      return 0;
-    case WM_COPYDATA:
-      return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
-    case WM_DEVICECHANGE:
-      OnDeviceChange();
-      return TRUE;
-    case kWmSessionChange:
-      OnSessionChange(wParam);
-      return 0;
     case UM_APPLY_ALL:
       jobs_->OnApplyAll(static_cast<std::uint32_t>(wParam));
       return 0;
@@ -105,9 +57,6 @@ LRESULT MonitorWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case UM_TRAY_NOTIFY:
       OnTrayNotify(lParam);
       return 0;
-    case WM_COMMAND:
-      OnCommand(LOWORD(wParam));
-      return 0;
     case kShellAddTrayIcon:
       AddTrayIcon();
       return 0;
@@ -121,7 +70,7 @@ LRESULT MonitorWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       StopForegroundTimer();
       return 0;
     default:
-      return DefWindowProcA(window_, message, wParam, lParam);
+      return Default();
   }
 }
 
@@ -143,9 +92,9 @@ bool MonitorWindow::OnCreate() {
       *model_, directory_, link_, state_, *jobs_, *companions_,
       DispatchPorts{windows_, *sharedBlock_, *this, input_, layout_, media_, macros_, foreground_});
 
-  eventSemaphore_ = zuno::win32::UniqueHandle(CreateSemaphoreA(nullptr, 0, 100, nullptr));
+  eventSemaphore_ = zuno::winui::UniqueHandle(CreateSemaphoreA(nullptr, 0, 100, nullptr));
   reader_ = std::thread([this] { ReaderLoop(); });
-  mediaDesktop_.SetServiceWindow(window_);
+  mediaDesktop_.SetServiceWindow(hwnd_);
   macroThread_.Start([this](UINT message, WPARAM, LPARAM) {
     if (message != TM_PLAY_MACRO) return;
     PlaybackTiming timing;
@@ -155,13 +104,13 @@ bool MonitorWindow::OnCreate() {
     if (message == TM_DEVICE_JOB) jobs_->RunJob(static_cast<unsigned>(job), static_cast<std::uint32_t>(argument));
   });
 
-  SetWindowLongPtrA(window_, GWL_EXSTYLE, GetWindowLongPtrA(window_, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+  SetWindowLongPtrA(hwnd_, GWL_EXSTYLE, GetWindowLongPtrA(hwnd_, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
   clock_.SleepMs(3000);
   const bool opened = OpenKeyboard();
   if (opened) {
     jobs_->CheckFirmware();
     jobs_->CheckAccessCode();
-    SetTimer(window_, kTimerReadBack, 200, nullptr);
+    SetTimer(hwnd_, kTimerReadBack, 200, nullptr);
     AddTrayIcon();
     if (state_.openConfigurationAtStart) OpenConfiguration();
     companions_->StartOsd();
@@ -170,15 +119,15 @@ bool MonitorWindow::OnCreate() {
   WriteDeviceFlag(directory_, opened ? 1 : 0);
   lcd_->ClearSlots();
   // The periodic LCD send follows the time scale of the tests like the applets' periods.
-  SetTimer(window_, kTimerLcd, clock_.ScaledMs(60000), nullptr);
+  SetTimer(hwnd_, kTimerLcd, clock_.ScaledMs(60000), nullptr);
   return true;
 }
 
 void MonitorWindow::OnDestroy() {
   state_.stopping = true;
-  KillTimer(window_, kTimerForeground);
-  KillTimer(window_, kTimerLcd);
-  KillTimer(window_, kTimerReadBack);
+  KillTimer(hwnd_, kTimerForeground);
+  KillTimer(hwnd_, kTimerLcd);
+  KillTimer(hwnd_, kTimerReadBack);
   if (companions_) {
     companions_->CloseApplets();
     companions_->CloseConfiguration();
@@ -197,14 +146,14 @@ void MonitorWindow::OnDestroy() {
   playbackClock_.Cancel();
   macroThread_.QuitAndJoin();
   if (sessionLibrary_) {
-    auto unregister = reinterpret_cast<UnregisterSessionFunction>(
-        reinterpret_cast<void*>(GetProcAddress(sessionLibrary_, "WTSUnRegisterSessionNotification")));
-    if (unregister) unregister(window_);
-    FreeLibrary(sessionLibrary_);
-    sessionLibrary_ = nullptr;
+    auto unregister = reinterpret_cast<UnregisterSessionFunction>(reinterpret_cast<void*>(
+        GetProcAddress(sessionLibrary_.Get(), "WTSUnRegisterSessionNotification")));
+    if (unregister) unregister(hwnd_);
+    sessionLibrary_.Reset();
   }
   sharedBlock_.reset();
   RemoveTrayIcon();
+  PostQuitMessage(0);
 }
 
 void MonitorWindow::ReaderLoop() {
@@ -224,13 +173,13 @@ void MonitorWindow::ReaderLoop() {
 }
 
 void MonitorWindow::RegisterSessionNotifications() {
-  sessionLibrary_ = LoadLibraryA("wtsapi32.dll");
+  sessionLibrary_ = winui::Library(LoadLibraryA("wtsapi32.dll"));
   if (!sessionLibrary_) return;
-  auto registerSession = reinterpret_cast<RegisterSessionFunction>(
-      reinterpret_cast<void*>(GetProcAddress(sessionLibrary_, "WTSRegisterSessionNotification")));
+  auto registerSession = reinterpret_cast<RegisterSessionFunction>(reinterpret_cast<void*>(
+      GetProcAddress(sessionLibrary_.Get(), "WTSRegisterSessionNotification")));
   if (!registerSession) return;
   for (int attempt = 0; attempt < kSessionRegisterAttempts; ++attempt) {
-    if (registerSession(window_, 0)) return;
+    if (registerSession(hwnd_, 0)) return;
     clock_.SleepMs(1000);
   }
 }
@@ -261,7 +210,7 @@ void MonitorWindow::OnTimer(UINT_PTR id) {
       if (state_.lcdHostMode == kLcdHostModeOn && !state_.workerBusy) lcd_->ComposeAndSendLcd(true);
       break;
     case kTimerReadBack:
-      KillTimer(window_, kTimerReadBack);
+      KillTimer(hwnd_, kTimerReadBack);
       PostDeviceJob(kJobReadBack, 0);
       break;
     default:
@@ -269,21 +218,21 @@ void MonitorWindow::OnTimer(UINT_PTR id) {
   }
 }
 
-LRESULT MonitorWindow::OnCopyData(const COPYDATASTRUCT* data) {
-  if (data) lcd_->TakeLcdLine(data->lpData, data->cbData);
+LRESULT MonitorWindow::OnCopyData(HWND, const COPYDATASTRUCT& data) {
+  lcd_->TakeLcdLine(data.lpData, data.cbData);
   return TRUE;
 }
 
-void MonitorWindow::OnDeviceChange() {
+void MonitorWindow::OnDeviceChange(WPARAM) {
   if (link_.IsOpen() || !OpenKeyboard()) return;
   clock_.SleepMs(8000);
   KeyboardArrived(/*readBack=*/true);
 }
 
-void MonitorWindow::OnSessionChange(WPARAM kind) {
-  if (kind == kConsoleConnect) {
+void MonitorWindow::OnSessionChange(WPARAM event) {
+  if (event == kConsoleConnect) {
     if (OpenKeyboard()) KeyboardArrived(/*readBack=*/true);
-  } else if (kind == kConsoleDisconnect) {
+  } else if (event == kConsoleDisconnect) {
     jobs_->RequestAbort();
     clock_.SleepMs(500);
     WriteDeviceFlag(directory_, 0);
@@ -299,23 +248,22 @@ void MonitorWindow::OnTrayNotify(LPARAM mouseMessage) {
     Trace("OnSystrayNotify WM_LBUTTONDBLCLK\n");
     OpenConfiguration();
   } else if (mouseMessage == WM_RBUTTONDOWN) {
-    SetForegroundWindow(GetLastActivePopup(window_));
-    HMENU menu = CreatePopupMenu();
-    AppendMenuA(menu, MF_STRING, kCommandOpenConfiguration, "Configuration");
-    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(menu, MF_STRING, kCommandExit, "Exit");
-    SetMenuDefaultItem(menu, kCommandOpenConfiguration, FALSE);
+    SetForegroundWindow(GetLastActivePopup(hwnd_));
+    winui::Menu menu(CreatePopupMenu());
+    AppendMenuA(menu.Get(), MF_STRING, kCommandOpenConfiguration, "Configuration");
+    AppendMenuA(menu.Get(), MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(menu.Get(), MF_STRING, kCommandExit, "Exit");
+    SetMenuDefaultItem(menu.Get(), kCommandOpenConfiguration, FALSE);
     POINT cursor{};
     GetCursorPos(&cursor);
-    TrackPopupMenu(menu, TPM_LEFTBUTTON, cursor.x, cursor.y, 0, window_, nullptr);
-    PostMessageA(window_, WM_NULL, 0, 0);
-    DestroyMenu(menu);
+    TrackPopupMenu(menu.Get(), TPM_LEFTBUTTON, cursor.x, cursor.y, 0, hwnd_, nullptr);
+    PostMessageA(hwnd_, WM_NULL, 0, 0);
   }
 }
 
-void MonitorWindow::OnCommand(WORD command) {
-  if (command == kCommandOpenConfiguration) OpenConfiguration();
-  else if (command == kCommandExit) PostMessageA(window_, WM_CLOSE, 0, 0);
+void MonitorWindow::OnCommand(int id, int, HWND) {
+  if (id == kCommandOpenConfiguration) OpenConfiguration();
+  else if (id == kCommandExit) PostMessageA(hwnd_, WM_CLOSE, 0, 0);
 }
 
 void MonitorWindow::OpenConfiguration() {
@@ -337,32 +285,36 @@ bool MonitorWindow::PostDeviceJob(unsigned job, std::uint32_t argument) {
 }
 
 void MonitorWindow::PostOpenConfiguration() {
-  PostMessageA(window_, WM_COMMAND, MAKEWPARAM(kCommandOpenConfiguration, 0), 0);
+  PostMessageA(hwnd_, WM_COMMAND, MAKEWPARAM(kCommandOpenConfiguration, 0), 0);
 }
 
 bool MonitorWindow::OnWindowThread(UINT request) {
-  if (GetWindowThreadProcessId(window_, nullptr) == GetCurrentThreadId()) return true;
-  PostMessageA(window_, request, 0, 0);
+  if (GetWindowThreadProcessId(hwnd_, nullptr) == GetCurrentThreadId()) return true;
+  PostMessageA(hwnd_, request, 0, 0);
   return false;
 }
 
 void MonitorWindow::AddTrayIcon() {
   if (!OnWindowThread(kShellAddTrayIcon)) return;
   if (!trayIcon_) {
+    // The shell hands over an icon of its own making; the loaded ones are shared, so the
+    // tray keeps a copy it owns either way.
     SHFILEINFOA info{};
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, sizeof self);
-    if (SHGetFileInfoA(self, 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON) && info.hIcon) trayIcon_ = info.hIcon;
-    if (!trayIcon_) trayIcon_ = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kTrayIconResource));
-    if (!trayIcon_) trayIcon_ = LoadIconA(nullptr, MAKEINTRESOURCEA(32512));  // IDI_APPLICATION
+    if (SHGetFileInfoA(self, 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON) && info.hIcon)
+      trayIcon_ = winui::Icon(info.hIcon);
+    if (!trayIcon_)
+      trayIcon_ = winui::Icon(CopyIcon(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kTrayIconResource))));
+    if (!trayIcon_) trayIcon_ = winui::Icon(CopyIcon(LoadIconA(nullptr, MAKEINTRESOURCEA(32512))));  // IDI_APPLICATION
   }
   NOTIFYICONDATAA data{};
   data.cbSize = sizeof data;
-  data.hWnd = window_;
+  data.hWnd = hwnd_;
   data.uID = kTrayIconId;
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = UM_TRAY_NOTIFY;
-  data.hIcon = trayIcon_;
+  data.hIcon = trayIcon_.Get();
   std::strncpy(data.szTip, "KORVAN Zuno", sizeof data.szTip - 1);
   Shell_NotifyIconA(NIM_ADD, &data);
 }
@@ -371,17 +323,17 @@ void MonitorWindow::RemoveTrayIcon() {
   if (!OnWindowThread(kShellRemoveTrayIcon)) return;
   NOTIFYICONDATAA data{};
   data.cbSize = sizeof data;
-  data.hWnd = window_;
+  data.hWnd = hwnd_;
   data.uID = kTrayIconId;
   Shell_NotifyIconA(NIM_DELETE, &data);
 }
 
 void MonitorWindow::StartForegroundTimer() {
-  if (OnWindowThread(kShellStartForegroundTimer)) SetTimer(window_, kTimerForeground, 2000, nullptr);
+  if (OnWindowThread(kShellStartForegroundTimer)) SetTimer(hwnd_, kTimerForeground, 2000, nullptr);
 }
 
 void MonitorWindow::StopForegroundTimer() {
-  if (OnWindowThread(kShellStopForegroundTimer)) KillTimer(window_, kTimerForeground);
+  if (OnWindowThread(kShellStopForegroundTimer)) KillTimer(hwnd_, kTimerForeground);
 }
 
 }  // namespace zuno::monitor::win32

@@ -16,7 +16,6 @@
 #include "core/win32/driver_win32.h"
 #include "core/win32/keyboard_layout_win32.h"
 #include "core/win32/system_clock.h"
-#include "core/win32/unique_handle.h"
 #include "monitor/companions.h"
 #include "monitor/device_jobs.h"
 #include "monitor/dispatch.h"
@@ -25,9 +24,12 @@
 #include "monitor/media_control.h"
 #include "monitor/service_state.h"
 #include "monitor/win32/media_desktop_win32.h"
-#include "monitor/win32/message_thread.h"
 #include "monitor/win32/precise_clock.h"
 #include "monitor/win32/win32_ports.h"
+#include "winui/gdi.h"
+#include "winui/handles.h"
+#include "winui/message_thread.h"
+#include "winui/window.h"
 
 namespace zuno::monitor::win32 {
 
@@ -35,10 +37,9 @@ inline constexpr UINT_PTR kTimerForeground = 500;
 inline constexpr UINT_PTR kTimerLcd = 501;
 inline constexpr UINT_PTR kTimerReadBack = 502;
 
-class MonitorWindow : public ServiceShell {
+class MonitorWindow : public winui::Window, public ServiceShell {
  public:
   explicit MonitorWindow(bool openConfigurationAtStart);
-  ~MonitorWindow() override;
 
   // Creates the window; the start-up sequence runs inside. False when the service must not
   // run (another one owns the shared block).
@@ -53,17 +54,15 @@ class MonitorWindow : public ServiceShell {
   void StopForegroundTimer() override;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-
-  bool OnCreate();
-  void OnDestroy();
-  void OnTimer(UINT_PTR id);
-  LRESULT OnCopyData(const COPYDATASTRUCT* data);
-  void OnDeviceChange();
-  void OnSessionChange(WPARAM kind);
+  bool OnCreate() override;
+  void OnDestroy() override;
+  void OnTimer(UINT_PTR id) override;
+  LRESULT OnCopyData(HWND sender, const COPYDATASTRUCT& data) override;
+  void OnDeviceChange(WPARAM event) override;
+  void OnSessionChange(WPARAM event) override;
+  void OnCommand(int id, int code, HWND control) override;
+  LRESULT OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnTrayNotify(LPARAM mouseMessage);
-  void OnCommand(WORD command);
   void OpenConfiguration();
 
   // True on the window's thread; elsewhere posts `request` for the window thread to act on.
@@ -74,7 +73,6 @@ class MonitorWindow : public ServiceShell {
   void KeyboardArrived(bool readBack);
   void ReaderLoop();
 
-  HWND window_ = nullptr;
   std::string directory_;
   std::unique_ptr<ConfigModel> model_;
   ServiceState state_;
@@ -98,14 +96,14 @@ class MonitorWindow : public ServiceShell {
   std::unique_ptr<DeviceJobs> jobs_;
   std::unique_ptr<Dispatcher> dispatcher_;
 
-  zuno::win32::UniqueHandle eventSemaphore_;
+  zuno::winui::UniqueHandle eventSemaphore_;
   std::atomic<bool> readerStop_{false};
   std::thread reader_;
-  MessageThread worker_;
-  MessageThread macroThread_;
+  winui::MessageThread worker_;
+  winui::MessageThread macroThread_;
 
-  HMODULE sessionLibrary_ = nullptr;
-  HICON trayIcon_ = nullptr;
+  winui::Library sessionLibrary_;
+  winui::Icon trayIcon_;
 };
 
 }  // namespace zuno::monitor::win32

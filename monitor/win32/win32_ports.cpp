@@ -1,4 +1,4 @@
-#include "win32_ports.h"
+#include "monitor/win32/win32_ports.h"
 
 #include <windows.h>
 #include <psapi.h>
@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/win32/unique_handle.h"
+#include "winui/handles.h"
 
 namespace zuno::monitor::win32 {
 
@@ -58,7 +58,7 @@ std::optional<std::string> ForegroundProcess::LookUp(DWORD processId) {
   bool listed = false;
   for (DWORD i = 0; i < bytes / sizeof(DWORD); ++i) listed |= processes[i] == processId;
   if (!listed) return std::nullopt;
-  zuno::win32::UniqueHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
+  zuno::winui::UniqueHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
   if (!process) return std::nullopt;
   HMODULE module = nullptr;
   DWORD needed = 0;

@@ -32,76 +32,24 @@ int MeasureTaskbarHeight() {
 OsdWindow::OsdWindow(std::string directory, int taskbarHeight)
     : directory_(std::move(directory)), taskbarHeight_(taskbarHeight) {}
 
-OsdWindow::~OsdWindow() {
-  if (font_) DeleteObject(font_);
-}
-
 bool OsdWindow::Create() {
-  HINSTANCE module = GetModuleHandleA(nullptr);
-  WNDCLASSEXA mainClass{};
-  mainClass.cbSize = sizeof mainClass;
-  mainClass.style = CS_HREDRAW | CS_VREDRAW;
-  mainClass.lpfnWndProc = &OsdWindow::MainProc;
-  mainClass.hInstance = module;
-  mainClass.hIcon = LoadIconA(module, MAKEINTRESOURCEA(kMainIconId));
-  mainClass.hIconSm = LoadIconA(module, "SMALL");
-  mainClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  mainClass.lpszClassName = kOsdWindowTitle;
-  if (!RegisterClassExA(&mainClass)) return false;
-
-  WNDCLASSEXA textClass{};
-  textClass.cbSize = sizeof textClass;
-  textClass.lpfnWndProc = &DefWindowProcA;
-  textClass.hInstance = module;
-  textClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  textClass.lpszClassName = kTextWindowClass;
-  if (!RegisterClassExA(&textClass)) return false;
-
+  const winui::WindowClass mainClass{kOsdWindowTitle, CS_HREDRAW | CS_VREDRAW,
+                                     MAKEINTRESOURCEA(kMainIconId), "SMALL"};
   // Hidden, topmost and a tool window from its creation on.
-  main_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kOsdWindowTitle,
-                          kOsdWindowTitle, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, module, this);
-  if (!main_) return false;
-  ShowWindow(main_, SW_HIDE);
-  font_ = CreateFontA(applets::kOsdFontHeight, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE,
-                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      DEFAULT_PITCH | FF_DONTCARE, nullptr);
+  if (!winui::Window::Create(mainClass, kOsdWindowTitle, WS_POPUP, WS_EX_TOPMOST | WS_EX_TOOLWINDOW,
+                             nullptr, {0, 0, 0, 0}))
+    return false;
+  ShowWindow(hwnd_, SW_HIDE);
+  font_ = winui::Font(CreateFontA(applets::kOsdFontHeight, 0, 0, 0, FW_DONTCARE, FALSE, FALSE,
+                                  FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                  DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, nullptr));
   return true;
 }
 
-LRESULT CALLBACK OsdWindow::MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    auto* self = static_cast<OsdWindow*>(create->lpCreateParams);
-    self->main_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<OsdWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (!self) return DefWindowProcA(window, message, wParam, lParam);
-  try {
-    return self->Handle(message, wParam, lParam);
-  } catch (...) {
-    Trace("ZunoOSD: exception in a message handler\n");
-    return DefWindowProcA(window, message, wParam, lParam);
-  }
-}
-
-LRESULT OsdWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case UM_OSD_SHOW:
-      OnShowRequest(wParam, lParam);
-      return 0;
-    case WM_TIMER:
-      OnTimer(wParam);
-      return 0;
-    case WM_CLOSE:
-      OnClose();
-      return 0;
-    case WM_DESTROY:
-      OnDestroy();
-      return 0;
-    default:
-      return DefWindowProcA(main_, message, wParam, lParam);
-  }
+LRESULT OsdWindow::OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != UM_OSD_SHOW) return Default();
+  OnShowRequest(wParam, lParam);
+  return 0;
 }
 
 void OsdWindow::OnShowRequest(WPARAM wParam, LPARAM lParam) {
@@ -129,17 +77,17 @@ void OsdWindow::Show(OsdKind kind, std::vector<std::string> lines) {
     StopTimers();
     DestroyTextWindow();
   }
-  if (effects.createWindow || !text_) CreateTextWindow();
-  if (!text_) return;
+  if (effects.createWindow || !text_.hwnd()) CreateTextWindow();
+  if (!text_.hwnd()) return;
   if (kind == OsdKind::kProfileLayer) {
     placed_ = applets::OsdFirstPlacement(screenWidth_, screenHeight_, taskbarHeight_);
-    SetWindowPos(text_, HWND_TOPMOST, placed_.x, placed_.y, placed_.width, placed_.height,
+    SetWindowPos(text_.hwnd(), HWND_TOPMOST, placed_.x, placed_.y, placed_.width, placed_.height,
                  SWP_SHOWWINDOW | SWP_NOACTIVATE);
   }
   // Setting a running timer again restarts it: a new request of the kind on screen keeps
   // the box for another two seconds.
-  SetTimer(main_, effects.paintTimerId, 1, nullptr);
-  SetTimer(main_, effects.endTimerId, applets::kOsdShowMs, nullptr);
+  SetTimer(hwnd_, effects.paintTimerId, 1, nullptr);
+  SetTimer(hwnd_, effects.endTimerId, applets::kOsdShowMs, nullptr);
 }
 
 void OsdWindow::CreateTextWindow() {
@@ -149,25 +97,23 @@ void OsdWindow::CreateTextWindow() {
   // full size, and a full-screen popup counts as an application window to a window
   // manager (under Wine without one, destroying it then stalls for two seconds).
   placed_ = applets::OsdFirstPlacement(screenWidth_, screenHeight_, taskbarHeight_);
-  text_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE, kTextWindowClass, "",
-                          WS_POPUP | WS_CLIPSIBLINGS, placed_.x, placed_.y, placed_.width,
-                          placed_.height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  if (!text_) return;
+  const RECT rect{placed_.x, placed_.y, placed_.x + placed_.width, placed_.y + placed_.height};
+  if (!text_.Create(winui::WindowClass{kTextWindowClass}, "", WS_POPUP | WS_CLIPSIBLINGS,
+                    WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE, nullptr, rect))
+    return;
   // A layered window without its attributes is never drawn, so the style goes on only
   // when the function is there to set them.
   if (auto setAttributes = FindSetLayeredWindowAttributes()) {
-    SetWindowLongPtrA(text_, GWL_EXSTYLE, GetWindowLongPtrA(text_, GWL_EXSTYLE) | WS_EX_LAYERED);
-    setAttributes(text_, 0, applets::kOsdAlpha, LWA_ALPHA);
+    HWND text = text_.hwnd();
+    SetWindowLongPtrA(text, GWL_EXSTYLE, GetWindowLongPtrA(text, GWL_EXSTYLE) | WS_EX_LAYERED);
+    setAttributes(text, 0, applets::kOsdAlpha, LWA_ALPHA);
   }
 }
 
-void OsdWindow::DestroyTextWindow() {
-  if (text_) DestroyWindow(text_);
-  text_ = nullptr;
-}
+void OsdWindow::DestroyTextWindow() { text_.Destroy(); }
 
 void OsdWindow::StopTimers() {
-  for (UINT_PTR id : kAllTimers) KillTimer(main_, id);
+  for (UINT_PTR id : kAllTimers) KillTimer(hwnd_, id);
 }
 
 void OsdWindow::OnTimer(UINT_PTR id) {
@@ -182,20 +128,22 @@ void OsdWindow::OnTimer(UINT_PTR id) {
       // The timer came a tick early by the clock: wait out the rest.
       const std::uint64_t now = clock_.NowMs();
       const std::uint64_t left = display_.EndsAtMs() > now ? display_.EndsAtMs() - now : 1;
-      SetTimer(main_, id, static_cast<UINT>(left), nullptr);
+      SetTimer(hwnd_, id, static_cast<UINT>(left), nullptr);
     } else {
       StopTimers();
     }
   } else {
-    KillTimer(main_, id);  // a timer of the kind no longer shown
+    KillTimer(hwnd_, id);  // a timer of the kind no longer shown
   }
 }
 
 void OsdWindow::Paint() {
-  if (!text_ || !display_.Visible()) return;
-  HDC dc = GetDC(text_);
+  HWND text = text_.hwnd();
+  if (!text || !display_.Visible()) return;
+  winui::WindowDC windowDc(text);
+  HDC dc = windowDc.Get();
   if (!dc) return;
-  HGDIOBJ oldFont = font_ ? SelectObject(dc, font_) : nullptr;
+  winui::Selection font(dc, font_.Get());
   int textWidth = 0;
   int textHeight = 0;
   for (const std::string& line : display_.Lines()) {
@@ -205,8 +153,8 @@ void OsdWindow::Paint() {
     textHeight = size.cy;
   }
   const OsdRect box = applets::OsdBoxPlacement(screenWidth_, screenHeight_, taskbarHeight_, textWidth);
-  if (!(box == placed_) || !IsWindowVisible(text_)) {
-    SetWindowPos(text_, HWND_TOPMOST, box.x, box.y, box.width, box.height,
+  if (!(box == placed_) || !IsWindowVisible(text)) {
+    SetWindowPos(text, HWND_TOPMOST, box.x, box.y, box.width, box.height,
                  SWP_SHOWWINDOW | SWP_NOACTIVATE);
     placed_ = box;
   }
@@ -218,20 +166,17 @@ void OsdWindow::Paint() {
   const auto& lines = display_.Lines();
   for (std::size_t i = 0; i < lines.size() && i < positions.size(); ++i)
     TextOutA(dc, positions[i].x, positions[i].y, lines[i].c_str(), static_cast<int>(lines[i].size()));
-  if (oldFont) SelectObject(dc, oldFont);
-  ReleaseDC(text_, dc);
 }
 
 void OsdWindow::OnClose() {
   // The box may have left traces on windows below it.
   RedrawWindow(nullptr, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-  DestroyWindow(main_);
+  Destroy();
 }
 
 void OsdWindow::OnDestroy() {
   StopTimers();
   DestroyTextWindow();
-  SetWindowLongPtrA(main_, GWLP_USERDATA, 0);
   PostQuitMessage(0);
 }
 

@@ -9,6 +9,8 @@
 
 #include "core/win32/system_clock.h"
 #include "osd/osd_model.h"
+#include "winui/gdi.h"
+#include "winui/window.h"
 
 namespace zuno::osd::win32 {
 
@@ -18,25 +20,21 @@ using applets::OsdRect;
 
 inline constexpr const char* kTextWindowClass = "ZunoOSDTEXT";
 
-class OsdWindow {
+class OsdWindow : public winui::Window {
  public:
   // `directory` is the installation directory with its trailing separator.
   OsdWindow(std::string directory, int taskbarHeight);
-  ~OsdWindow();
-  OsdWindow(const OsdWindow&) = delete;
-  OsdWindow& operator=(const OsdWindow&) = delete;
 
-  // Registers both window classes and creates the hidden main window.
+  // Creates the hidden main window; the text window comes with the first box.
   bool Create();
 
  private:
-  static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnTimer(UINT_PTR id) override;
+  void OnClose() override;
+  void OnDestroy() override;
 
   void OnShowRequest(WPARAM wParam, LPARAM lParam);
-  void OnTimer(UINT_PTR id);
-  void OnClose();
-  void OnDestroy();
 
   void Show(OsdKind kind, std::vector<std::string> lines);
   void CreateTextWindow();
@@ -50,12 +48,12 @@ class OsdWindow {
   int taskbarHeight_;
   zuno::win32::SystemClock clock_;
   OsdDisplay display_{clock_};
-  HWND main_ = nullptr;
-  HWND text_ = nullptr;
+  // Painted from the main window's timers; it handles nothing itself.
+  winui::Window text_;
   int screenWidth_ = 0;
   int screenHeight_ = 0;
   OsdRect placed_{};
-  HFONT font_ = nullptr;
+  winui::Font font_;
 };
 
 // Height of the taskbar window, 0 when there is none.

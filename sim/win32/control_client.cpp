@@ -1,19 +1,19 @@
-#include "control_client.h"
+#include "sim/win32/control_client.h"
 
 #include <windows.h>
 
 #include "core/win32/pipe_io.h"
-#include "core/win32/unique_handle.h"
+#include "winui/handles.h"
 
 namespace zuno::sim {
 
 std::optional<ControlAnswer> SendControlCommand(const std::string& line, int patienceMs) {
-  win32::UniqueHandle pipe;
+  winui::UniqueHandle pipe;
   // The emulator serves one command at a time and makes a new pipe for the next: retry
   // briefly while it is between two.
   const DWORD start = GetTickCount();
   for (;;) {
-    pipe = win32::UniqueHandle(
+    pipe = winui::UniqueHandle(
         CreateFileA(kControlPipePath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     if (pipe) break;
     DWORD error = GetLastError();

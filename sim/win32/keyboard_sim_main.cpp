@@ -17,17 +17,17 @@
 #include "core/win32/driver_pipe_server.h"
 #include "core/win32/pipe_io.h"
 #include "core/win32/system_clock.h"
-#include "core/win32/unique_handle.h"
 #include "sim/control_command.h"
 #include "sim/engine_driver.h"
 #include "sim/keyboard_engine.h"
 #include "sim/win32/control_client.h"
+#include "winui/handles.h"
 
 namespace {
 
 using namespace zuno;
 using sim::kControlPipePath;
-using win32::UniqueHandle;
+using winui::UniqueHandle;
 
 constexpr std::size_t kMaxCommandLength = 1024;
 
@@ -72,7 +72,7 @@ int RunEmulator(int version, int busy) {
   std::fflush(stdout);
 
   for (;;) {
-    UniqueHandle control(CreateNamedPipeA(kControlPipePath, PIPE_ACCESS_DUPLEX,
+    winui::UniqueHandle control(CreateNamedPipeA(kControlPipePath, PIPE_ACCESS_DUPLEX,
                                           PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 65536, 65536,
                                           0, nullptr));
     if (!control) {

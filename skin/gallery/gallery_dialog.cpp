@@ -6,7 +6,7 @@
 #include "skin/slider_model.h"
 #include "skin/spin_box_model.h"
 #include "skin/win32/bitmaps.h"
-#include "skin/win32/hover_help.h"
+#include "skin/win32/fonts.h"
 
 namespace zuno::skin::gallery {
 namespace {
@@ -18,121 +18,116 @@ RECT SpecRect(const char* spec) {
 
 }  // namespace
 
-GalleryDialog::~GalleryDialog() {
-  win32::SetHelpWindow(nullptr);
-  Destroy();
-}
-
-void GalleryDialog::CreateButton(win32::BitmapButton& button, const char* spec, int normal,
+bool GalleryDialog::CreateButton(win32::BitmapButton& button, const char* spec, int normal,
                                  int over, int down, int disabled, bool toggle) {
-  win32::CreateBitmapButton(hwnd_, button, spec, normal, over, down, disabled, toggle);
+  if (!win32::CreateBitmapButton(hwnd_, button, spec, normal, over, down, disabled, toggle, &help))
+    return false;
   OnClicked(button.hwnd(), [this, &button] { clicks.push_back(button.hwnd()); });
+  return true;
 }
 
-void GalleryDialog::CreateControls() {
+bool GalleryDialog::CreateControls() {
   // The gallery plays the application's main window: hover help comes here.
-  win32::SetHelpWindow(hwnd_);
+  help.SetTarget(hwnd_);
 
-  CreateButton(close, "BUTTON_EXIT,970,7,22,22,Close the gallery", kBmpCloseNormal, kBmpCloseOver,
-               kBmpCloseDown, kBmpCloseNormal, false);
+  bool made =
+      CreateButton(close, "BUTTON_EXIT,970,7,22,22,Close the gallery", kBmpCloseNormal,
+                   kBmpCloseOver, kBmpCloseDown, kBmpCloseNormal, false) &&
+      CreateButton(ok, "BUTTON_OK,20,70,55,28,Confirm the dialog", kBmpOkNormal, kBmpOkOver,
+                   kBmpOkDown, kBmpOkNormal, false) &&
+      CreateButton(cancel, "BUTTON_CANCEL,85,70,100,0,Leave the dialog without changes",
+                   kBmpCancelNormal, kBmpCancelOver, kBmpCancelDown, kBmpCancelNormal, false) &&
+      CreateButton(yes, "BUTTON_YES,175,70,60,28,Answer yes", kBmpYesNormal, kBmpYesOver,
+                   kBmpYesDown, kBmpYesNormal, false) &&
+      CreateButton(no, "BUTTON_NO,245,70,60,28,Answer no", kBmpNoNormal, kBmpNoOver, kBmpNoDown,
+                   kBmpNoNormal, false) &&
+      CreateButton(browse, "browser1,315,74,25,20,Browse for a program", kBmpBrowseNormal,
+                   kBmpBrowseOver, kBmpBrowseDown, kBmpBrowseDisabled, false) &&
+      CreateButton(disabledOk, "BUTTON_OK_OFF,350,70,55,28,A button that cannot be pressed now",
+                   kBmpOkNormal, kBmpOkOver, kBmpOkDown, kBmpOkNormal, false);
+  if (!made) return false;
   OnClicked(close.hwnd(), [this] { OnCancel(); });
-  CreateButton(ok, "BUTTON_OK,20,70,55,28,Confirm the dialog", kBmpOkNormal, kBmpOkOver, kBmpOkDown,
-               kBmpOkNormal, false);
-  CreateButton(cancel, "BUTTON_CANCEL,85,70,100,0,Leave the dialog without changes",
-               kBmpCancelNormal, kBmpCancelOver, kBmpCancelDown, kBmpCancelNormal, false);
-  CreateButton(yes, "BUTTON_YES,175,70,60,28,Answer yes", kBmpYesNormal, kBmpYesOver, kBmpYesDown,
-               kBmpYesNormal, false);
-  CreateButton(no, "BUTTON_NO,245,70,60,28,Answer no", kBmpNoNormal, kBmpNoOver, kBmpNoDown,
-               kBmpNoNormal, false);
-  CreateButton(browse, "browser1,315,74,25,20,Browse for a program", kBmpBrowseNormal,
-               kBmpBrowseOver, kBmpBrowseDown, kBmpBrowseDisabled, false);
-  CreateButton(disabledOk, "BUTTON_OK_OFF,350,70,55,28,A button that cannot be pressed now",
-               kBmpOkNormal, kBmpOkOver, kBmpOkDown, kBmpOkNormal, false);
   EnableWindow(disabledOk.hwnd(), FALSE);
 
-  CreateButton(delayCheck, "BUTTON_Delay_ON_OFF,20,140,16,16,Record the delays between keys",
-               kBmpCheckNormal, kBmpCheckOver, kBmpCheckChecked, kBmpCheckNormal, true);
-  CreateButton(ctrlCheck, "Ctrl,110,140,16,16,Hold Ctrl with the key", kBmpCheckNormal,
-               kBmpCheckOver, kBmpCheckChecked, kBmpCheckDisabled, true);
-  CreateButton(disabledCheck, "Disabled,200,140,16,16,", kBmpCheckNormal, kBmpCheckOver,
-               kBmpCheckChecked, kBmpCheckDisabled, true);
+  made = CreateButton(delayCheck, "BUTTON_Delay_ON_OFF,20,140,16,16,Record the delays between keys",
+                      kBmpCheckNormal, kBmpCheckOver, kBmpCheckChecked, kBmpCheckNormal, true) &&
+         CreateButton(ctrlCheck, "Ctrl,110,140,16,16,Hold Ctrl with the key", kBmpCheckNormal,
+                      kBmpCheckOver, kBmpCheckChecked, kBmpCheckDisabled, true) &&
+         CreateButton(disabledCheck, "Disabled,200,140,16,16,", kBmpCheckNormal, kBmpCheckOver,
+                      kBmpCheckChecked, kBmpCheckDisabled, true) &&
+         CreateButton(slowRadio, "Slow,20,172,20,20,Cycle the LCD lines slowly", kBmpRadioNormal,
+                      kBmpRadioOver, kBmpRadioChecked, kBmpRadioNormal, false) &&
+         CreateButton(fastRadio, "Fast,110,172,20,20,Cycle the LCD lines fast", kBmpRadioNormal,
+                      kBmpRadioOver, kBmpRadioChecked, kBmpRadioNormal, false);
+  if (!made) return false;
   disabledCheck.SetCheck(true);
   EnableWindow(disabledCheck.hwnd(), FALSE);
-  CreateButton(slowRadio, "Slow,20,172,20,20,Cycle the LCD lines slowly", kBmpRadioNormal,
-               kBmpRadioOver, kBmpRadioChecked, kBmpRadioNormal, false);
-  CreateButton(fastRadio, "Fast,110,172,20,20,Cycle the LCD lines fast", kBmpRadioNormal,
-               kBmpRadioOver, kBmpRadioChecked, kBmpRadioNormal, false);
   slowRadio.SetCheck(true);
   OnClicked(slowRadio.hwnd(), [this] { SelectRadio(slowRadio); });
   OnClicked(fastRadio.hwnd(), [this] { SelectRadio(fastRadio); });
 
-  constexpr const char* kLogoSpec = "logo-light,20,230,200,20,Adjust logo brightness";
-  const RECT logo = SpecRect(kLogoSpec);
-  logoSlider.Create(kBmpSliderThumbSmall, logo, hwnd_, kLogoSliderId);
-  logoSlider.SetTrackPicture(logo.left, logo.top, logo.right, logo.bottom, background());
-  logoSlider.SetHelpText(ParseControlSpec(kLogoSpec).tip);
-  logoSlider.SetRange(0, 5);
-  logoSlider.SetSnap(true);
-
-  constexpr const char* kSavingSpec =
-      "Key-Light Energy Saving,20,268,264,25,Automatically dim key lighting to 50%";
-  const RECT saving = SpecRect(kSavingSpec);
-  savingSlider.Create(kBmpSliderThumbLarge, saving, hwnd_, kSavingSliderId);
-  savingSlider.SetTrackPicture(saving.left, saving.top, saving.right, saving.bottom, background());
-  savingSlider.SetHelpText(ParseControlSpec(kSavingSpec).tip);
-  savingSlider.SetRange(50, 150);
+  made = win32::CreateSlider(hwnd_, logoSlider, "logo-light,20,230,200,20,Adjust logo brightness",
+                             kLogoSliderId, {kBmpSliderThumbSmall, 0, 5, true, background(), &help}) &&
+         win32::CreateSlider(hwnd_, savingSlider,
+                             "Key-Light Energy Saving,20,268,264,25,Automatically dim key lighting to 50%",
+                             kSavingSliderId, {kBmpSliderThumbLarge, 50, 150, false, background(), &help});
+  if (!made) return false;
   savingSlider.SetValue(50);
 
-  savingBox.Create(SpecRect("Key-Light Energy Saving,300,271,50,19,"), hwnd_, kSavingBoxId);
   const int spinIds[4] = {kBmpSpinNormal, kBmpSpinOver, kBmpSpinDown, kBmpSpinDisabled};
   for (int i = 0; i < 4; ++i) spinPages_[i] = win32::LoadBitmapResource(spinIds[i]);
   const SIZE spinSize = win32::BitmapSize(spinPages_[0].Get());
-  savingBox.SetPictures(0, 0, spinSize.cx, spinSize.cy, spinPages_[0].Get(), spinPages_[1].Get(),
-                        spinPages_[2].Get(), spinPages_[3].Get());
-  savingBox.SetDecimal(true);
-  savingBox.SetRange(50, 150);
-  savingBox.SetValue(50);
-  savingBox.SetHelpText("Minutes before the key lighting dims");
+  win32::SpinBoxOptions spin;
+  spin.pictures = {spinPages_[0].Get(), spinPages_[1].Get(), spinPages_[2].Get(), spinPages_[3].Get()};
+  spin.picture = {0, 0, spinSize.cx, spinSize.cy};
+  spin.minimum = 50;
+  spin.maximum = 150;
+  spin.decimal = true;
+  spin.help = &help;
+  if (!win32::CreateSpinBox(hwnd_, savingBox,
+                            "Key-Light Energy Saving,300,271,50,19,Minutes before the key lighting dims",
+                            kSavingBoxId, spin))
+    return false;
 
-  numberEdit.Create(WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, SpecRect("Number,20,357,120,16,"),
-                    hwnd_, 501);
-  numberEdit.SetNumeric(true);
-  numberEdit.SetColours(0xFFFFFF, 0x000000);
-  numberEdit.ApplyFont();
-  nameEdit.Create(WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, SpecRect("Name,160,357,200,16,"), hwnd_,
-                  502);
-  nameEdit.ApplyFont();
-  SendMessageA(nameEdit.hwnd(), EM_LIMITTEXT, 20, 0);
+  win32::EditOptions number;
+  number.numeric = true;
+  number.text = 0xFFFFFF;
+  number.background = 0x000000;
+  win32::EditOptions name;
+  name.limit = 20;
+  if (!win32::CreateEdit(hwnd_, numberEdit, "Number,20,357,120,16,", 501, number) ||
+      !win32::CreateEdit(hwnd_, nameEdit, "Name,160,357,200,16,", 502, name))
+    return false;
   SetWindowTextA(nameEdit.hwnd(), "Layer 1");
 
-  constexpr const char* kLabelSpec =
-      "Profile 1 name,20,410,152,21,Profile assigned to profile slot #1";
-  profileLabel.Create(SpecRect(kLabelSpec), hwnd_);
+  if (!win32::CreateLabel(hwnd_, profileLabel,
+                          "Profile 1 name,20,410,152,21,Profile assigned to profile slot #1", &help) ||
+      !win32::CreateLabel(hwnd_, compactLabel,
+                          "Profile 2 name,180,410,152,21,Profile assigned to profile slot #2", &help))
+    return false;
   profileLabel.SetText("Default1", true);
-  profileLabel.SetHelpText(ParseControlSpec(kLabelSpec).tip);
-  compactLabel.Create(SpecRect("Profile 2 name,180,410,152,21,Profile assigned to slot #2"), hwnd_);
   compactLabel.SetCompact(true);
   compactLabel.SetText("Default2 (compact)", false);
-  compactLabel.SetHelpText("Profile assigned to profile slot #2");
 
-  stateImage.Create(SpecRect("State,350,412,16,16,"), hwnd_, 0);
   {
-    win32::Bitmap pictures[3] = {win32::LoadBitmapResource(kBmpCheckNormal),
-                                 win32::LoadBitmapResource(kBmpCheckOver),
-                                 win32::LoadBitmapResource(kBmpCheckChecked)};
+    // The state image's three pictures, placed where its spec puts it.
+    const winui::Bitmap pictures[3] = {win32::LoadBitmapResource(kBmpCheckNormal),
+                                       win32::LoadBitmapResource(kBmpCheckOver),
+                                       win32::LoadBitmapResource(kBmpCheckChecked)};
+    if (!stateImage.Create(SpecRect("State,350,412,16,16,"), hwnd_, 0)) return false;
     stateImage.SetPictures(0, 0, 16, 16, pictures[0].Get(), pictures[1].Get(), pictures[2].Get());
   }
-  CreateButton(stateButton, "Next state,20,445,160,18,Show the state image's next state",
-               kCaptionNormal, kCaptionOver, kCaptionDown, kCaptionNormal, false);
+  made = CreateButton(stateButton, "Next state,20,445,160,18,Show the state image's next state",
+                      kCaptionNormal, kCaptionOver, kCaptionDown, kCaptionNormal, false) &&
+         CreateButton(menuButton, "Menu,200,445,160,18,Open a skinned popup menu", kCaptionNormal,
+                      kCaptionOver, kCaptionDown, kCaptionNormal, false) &&
+         CreateButton(messageButton, "Message,20,470,160,18,Open a modal message dialog",
+                      kCaptionNormal, kCaptionOver, kCaptionDown, kCaptionNormal, false);
+  if (!made) return false;
   stateButton.SetCaption("Next state");
   OnClicked(stateButton.hwnd(), [this] { stateImage.SetState((stateImage.state() + 1) % 3); });
-  CreateButton(menuButton, "Menu,200,445,160,18,Open a skinned popup menu", kCaptionNormal,
-               kCaptionOver, kCaptionDown, kCaptionNormal, false);
   menuButton.SetCaption("Open menu");
   OnClicked(menuButton.hwnd(), [this] { OpenMenu(); });
-
-  CreateButton(messageButton, "Message,20,470,160,18,Open a modal message dialog", kCaptionNormal,
-               kCaptionOver, kCaptionDown, kCaptionNormal, false);
   messageButton.SetCaption("Message");
   OnClicked(messageButton.hwnd(), [this] { OpenMessage(); });
 
@@ -141,43 +136,51 @@ void GalleryDialog::CreateControls() {
   menu.AppendItem(kMenuSecond, "CPU Load", nullptr, 0);
   menu.AppendItem(kMenuSeparatorId, "", nullptr, 0);
   menu.AppendItem(kMenuHighlighted, "Profile/Layer", nullptr, kMenuStateHighlighted);
+  menu.AppendItem(0, "", nullptr, 0);  // a separator as the application writes them
   menu.AppendItem(kHiddenItemId, "hidden", nullptr, 0);
   menu.AppendItem(kMenuNested + 1, "More", submenu.handle(), 0);
   menu.SetMenuWidth(menu.model().menuWidth() + 24);
 
   win32::LoadScrollSkin(scrollSkin_);
-  scrollBar.Create(WS_VISIBLE | SBS_VERT, SpecRect("Scroll,470,70,20,327,"), hwnd_, kScrollBarId);
+  if (!scrollBar.Create(WS_VISIBLE | SBS_VERT, SpecRect("Scroll,470,70,20,327,"), hwnd_, kScrollBarId))
+    return false;
   scrollBar.SetSkin(scrollSkin_.skin);
   SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 19, 0, 0};
   SendMessageA(scrollBar.hwnd(), SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&info));
 
-  grid.Create(SpecRect("Timeline,500,70,479,327,"), hwnd_, 130, scrollSkin_.skin, nullptr);
+  if (!grid.Create(SpecRect("Timeline,500,70,479,327,"), hwnd_, 130, scrollSkin_.skin, nullptr))
+    return false;
   const TimelineBar bars[] = {{0x04, 0, 400}, {0x05, 250, 900}, {0x06, 1500, 3000}, {-1, 600, 700}};
   grid.SetBars(bars);
-  CreateButton(zoomInButton, "Zoom in,500,410,160,18,Show a shorter time span", kCaptionNormal,
-               kCaptionOver, kCaptionDown, kCaptionNormal, false);
+  made = CreateButton(zoomInButton, "Zoom in,500,410,160,18,Show a shorter time span",
+                      kCaptionNormal, kCaptionOver, kCaptionDown, kCaptionNormal, false) &&
+         CreateButton(zoomOutButton, "Zoom out,670,410,160,18,Show a longer time span",
+                      kCaptionNormal, kCaptionOver, kCaptionDown, kCaptionNormal, false) &&
+         CreateButton(addBarButton, "Add bar,500,435,160,18,Add a key press", kCaptionNormal,
+                      kCaptionOver, kCaptionDown, kCaptionNormal, false) &&
+         CreateButton(deleteBarButton, "Delete bar,670,435,160,18,Delete the selected key press",
+                      kCaptionNormal, kCaptionOver, kCaptionDown, kCaptionNormal, false);
+  if (!made) return false;
   zoomInButton.SetCaption("Zoom in");
   OnClicked(zoomInButton.hwnd(), [this] { grid.ZoomIn(); });
-  CreateButton(zoomOutButton, "Zoom out,670,410,160,18,Show a longer time span", kCaptionNormal,
-               kCaptionOver, kCaptionDown, kCaptionNormal, false);
   zoomOutButton.SetCaption("Zoom out");
   OnClicked(zoomOutButton.hwnd(), [this] { grid.ZoomOut(); });
-  CreateButton(addBarButton, "Add bar,500,435,160,18,Add a key press", kCaptionNormal, kCaptionOver,
-               kCaptionDown, kCaptionNormal, false);
   addBarButton.SetCaption("Add bar");
   OnClicked(addBarButton.hwnd(), [this] { grid.AddBar(); });
-  CreateButton(deleteBarButton, "Delete bar,670,435,160,18,Delete the selected key press",
-               kCaptionNormal, kCaptionOver, kCaptionDown, kCaptionNormal, false);
   deleteBarButton.SetCaption("Delete bar");
   OnClicked(deleteBarButton.hwnd(), [this] { grid.DeleteSelectedBar(); });
 
-  helpBar.Create({20, 568, 580, 588}, hwnd_);
+  if (!list.Create(hwnd_, SpecRect("Events,720,474,259,80,"))) return false;
+  for (const char* event : {"A down", "A up", "Delay 100 ms", "B down", "B up", "Left click"})
+    SendMessageA(list.hwnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(event));
+
+  if (!helpBar.Create({20, 568, 580, 588}, hwnd_)) return false;
 
   // The main window places its pages; this one sits below the menu button.
-  if (page.CreateModeless(hwnd_)) {
-    SetWindowPos(page.hwnd(), nullptr, 200, 475, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    ShowWindow(page.hwnd(), SW_SHOW);
-  }
+  if (!page.CreateModeless(hwnd_)) return false;
+  SetWindowPos(page.hwnd(), nullptr, 200, 475, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ShowWindow(page.hwnd(), SW_SHOW);
+  return true;
 }
 
 void GalleryDialog::SelectRadio(win32::BitmapButton& chosen) {
@@ -189,10 +192,9 @@ void GalleryDialog::SelectRadio(win32::BitmapButton& chosen) {
 unsigned GalleryDialog::OpenMenu() {
   RECT r;
   GetWindowRect(menuButton.hwnd(), &r);
-  lastMenuCommand = menu.TrackPopup(hwnd_, r.left, r.bottom);
-  if (lastMenuCommand) menuButton.SetCaption(menu.ItemText(lastMenuCommand));
+  const unsigned chosen = menu.TrackPopup(hwnd_, r.left, r.bottom);
   InvalidateRect(menuButton.hwnd(), nullptr, FALSE);
-  return lastMenuCommand;
+  return chosen;
 }
 
 INT_PTR GalleryDialog::OpenMessage() { return message.RunModal(hwnd_); }
@@ -201,22 +203,115 @@ void GalleryDialog::Note(UINT message, WPARAM wParam, LPARAM lParam) {
   notices.push_back({message, wParam, lParam, GetTickCount()});
 }
 
-LRESULT GalleryDialog::OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  Note(message, wParam, lParam);
-  switch (message) {
-    case UM_QUICK_HELP:
-      helpBar.SetText(win32::CurrentHelpText());
-      return 0;
-    case UM_SLIDER_CHANGED:
-      // The slider and the box show one setting.
-      if (static_cast<int>(lParam) == kSavingSliderId) savingBox.SetValue(static_cast<int>(wParam));
-      return 0;
-    case UM_SPIN_CHANGED:
-      savingSlider.SetValue(static_cast<int>(wParam));
-      return 0;
-    default:
-      return 0;
+void GalleryDialog::OnPaintFace(HDC dc) {
+  winui::Font font = win32::MakeFont(win32::kSkinFace, 14, 0, FW_BOLD);
+  winui::Selection selection(dc, font.Get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, 0xFFBF44);
+  RECT line{600, 12, 950, 30};
+  DrawTextA(dc, faceText.c_str(), static_cast<int>(faceText.size()), &line,
+            DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+}
+
+bool GalleryDialog::OnKeyBeforeDialog(UINT key, HWND) {
+  if (key != VK_ESCAPE && key != VK_RETURN) return false;
+  Note(WM_KEYDOWN, key, 0);
+  return true;
+}
+
+void GalleryDialog::OnCommand(int id, int code, HWND control) {
+  if (!control && code == 0 && !menu.ItemText(static_cast<unsigned>(id)).empty()) {
+    // The popup menu's choice, delivered as a menu command.
+    Note(WM_COMMAND, static_cast<WPARAM>(id), 0);
+    lastMenuCommand = static_cast<unsigned>(id);
+    menuButton.SetCaption(menu.ItemText(lastMenuCommand));
+    InvalidateRect(menuButton.hwnd(), nullptr, FALSE);
+    return;
   }
+  SkinnedDialog::OnCommand(id, code, control);
+}
+
+void GalleryDialog::OnSliderChanged(int id, int value) {
+  Note(UM_SLIDER_CHANGED, static_cast<WPARAM>(value), id);
+  // The slider and the box show one setting.
+  if (id == kSavingSliderId) savingBox.SetValue(value);
+}
+
+void GalleryDialog::OnSpinChanged(int id, int value) {
+  Note(UM_SPIN_CHANGED, static_cast<WPARAM>(value), id);
+  savingSlider.SetValue(value);
+}
+
+void GalleryDialog::OnControlHover(bool entering, int helpId) {
+  Note(UM_CONTROL_HOVER, entering ? 1 : 0, helpId);
+}
+
+void GalleryDialog::OnQuickHelp(bool entering) {
+  Note(UM_QUICK_HELP, entering ? 1 : 0, 0);
+  helpBar.SetText(help.text());
+}
+
+void GalleryDialog::OnEditEnter() { Note(UM_EDIT_ENTER, 13, 0); }
+
+void GalleryDialog::OnEditKillFocus() { Note(win32::BitmapEdit::KillFocusMessage(), 0, 0); }
+
+LRESULT GalleryDialog::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  Note(message, wParam, lParam);
+  return 0;
+}
+
+bool GalleryDialog::OnMeasureItem(int controlId, MEASUREITEMSTRUCT& item) {
+  if (controlId != kListId) return false;
+  Note(WM_MEASUREITEM, static_cast<WPARAM>(controlId), 0);
+  item.itemHeight = kListItemHeight;
+  return true;
+}
+
+bool GalleryDialog::OnDrawItem(int controlId, const DRAWITEMSTRUCT& item) {
+  if (controlId != kListId || item.itemID == static_cast<UINT>(-1)) return false;
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  winui::Brush fill(CreateSolidBrush(selected ? 0xDEA035 : 0x000000));
+  RECT r = item.rcItem;
+  FillRect(item.hDC, &r, fill.Get());
+  char text[64] = {};
+  const LRESULT length = SendMessageA(item.hwndItem, LB_GETTEXTLEN, item.itemID, 0);
+  if (length > 0 && length < static_cast<LRESULT>(sizeof text))
+    SendMessageA(item.hwndItem, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(text));
+  SetBkMode(item.hDC, TRANSPARENT);
+  SetTextColor(item.hDC, 0xFFFFFF);
+  r.left += 4;
+  DrawTextA(item.hDC, text, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  return true;
+}
+
+bool GalleryList::Create(HWND parent, const RECT& rect) {
+  return CreateControl("LISTBOX",
+                       WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY |
+                           LBS_NOINTEGRALHEIGHT,
+                       0, parent, rect, kListId);
+}
+
+void GalleryList::Note(UINT message, WPARAM wParam, LPARAM lParam) {
+  notices_.push_back({message, wParam, lParam, GetTickCount()});
+}
+
+void GalleryList::OnRightButtonDown(POINT point, UINT keys) {
+  Note(WM_RBUTTONDOWN, keys, MAKELPARAM(point.x, point.y));
+  Default();
+}
+
+void GalleryList::OnContextMenu(HWND window, POINT screen) {
+  Note(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), MAKELPARAM(screen.x, screen.y));
+}
+
+void GalleryList::OnMouseWheel(int delta, UINT keys, POINT) {
+  Note(WM_MOUSEWHEEL, keys, delta);
+  Default();
+}
+
+void GalleryList::OnChar(UINT character) {
+  Note(WM_CHAR, character, 0);
+  Default();
 }
 
 void GalleryDialog::OnScroll(bool vertical, int code, int position, HWND bar) {
@@ -248,14 +343,6 @@ void GalleryDialog::OnScroll(bool vertical, int code, int position, HWND bar) {
   }
   SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, pos, 0};
   SendMessageA(bar, SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&info));
-}
-
-bool GalleryDialog::OnMeasureMenuItem(MEASUREITEMSTRUCT* item) {
-  return win32::SkinMenu::Measure(item) || Default() != 0;
-}
-
-bool GalleryDialog::OnDrawMenuItem(const DRAWITEMSTRUCT* item) {
-  return win32::SkinMenu::Draw(item) || Default() != 0;
 }
 
 }  // namespace zuno::skin::gallery

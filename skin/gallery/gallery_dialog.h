@@ -6,12 +6,14 @@
 #include <windows.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "skin/gallery/message_dialog.h"
 #include "skin/win32/bitmap_button.h"
 #include "skin/win32/bitmap_edit.h"
 #include "skin/win32/display_controls.h"
+#include "skin/win32/hover_help.h"
 #include "skin/win32/skin_menu.h"
 #include "skin/win32/skin_scroll_bar.h"
 #include "skin/win32/skinned_dialog.h"
@@ -38,6 +40,8 @@ inline constexpr int kLogoSliderId = 300;
 inline constexpr int kSavingSliderId = 303;
 inline constexpr int kSavingBoxId = 303;
 inline constexpr int kScrollBarId = 120;
+inline constexpr int kListId = 140;
+inline constexpr int kListItemHeight = 16;
 
 // Menu commands of the gallery's popup menu.
 inline constexpr unsigned kMenuFirst = 1000;
@@ -53,10 +57,28 @@ struct Notice {
   DWORD time;  // GetTickCount when it arrived
 };
 
+// An owner-drawn list box as the macro lists use one: the gallery measures and draws its
+// items (routed by the list's identifier); the list's own right-button, context-menu, wheel
+// and character messages reach its handlers, which tell the gallery.
+class GalleryList : public winui::Window {
+ public:
+  explicit GalleryList(std::vector<Notice>& notices) : notices_(notices) {}
+  bool Create(HWND parent, const RECT& rect);
+
+ protected:
+  void OnRightButtonDown(POINT point, UINT keys) override;
+  void OnContextMenu(HWND window, POINT screen) override;
+  void OnMouseWheel(int delta, UINT keys, POINT screen) override;
+  void OnChar(UINT character) override;
+
+ private:
+  void Note(UINT message, WPARAM wParam, LPARAM lParam);
+  std::vector<Notice>& notices_;
+};
+
 class GalleryDialog : public win32::SkinnedDialog {
  public:
   GalleryDialog() : SkinnedDialog(kGalleryMask, kGalleryFace) {}
-  ~GalleryDialog() override;
 
   std::vector<Notice> notices;
   // Clicks routed to the buttons' actions, one entry per click command.
@@ -77,30 +99,47 @@ class GalleryDialog : public win32::SkinnedDialog {
   win32::QuickHelpBar helpBar;
   win32::SkinScrollBar scrollBar;
   win32::TimelineGrid grid;
-  win32::SkinMenu menu;
   win32::SkinMenu submenu;
+  win32::SkinMenu menu;
+  GalleryList list{notices};
+  // The application-wide hover help: the gallery plays the main window.
+  win32::HoverHelp help;
+  // The command last delivered by the popup menu.
   unsigned lastMenuCommand = 0;
+  // Drawn over the face, as a dialog draws its variable texts.
+  std::string faceText = "winui gallery";
 
-  // Opens the popup menu under its button; returns the chosen command.
+  // Opens the popup menu under its button; returns the chosen command, which also arrives
+  // as a command message.
   unsigned OpenMenu();
   // Runs the message dialog modally; returns how it ended (IDOK or IDCANCEL).
   INT_PTR OpenMessage();
 
  protected:
-  void CreateControls() override;
-  LRESULT OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool CreateControls() override;
+  void OnPaintFace(HDC dc) override;
+  // Escape and Enter never close the gallery, as in the application's main window.
+  bool OnKeyBeforeDialog(UINT key, HWND target) override;
+  void OnCommand(int id, int code, HWND control) override;
   void OnScroll(bool vertical, int code, int position, HWND bar) override;
-  bool OnMeasureMenuItem(MEASUREITEMSTRUCT* item) override;
-  bool OnDrawMenuItem(const DRAWITEMSTRUCT* item) override;
+  bool OnMeasureItem(int controlId, MEASUREITEMSTRUCT& item) override;
+  bool OnDrawItem(int controlId, const DRAWITEMSTRUCT& item) override;
+  void OnSliderChanged(int id, int value) override;
+  void OnSpinChanged(int id, int value) override;
+  void OnControlHover(bool entering, int helpId) override;
+  void OnQuickHelp(bool entering) override;
+  void OnEditEnter() override;
+  void OnEditKillFocus() override;
+  LRESULT OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   void Note(UINT message, WPARAM wParam, LPARAM lParam);
-  void CreateButton(win32::BitmapButton& button, const char* spec, int normal, int over, int down,
+  bool CreateButton(win32::BitmapButton& button, const char* spec, int normal, int over, int down,
                     int disabled, bool toggle);
   void SelectRadio(win32::BitmapButton& chosen);
 
   win32::LoadedScrollSkin scrollSkin_;
-  win32::Bitmap spinPages_[4];
+  winui::Bitmap spinPages_[4];
 };
 
 }  // namespace zuno::skin::gallery

@@ -2,6 +2,8 @@
 // texts, OK, Cancel and the close button, which acts like Cancel.
 #pragma once
 
+#include <string>
+
 #include "skin/win32/bitmap_button.h"
 #include "skin/win32/skinned_dialog.h"
 
@@ -14,9 +16,12 @@ class MessageDialog : public win32::SkinnedDialog {
   MessageDialog();
 
   win32::BitmapButton ok, cancel, close;
+  // The question shown over the face.
+  std::string text;
 
  protected:
-  void CreateControls() override;
+  bool CreateControls() override;
+  void OnPaintFace(HDC dc) override;
 };
 
 }  // namespace zuno::skin::gallery

@@ -37,6 +37,25 @@ TEST(SkinMenu, ItemsKindsAndLookups) {
   EXPECT_EQ(menu.ItemState(99), -1);
 }
 
+TEST(SkinMenu, SeparatorsByIdentifier2048OrByIdentifier0WithoutText) {
+  struct Case {
+    unsigned identifier;
+    const char* text;
+    bool submenu;
+    MenuItemKind kind;
+  };
+  const Case cases[] = {
+      {kMenuSeparatorId, "", false, MenuItemKind::kSeparator},
+      {kMenuSeparatorId, "text", false, MenuItemKind::kSeparator},
+      {0, "", false, MenuItemKind::kSeparator},
+      {0, "Zero", false, MenuItemKind::kItem},
+      {0, "", true, MenuItemKind::kSubmenu},
+      {1030, "", false, MenuItemKind::kItem},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MenuItemKindOf(c.identifier, c.text, c.submenu), c.kind) << c.identifier << c.text;
+}
+
 TEST(SkinMenu, MeasuringAndColours) {
   SkinMenuModel menu;
   menu.AppendItem(40, "Item", false, 0);

@@ -3,7 +3,6 @@
 #include "skin/control_spec.h"
 #include "skin/win32/bitmaps.h"
 #include "skin/win32/fonts.h"
-#include "skin/win32/hover_help.h"
 
 namespace zuno::skin::win32 {
 
@@ -26,7 +25,7 @@ void BitmapButton::SetBitmaps(HBITMAP normal, HBITMAP over, HBITMAP down, HBITMA
 void BitmapButton::SetBitmapsFromPages(int left, int top, int right, int bottom, HBITMAP pageNormal,
                                        HBITMAP pageOver, HBITMAP pageDown, HBITMAP pageDisabled) {
   SetBitmaps(nullptr, nullptr, nullptr, nullptr);
-  WindowDC dc(hwnd_);
+  winui::WindowDC dc(hwnd_);
   CutBitmap(dc.Get(), normal_, pageNormal, left, top, right, bottom);
   CutBitmap(dc.Get(), over_, pageOver, left, top, right, bottom);
   CutBitmap(dc.Get(), down_, pageDown, left, top, right, bottom);
@@ -55,7 +54,8 @@ HBITMAP BitmapButton::ImageFor(ButtonImage image) const {
   return normal_.Get();
 }
 
-bool BitmapButton::OnReflectedDrawItem(const DRAWITEMSTRUCT* item) {
+bool BitmapButton::OnReflectedDrawItem(const DRAWITEMSTRUCT& drawn) {
+  const DRAWITEMSTRUCT* item = &drawn;
   const bool pressed = (item->itemState & ODS_SELECTED) != 0;
   const bool disabled = (item->itemState & ODS_DISABLED) != 0;
   HBITMAP image = ImageFor(state_.Image(pressed, disabled));
@@ -65,15 +65,15 @@ bool BitmapButton::OnReflectedDrawItem(const DRAWITEMSTRUCT* item) {
   const int height = client.bottom - client.top;
   if (caption_.empty()) {
     if (!image) return true;
-    MemoryDC source(item->hDC);
-    Selection selection(source.Get(), image);
+    winui::MemoryDC source(item->hDC);
+    winui::Selection selection(source.Get(), image);
     BitBlt(item->hDC, 0, 0, width, height, source.Get(), 0, 0, SRCCOPY);
     return true;
   }
-  MemoryCanvas canvas(item->hDC, width, height);
+  winui::MemoryCanvas canvas(item->hDC, width, height);
   DrawBitmap(canvas.Get(), image, 0, 0);
-  Font font = MakeFont(kSkinFace, 14, 0, FW_NORMAL);
-  Selection fontSelection(canvas.Get(), font.Get());
+  winui::Font font = MakeFont(kSkinFace, 14, 0, FW_NORMAL);
+  winui::Selection fontSelection(canvas.Get(), font.Get());
   SetBkMode(canvas.Get(), TRANSPARENT);
   SetTextColor(canvas.Get(), 0xE0E0E0);
   SIZE text{};
@@ -85,9 +85,9 @@ bool BitmapButton::OnReflectedDrawItem(const DRAWITEMSTRUCT* item) {
 }
 
 void BitmapButton::Notify(bool entering) {
-  if (quickHelp) SetCurrentHelpText(helpText_);
+  if (hoverHelp_) hoverHelp_->SetText(helpText_);
   PostMessageA(GetParent(hwnd_), UM_CONTROL_HOVER, entering ? 1 : 0, helpId);
-  if (quickHelp) PostQuickHelp(entering);
+  if (hoverHelp_) hoverHelp_->Post(entering);
 }
 
 void BitmapButton::Carry(const HoverActions& actions) {
@@ -144,24 +144,54 @@ void BitmapButton::OnLeftButtonUp(POINT, UINT) {
                reinterpret_cast<LPARAM>(hwnd_));
 }
 
-int CreateBitmapButton(HWND parent, BitmapButton& button, std::string_view spec, int normalId,
-                       int overId, int downId, int disabledId, bool toggle) {
-  Bitmap normal = LoadBitmapResource(normalId);
-  Bitmap over = LoadBitmapResource(overId);
-  Bitmap down = LoadBitmapResource(downId);
-  Bitmap disabled = LoadBitmapResource(disabledId);
+namespace {
+
+// A push button made owner-drawn by `button`, at the rectangle.
+bool MakeButtonWindow(HWND parent, BitmapButton& button, const Rect& r, int id) {
+  HWND window = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, r.left,
+                                r.top, r.right - r.left, r.bottom - r.top, parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                GetModuleHandleA(nullptr), nullptr);
+  if (!window) return false;
+  if (button.AttachButton(window)) return true;
+  DestroyWindow(window);
+  return false;
+}
+
+}  // namespace
+
+bool CreateBitmapButton(HWND parent, BitmapButton& button, std::string_view spec, int normalId,
+                        int overId, int downId, int disabledId, bool toggle, HoverHelp* help,
+                        int id) {
+  winui::Bitmap normal = LoadBitmapResource(normalId);
+  if (!normal) return false;
+  winui::Bitmap over = LoadBitmapResource(overId);
+  winui::Bitmap down = LoadBitmapResource(downId);
+  winui::Bitmap disabled = LoadBitmapResource(disabledId);
   const ControlSpec parsed = ParseControlSpec(spec);
   const SIZE size = BitmapSize(normal.Get());
-  const Rect r = BitmapButtonRect(parsed, size.cx, size.cy);
-  HWND window = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, r.left,
-                                r.top, r.right - r.left, r.bottom - r.top, parent, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
-  if (window) button.AttachButton(window);
+  if (!MakeButtonWindow(parent, button, BitmapButtonRect(parsed, size.cx, size.cy), id))
+    return false;
   button.SetBitmaps(normal.Release(), over.Release(), down.Release(), disabled.Release());
   button.SetCheck(false);
   button.SetHelpText(parsed.tip);
   button.SetToggleMode(toggle);
-  return 1;
+  button.SetHoverHelp(help);
+  return true;
+}
+
+bool CreatePageButton(HWND parent, BitmapButton& button, std::string_view spec,
+                      const PagePictures& pages, bool toggle, HoverHelp* help, int id) {
+  const ControlSpec parsed = ParseControlSpec(spec);
+  const Rect& r = parsed.rect;
+  if (!MakeButtonWindow(parent, button, r, id)) return false;
+  button.SetBitmapsFromPages(r.left, r.top, r.right, r.bottom, pages.normal, pages.over,
+                             pages.down, pages.disabled);
+  button.SetCheck(false);
+  button.SetHelpText(parsed.tip);
+  button.SetToggleMode(toggle);
+  button.SetHoverHelp(help);
+  return true;
 }
 
 }  // namespace zuno::skin::win32

@@ -9,12 +9,13 @@
 #include <string_view>
 
 #include "skin/bitmap_button_model.h"
-#include "skin/win32/gdi.h"
-#include "skin/win32/window.h"
+#include "skin/win32/hover_help.h"
+#include "winui/gdi.h"
+#include "winui/window.h"
 
 namespace zuno::skin::win32 {
 
-class BitmapButton : public Window {
+class BitmapButton : public winui::Window {
  public:
   // Takes ownership of the four images, deleting those held so far.
   void SetBitmaps(HBITMAP normal, HBITMAP over, HBITMAP down, HBITMAP disabled);
@@ -33,15 +34,15 @@ class BitmapButton : public Window {
   const std::string& helpText() const { return helpText_; }
   // Sent with `UM_CONTROL_HOVER` so that the owner can tell which control is hovered.
   int helpId = 0;
-  // Whether hovering feeds the application's help bar (`UM_QUICK_HELP`); the firmware
-  // updater's buttons post only `UM_CONTROL_HOVER`.
-  bool quickHelp = true;
+  // The application's hover help, fed while the pointer is over the button; without one
+  // (the firmware updater) the button posts only `UM_CONTROL_HOVER`.
+  void SetHoverHelp(HoverHelp* help) { hoverHelp_ = help; }
 
   // Makes the button the owner-drawn control it is meant to be.
   bool AttachButton(HWND button);
 
  protected:
-  bool OnReflectedDrawItem(const DRAWITEMSTRUCT* item) override;
+  bool OnReflectedDrawItem(const DRAWITEMSTRUCT& item) override;
   bool OnEraseBackground(HDC) override { return true; }
   void OnMouseMove(POINT point, UINT keys) override;
   void OnCaptureChanged(HWND newCapture) override;
@@ -56,14 +57,33 @@ class BitmapButton : public Window {
   void Repaint() { InvalidateRect(hwnd_, nullptr, FALSE); }
 
   BitmapButtonState state_;
-  Bitmap normal_, over_, down_, disabled_;
+  winui::Bitmap normal_, over_, down_, disabled_;
   std::string caption_;
   std::string helpText_;
+  HoverHelp* hoverHelp_ = nullptr;
 };
 
-// Loads the four bitmaps, places the button at its control string's x and y with its normal bitmap's
-// size, and sets its help text and toggle mode. Always returns 1.
-int CreateBitmapButton(HWND parent, BitmapButton& button, std::string_view spec, int normalId,
-                       int overId, int downId, int disabledId, bool toggle);
+// The four faces of a button cut from four whole-page pictures (normal, hovered, pressed,
+// disabled) at the button's rectangle.
+struct PagePictures {
+  HBITMAP normal = nullptr;
+  HBITMAP over = nullptr;
+  HBITMAP down = nullptr;
+  HBITMAP disabled = nullptr;
+};
+
+// Loads the four bitmaps, places the button at its control string's x and y with its normal
+// bitmap's size, and sets its help text and toggle mode. False when the button could not be
+// made or its normal bitmap is missing.
+bool CreateBitmapButton(HWND parent, BitmapButton& button, std::string_view spec, int normalId,
+                        int overId, int downId, int disabledId, bool toggle,
+                        HoverHelp* help = nullptr, int id = 0);
+
+// A button at its control string's rectangle whose faces are cut from the page pictures at
+// that rectangle (the pages' buttons are drawn on their backgrounds). False when the button
+// could not be made.
+bool CreatePageButton(HWND parent, BitmapButton& button, std::string_view spec,
+                      const PagePictures& pages, bool toggle, HoverHelp* help = nullptr,
+                      int id = 0);
 
 }  // namespace zuno::skin::win32

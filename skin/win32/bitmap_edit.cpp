@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "skin/control_spec.h"
 #include "skin/spin_box_model.h"
 #include "skin/win32/fonts.h"
 
@@ -50,13 +51,16 @@ bool BitmapEdit::OnReflectedCommand(int code) {
   return false;
 }
 
-void BitmapEdit::OnKeyDown(UINT key) {
-  if (numeric_ && !IsNumericEditKey(key)) {
-    swallowChar_ = true;
-    return;
-  }
-  swallowChar_ = false;
-  Default();
+bool BitmapEdit::OnKeyBeforeDialog(UINT key, HWND target) {
+  return target == hwnd_ && numeric_ && !IsNumericEditKey(key);
+}
+
+UINT BitmapEdit::OnGetDialogCode(const MSG* message) {
+  const UINT code = static_cast<UINT>(Default());
+  // Enter belongs to the edit, not to the dialog's default button.
+  if (message && message->message == WM_KEYDOWN && message->wParam == VK_RETURN)
+    return code | DLGC_WANTMESSAGE;
+  return code;
 }
 
 void BitmapEdit::OnKeyUp(UINT key) {
@@ -69,22 +73,27 @@ void BitmapEdit::OnKillFocus(HWND) {
   PostMessageA(GetParent(hwnd_), KillFocusMessage(), 0, 0);
 }
 
-LRESULT BitmapEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_CHAR:
-      if (swallowChar_) {
-        swallowChar_ = false;
-        return 0;
-      }
-      return Default();
-    case WM_VSCROLL: {
-      const LRESULT result = Default();
-      InvalidateRect(hwnd_, nullptr, TRUE);
-      return result;
-    }
-    default:
-      return Window::HandleMessage(message, wParam, lParam);
-  }
+void BitmapEdit::OnScroll(bool vertical, int, int, HWND) {
+  Default();
+  // The skin's background goes under the scrolled text too.
+  if (vertical) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+bool CreateEdit(HWND parent, BitmapEdit& edit, std::string_view spec, int id,
+                const EditOptions& options) {
+  DWORD style = WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
+  if (options.password) style |= ES_PASSWORD;
+  if (options.digitsOnly) style |= ES_NUMBER;
+  if (options.centred) style |= ES_CENTER;
+  const Rect r = ParseControlSpec(spec).rect;
+  if (!edit.Create(style, {r.left, r.top, r.right, r.bottom}, parent, id)) return false;
+  edit.SetColours(options.text, options.background);
+  edit.SetNumeric(options.numeric);
+  edit.ApplyFont();
+  if (options.limit > 0)
+    SendMessageA(edit.hwnd(), EM_LIMITTEXT, static_cast<WPARAM>(options.limit), 0);
+  if (options.disabled) EnableWindow(edit.hwnd(), FALSE);
+  return true;
 }
 
 }  // namespace zuno::skin::win32

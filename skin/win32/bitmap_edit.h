@@ -1,17 +1,20 @@
 // `BitmapEdit`: the platform's edit control in the skin's colours, with an optional numeric
-// mode that lets only number keys through and strips anything else that arrives (pasted
-// text). It tells its parent about Enter (`UM_EDIT_ENTER`) and about losing the focus (the
-// registered message "BitmapEdit_KillFocus").
+// mode that lets only number keys through (before the dialog manager sees them, so Up, Down
+// and Tab are swallowed too) and strips anything else that arrives (pasted text). It takes
+// Enter from the dialog manager and tells its parent (`UM_EDIT_ENTER`), and tells it about
+// losing the focus (the registered message "BitmapEdit_KillFocus").
 #pragma once
 
 #include <windows.h>
 
-#include "skin/win32/gdi.h"
-#include "skin/win32/window.h"
+#include <string_view>
+
+#include "winui/gdi.h"
+#include "winui/window.h"
 
 namespace zuno::skin::win32 {
 
-class BitmapEdit : public Window {
+class BitmapEdit : public winui::Window {
  public:
   BitmapEdit();
   bool Create(DWORD style, const RECT& rect, HWND parent, int id);
@@ -27,20 +30,33 @@ class BitmapEdit : public Window {
   HBRUSH OnReflectedColour(HDC dc) override;
   bool OnReflectedCommand(int code) override;
   bool OnEraseBackground(HDC) override { return true; }
-  void OnKeyDown(UINT key) override;
+  bool OnKeyBeforeDialog(UINT key, HWND target) override;
+  UINT OnGetDialogCode(const MSG* message) override;
   void OnKeyUp(UINT key) override;
   void OnKillFocus(HWND next) override;
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnScroll(bool vertical, int code, int position, HWND bar) override;
 
  private:
   COLORREF text_ = 0x242424;
   COLORREF background_ = 0xFFFFFF;
-  Brush brush_;
-  Font font_;
+  winui::Brush brush_;
+  winui::Font font_;
   bool numeric_ = false;
-  // A swallowed key-down swallows the character it would type: the filter stands before
-  // translation, as a pre-translating message filter would.
-  bool swallowChar_ = false;
 };
+
+struct EditOptions {
+  int limit = 0;  // characters; 0 keeps the platform's
+  COLORREF text = 0x242424;
+  COLORREF background = 0xFFFFFF;
+  bool password = false;    // shows a mask character for each typed one
+  bool digitsOnly = false;  // the platform's own filter: digits alone
+  bool numeric = false;     // the edit's number filter: digits, comma and period
+  bool centred = false;
+  bool disabled = false;
+};
+// An edit at its control string's rectangle with the skin's font. False when it could not
+// be made.
+bool CreateEdit(HWND parent, BitmapEdit& edit, std::string_view spec, int id,
+                const EditOptions& options);
 
 }  // namespace zuno::skin::win32

@@ -6,8 +6,8 @@
 
 namespace zuno::skin::win32 {
 
-Bitmap LoadBitmapResource(int id) {
-  return Bitmap(static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id),
+winui::Bitmap LoadBitmapResource(int id) {
+  return winui::Bitmap(static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id),
                                                 IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 }
 
@@ -21,7 +21,7 @@ HRGN BitmapToRegion(HBITMAP bitmap, COLORREF key, COLORREF tolerance) {
   if (!bitmap) return nullptr;
   const SIZE size = BitmapSize(bitmap);
   if (size.cx <= 0 || size.cy <= 0) return nullptr;
-  MemoryDC dc(nullptr);
+  winui::MemoryDC dc(nullptr);
   if (!dc) return nullptr;
 
   // A 32-bit image, top row first, so row y of the buffer is row y of the window.
@@ -41,7 +41,7 @@ HRGN BitmapToRegion(HBITMAP bitmap, COLORREF key, COLORREF tolerance) {
   if (GetDIBits(dc.Get(), bitmap, 0, size.cy, pixels.data(), &info, DIB_RGB_COLORS) != size.cy)
     return nullptr;
 
-  Region result;
+  winui::Region result;
   for (const RegionBatch& batch : MaskRegionBatches(size.cx, size.cy, pixels, key, tolerance)) {
     std::vector<BYTE> data(sizeof(RGNDATAHEADER) + batch.rects.size() * sizeof(RECT));
     auto* header = reinterpret_cast<RGNDATAHEADER*>(data.data());
@@ -55,7 +55,7 @@ HRGN BitmapToRegion(HBITMAP bitmap, COLORREF key, COLORREF tolerance) {
     for (std::size_t i = 0; i < batch.rects.size(); ++i)
       rects[i] = {batch.rects[i].left, batch.rects[i].top, batch.rects[i].right,
                   batch.rects[i].bottom};
-    Region part(ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()),
+    winui::Region part(ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()),
                                 reinterpret_cast<const RGNDATA*>(data.data())));
     if (!part) return nullptr;
     if (!result)
@@ -71,17 +71,17 @@ void ShapeWindow(HWND window, HBITMAP mask, COLORREF key) {
     if (!SetWindowRgn(window, region, TRUE)) DeleteObject(region);
 }
 
-void CutBitmap(HDC dc, Bitmap& target, HBITMAP source, int left, int top, int right, int bottom) {
+void CutBitmap(HDC dc, winui::Bitmap& target, HBITMAP source, int left, int top, int right, int bottom) {
   if (!source) return;
   target.Reset();
   const CutGeometry cut = CutBitmapGeometry(left, top, right, bottom);
-  Bitmap piece(CreateCompatibleBitmap(dc, cut.width, cut.height));
+  winui::Bitmap piece(CreateCompatibleBitmap(dc, cut.width, cut.height));
   if (!piece) return;
-  MemoryDC from(dc);
-  MemoryDC to(dc);
+  winui::MemoryDC from(dc);
+  winui::MemoryDC to(dc);
   {
-    Selection fromSelection(from.Get(), source);
-    Selection toSelection(to.Get(), piece.Get());
+    winui::Selection fromSelection(from.Get(), source);
+    winui::Selection toSelection(to.Get(), piece.Get());
     BitBlt(to.Get(), 0, 0, cut.width, cut.height, from.Get(), cut.sourceX, cut.sourceY, SRCCOPY);
   }
   target = std::move(piece);
@@ -90,8 +90,8 @@ void CutBitmap(HDC dc, Bitmap& target, HBITMAP source, int left, int top, int ri
 void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y) {
   if (!bitmap) return;
   const SIZE size = BitmapSize(bitmap);
-  MemoryDC source(dc);
-  Selection selection(source.Get(), bitmap);
+  winui::MemoryDC source(dc);
+  winui::Selection selection(source.Get(), bitmap);
   BitBlt(dc, x, y, size.cx, size.cy, source.Get(), 0, 0, SRCCOPY);
 }
 
@@ -101,8 +101,8 @@ void StretchBitmap(HDC dc, HBITMAP bitmap, const RECT& to) {
   const int width = to.right - to.left;
   const int height = to.bottom - to.top;
   if (width <= 0 || height <= 0) return;
-  MemoryDC source(dc);
-  Selection selection(source.Get(), bitmap);
+  winui::MemoryDC source(dc);
+  winui::Selection selection(source.Get(), bitmap);
   if (width == size.cx && height == size.cy) {
     BitBlt(dc, to.left, to.top, width, height, source.Get(), 0, 0, SRCCOPY);
   } else {

@@ -5,12 +5,12 @@
 
 #include <windows.h>
 
-#include "skin/win32/gdi.h"
+#include "winui/gdi.h"
 
 namespace zuno::skin::win32 {
 
 // A bitmap resource of the program, or an empty bitmap when it does not load.
-Bitmap LoadBitmapResource(int id);
+winui::Bitmap LoadBitmapResource(int id);
 SIZE BitmapSize(HBITMAP bitmap);
 
 // The region of the pixels of `bitmap` that are not within tolerance of the key colour
@@ -23,7 +23,7 @@ void ShapeWindow(HWND window, HBITMAP mask, COLORREF key);
 
 // Replaces `target` with a copy of the source's pixels from (left, top), of size
 // (right − left) × (bottom − top), compatible with `dc`. Does nothing without a source.
-void CutBitmap(HDC dc, Bitmap& target, HBITMAP source, int left, int top, int right, int bottom);
+void CutBitmap(HDC dc, winui::Bitmap& target, HBITMAP source, int left, int top, int right, int bottom);
 
 // Copies a whole bitmap to (x, y) of a device context.
 void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y);

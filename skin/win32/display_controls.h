@@ -8,12 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "skin/win32/gdi.h"
-#include "skin/win32/window.h"
+#include "skin/win32/hover_help.h"
+#include "winui/gdi.h"
+#include "winui/window.h"
 
 namespace zuno::skin::win32 {
 
-class StateImage : public Window {
+class StateImage : public winui::Window {
  public:
   bool Create(const RECT& rect, HWND parent, int id);
   // Cuts the three pictures out of three page bitmaps at the rectangle.
@@ -30,15 +31,16 @@ class StateImage : public Window {
 
  private:
   int state_ = 0;
-  Bitmap pictures_[3];
+  winui::Bitmap pictures_[3];
 };
 
-class TextLabel : public Window {
+class TextLabel : public winui::Window {
  public:
   bool Create(const RECT& rect, HWND parent, int id = 0);
   void SetText(std::string_view text, bool highlighted);
   const std::string& text() const { return text_; }
   void SetHelpText(std::string_view text) { helpText_.assign(text); }
+  void SetHoverHelp(HoverHelp* help) { hoverHelp_ = help; }
   void EnableHelp(bool on) { helpEnabled_ = on; }
   void SetBackgroundColour(COLORREF colour);
   void SetCompact(bool on);
@@ -55,9 +57,10 @@ class TextLabel : public Window {
   bool helpEnabled_ = true;
   COLORREF background_ = 0x020202;
   bool compact_ = false;
+  HoverHelp* hoverHelp_ = nullptr;
 };
 
-class QuickHelpBar : public Window {
+class QuickHelpBar : public winui::Window {
  public:
   bool Create(const RECT& rect, HWND parent, int id = 0);
   void SetText(std::string_view text);
@@ -68,8 +71,16 @@ class QuickHelpBar : public Window {
   void OnPaint() override;
 
  private:
-  Bitmap background_;
+  winui::Bitmap background_;
   std::string text_;
 };
+
+// A label at its control string's rectangle with the tip as its help text.
+bool CreateLabel(HWND parent, TextLabel& label, std::string_view spec, HoverHelp* help = nullptr,
+                 int id = 0);
+// A state image at its control string's rectangle, its three pictures cut from three page
+// pictures there.
+bool CreateStateImage(HWND parent, StateImage& image, std::string_view spec, int id,
+                      HBITMAP first, HBITMAP second, HBITMAP third);
 
 }  // namespace zuno::skin::win32

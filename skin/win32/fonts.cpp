@@ -16,7 +16,7 @@ int CALLBACK NoteFace(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) 
 }
 
 bool FaceInstalled(const char* face) {
-  WindowDC screen(nullptr);
+  winui::WindowDC screen(nullptr);
   LOGFONTA query{};
   query.lfCharSet = DEFAULT_CHARSET;
   std::strncpy(query.lfFaceName, face, LF_FACESIZE - 1);
@@ -43,8 +43,8 @@ std::string AvailableFace(const char* face) {
 
 }  // namespace
 
-Font MakeFont(const char* face, int height, int width, int weight) {
-  return Font(CreateFontA(height, width, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+winui::Font MakeFont(const char* face, int height, int width, int weight) {
+  return winui::Font(CreateFontA(height, width, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
                           DEFAULT_PITCH | FF_SWISS, AvailableFace(face).c_str()));
 }

@@ -4,13 +4,13 @@
 
 #include <windows.h>
 
-#include "skin/win32/gdi.h"
+#include "winui/gdi.h"
 
 namespace zuno::skin::win32 {
 
 inline constexpr const char* kSkinFace = "Eurostile";
 
 // A font of the given face, height, average character width (0: the face's own) and weight.
-Font MakeFont(const char* face, int height, int width, int weight);
+winui::Font MakeFont(const char* face, int height, int width, int weight);
 
 }  // namespace zuno::skin::win32

@@ -1,19 +1,13 @@
 #include "skin/win32/skin_menu.h"
 
-#include <set>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "skin/skin_resources.h"
+#include "winui/window.h"
 
 namespace zuno::skin::win32 {
-namespace {
-
-std::set<const void*>& LiveRefs() {
-  static std::set<const void*> refs;
-  return refs;
-}
-
-}  // namespace
 
 SkinMenu::SkinMenu()
     : menu_(CreatePopupMenu()),
@@ -22,80 +16,78 @@ SkinMenu::SkinMenu()
                                            LR_DEFAULTSIZE))) {}
 
 SkinMenu::~SkinMenu() {
-  for (const ItemRef& ref : refs_) LiveRefs().erase(&ref);
-  if (menu_) DestroyMenu(menu_);
+  for (const Item& item : items_) winui::UnregisterMenuItem(&item);
+  // Submenus belong to their own objects: detached here, so that destroying this menu does
+  // not destroy them too.
+  if (menu_) {
+    for (int position = GetMenuItemCount(menu_.Get()) - 1; position >= 0; --position)
+      if (GetSubMenu(menu_.Get(), position)) RemoveMenu(menu_.Get(), position, MF_BYPOSITION);
+  }
 }
 
 void SkinMenu::AppendItem(unsigned identifier, std::string_view text, HMENU submenu, int state) {
-  const SkinMenuItem& item = model_.AppendItem(identifier, text, submenu != nullptr, state);
-  refs_.push_back({this, static_cast<std::size_t>(item.index)});
-  const ItemRef* ref = &refs_.back();
-  LiveRefs().insert(ref);
-  const auto data = reinterpret_cast<LPCSTR>(ref);
-  if (identifier == kMenuSeparatorId)
-    AppendMenuA(menu_, MF_OWNERDRAW | MF_SEPARATOR, 0, data);
-  else if (submenu)
-    AppendMenuA(menu_, MF_OWNERDRAW | MF_POPUP, reinterpret_cast<UINT_PTR>(submenu), data);
-  else
-    AppendMenuA(menu_, MF_OWNERDRAW, identifier, data);
+  const SkinMenuItem& entry = model_.AppendItem(identifier, text, submenu != nullptr, state);
+  items_.emplace_back(*this, static_cast<std::size_t>(entry.index));
+  const Item* item = &items_.back();
+  winui::RegisterMenuItem(item);
+  const auto data = reinterpret_cast<LPCSTR>(static_cast<const winui::OwnerDrawnMenuItem*>(item));
+  switch (entry.kind) {
+    case MenuItemKind::kSeparator:
+      AppendMenuA(menu_.Get(), MF_OWNERDRAW | MF_SEPARATOR, 0, data);
+      break;
+    case MenuItemKind::kSubmenu:
+      AppendMenuA(menu_.Get(), MF_OWNERDRAW | MF_POPUP, reinterpret_cast<UINT_PTR>(submenu), data);
+      break;
+    case MenuItemKind::kItem:
+      AppendMenuA(menu_.Get(), MF_OWNERDRAW, identifier, data);
+      break;
+  }
 }
 
 unsigned SkinMenu::TrackPopup(HWND owner, int x, int y) {
-  return static_cast<unsigned>(TrackPopupMenu(
-      menu_, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, x, y, 0, owner, nullptr));
+  const auto command = static_cast<unsigned>(TrackPopupMenu(
+      menu_.Get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+      x, y, 0, owner, nullptr));
+  if (command) PostMessageA(owner, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+  PostMessageA(owner, WM_NULL, 0, 0);
+  return command;
 }
 
-const SkinMenu::ItemRef* SkinMenu::Find(ULONG_PTR data) {
-  const auto* ref = reinterpret_cast<const ItemRef*>(data);
-  return LiveRefs().count(ref) ? ref : nullptr;
+void SkinMenu::Item::Measure(MEASUREITEMSTRUCT& item) const {
+  const SkinMenuItem& entry = menu_.model_.items()[index_];
+  // A separator measures as identifier 0, whatever it was appended with.
+  const MenuItemSize size = menu_.model_.MeasureItem(
+      entry.kind == MenuItemKind::kSeparator ? kMeasureSeparatorId : item.itemID);
+  item.itemWidth = static_cast<UINT>(size.width);
+  item.itemHeight = static_cast<UINT>(size.height);
 }
 
-bool SkinMenu::Measure(MEASUREITEMSTRUCT* item) {
-  const ItemRef* ref = Find(item->itemData);
-  if (!ref) return false;
-  ref->menu->MeasureItem(item);
-  return true;
-}
-
-bool SkinMenu::Draw(const DRAWITEMSTRUCT* item) {
-  const ItemRef* ref = Find(item->itemData);
-  if (!ref) return false;
-  ref->menu->DrawItem(item, ref->index);
-  return true;
-}
-
-void SkinMenu::MeasureItem(MEASUREITEMSTRUCT* item) const {
-  const MenuItemSize size = model_.MeasureItem(item->itemID);
-  item->itemWidth = static_cast<UINT>(size.width);
-  item->itemHeight = static_cast<UINT>(size.height);
-}
-
-void SkinMenu::DrawItem(const DRAWITEMSTRUCT* item, std::size_t index) const {
-  if (index >= model_.items().size()) return;
-  const SkinMenuItem& entry = model_.items()[index];
-  HDC dc = item->hDC;
-  RECT r = item->rcItem;
+void SkinMenu::Item::Draw(const DRAWITEMSTRUCT& item) const {
+  const SkinMenuModel& model = menu_.model_;
+  const SkinMenuItem& entry = model.items()[index_];
+  HDC dc = item.hDC;
+  RECT r = item.rcItem;
   if (entry.kind == MenuItemKind::kSeparator) {
-    Brush background(CreateSolidBrush(model_.normalBackground));
+    winui::Brush background(CreateSolidBrush(model.normalBackground));
     FillRect(dc, &r, background.Get());
-    Pen line(CreatePen(PS_SOLID, 1, model_.separatorColour));
-    Selection pen(dc, line.Get());
+    winui::Pen line(CreatePen(PS_SOLID, 1, model.separatorColour));
+    winui::Selection pen(dc, line.Get());
     const int middle = (r.top + r.bottom) / 2;
     MoveToEx(dc, r.left, middle, nullptr);
     LineTo(dc, r.right, middle);
   } else {
-    const bool selected = (item->itemState & ODS_SELECTED) != 0;
-    Brush background(CreateSolidBrush(model_.Background(selected)));
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    winui::Brush background(CreateSolidBrush(model.Background(selected)));
     FillRect(dc, &r, background.Get());
-    SetTextColor(dc, model_.TextColour(entry.state, selected));
+    SetTextColor(dc, model.TextColour(entry.state, selected));
     SetBkMode(dc, TRANSPARENT);
-    Selection font(dc, font_);
+    winui::Selection font(dc, menu_.font_);
     RECT text = r;
     text.left += 2;
     DrawTextA(dc, entry.text.c_str(), static_cast<int>(entry.text.size()), &text,
               DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-    if (entry.kind == MenuItemKind::kSubmenu && arrow_.Get())
-      DrawIcon(dc, r.right - 19, r.top - 9, arrow_.Get());
+    if (entry.kind == MenuItemKind::kSubmenu && menu_.arrow_.Get())
+      DrawIcon(dc, r.right - 19, r.top - 9, menu_.arrow_.Get());
   }
   // Nothing more is drawn over the item: no system submenu arrow.
   ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
@@ -104,15 +96,12 @@ void SkinMenu::DrawItem(const DRAWITEMSTRUCT* item, std::size_t index) const {
 namespace CoolMenu {
 namespace {
 
-Hook hook;
-std::set<HWND> handled;
-
 void DrawBorder(HWND window, HDC dc) {
   RECT r;
   GetWindowRect(window, &r);
   OffsetRect(&r, -r.left, -r.top);
-  Brush accent(CreateSolidBrush(0xDEA035));
-  Brush black(CreateSolidBrush(0x000000));
+  winui::Brush accent(CreateSolidBrush(0xDEA035));
+  winui::Brush black(CreateSolidBrush(0x000000));
   FrameRect(dc, &r, accent.Get());
   InflateRect(&r, -1, -1);
   FrameRect(dc, &r, black.Get());
@@ -120,74 +109,77 @@ void DrawBorder(HWND window, HDC dc) {
   FrameRect(dc, &r, black.Get());
 }
 
-WNDPROC OldProc(HWND window) {
-  return reinterpret_cast<WNDPROC>(GetPropA(window, kOldProcProperty));
-}
-
-void Restore(HWND window) {
-  if (WNDPROC old = OldProc(window))
-    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
-  RemovePropA(window, kOldProcProperty);
-  handled.erase(window);
-}
-
-LRESULT CALLBACK MenuProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  WNDPROC old = OldProc(window);
-  if (!old) return DefWindowProcA(window, message, wParam, lParam);
-  switch (message) {
-    case WM_SHOWWINDOW:
-      if (!wParam) Restore(window);
-      break;
-    case WM_NCDESTROY:
-      Restore(window);
-      break;
-    case WM_NCPAINT: {
-      HDC windowDc = GetWindowDC(window);
-      DrawBorder(window, windowDc);
-      ReleaseDC(window, windowDc);
-      return 0;
-    }
-    case WM_PAINT: {
-      // Some window systems draw a menu's frame inside its client area while painting;
-      // the border goes over it afterwards (on others it repaints the same pixels).
-      const LRESULT result = CallWindowProcA(old, window, message, wParam, lParam);
-      HDC windowDc = GetWindowDC(window);
-      DrawBorder(window, windowDc);
-      ReleaseDC(window, windowDc);
-      return result;
-    }
-    case WM_PRINT: {
-      const LRESULT result = CallWindowProcA(old, window, message, wParam, lParam);
-      DrawBorder(window, reinterpret_cast<HDC>(wParam));
-      return result;
-    }
-    default:
-      break;
+// A popup menu window of the system's, subclassed while it shows: its frame is the skin's
+// border. The previous procedure is also kept in the window's "CoolMenu_oldProc" property,
+// the mark by which a menu window counts as handled.
+class MenuFrame final : public winui::Window {
+ public:
+  bool Handle(HWND menuWindow) {
+    const LONG_PTR previous = GetWindowLongPtrA(menuWindow, GWLP_WNDPROC);
+    if (!Attach(menuWindow)) return false;
+    SetPropA(menuWindow, kOldProcProperty, reinterpret_cast<HANDLE>(previous));
+    return true;
   }
-  return CallWindowProcA(old, window, message, wParam, lParam);
-}
+  void Release() {
+    if (!hwnd_) return;
+    RemovePropA(hwnd_, kOldProcProperty);
+    Detach();
+  }
+
+ protected:
+  void OnShowWindow(bool shown) override {
+    Default();
+    if (!shown) Release();
+  }
+  void OnDestroy() override {
+    Default();
+    RemovePropA(hwnd_, kOldProcProperty);
+  }
+  void OnNonClientPaint(HRGN) override {
+    // The system draws no frame: the border is the frame.
+    winui::WindowDC windowDc(hwnd_, true);
+    DrawBorder(hwnd_, windowDc.Get());
+  }
+  void OnPaint() override {
+    // Some window systems draw a menu's frame inside its client area while painting; the
+    // border goes over it afterwards (on others it repaints the same pixels).
+    HWND window = hwnd_;
+    Default();
+    winui::WindowDC windowDc(window, true);
+    DrawBorder(window, windowDc.Get());
+  }
+  void OnPrint(HDC dc, UINT) override {
+    Default();
+    DrawBorder(hwnd_, dc);
+  }
+};
+
+winui::Hook hook;
+// Frames are reused: there are never more than the menus open at once.
+std::vector<std::unique_ptr<MenuFrame>> frames;
 
 constexpr UINT kMenuSizeWindow = 0x1E2;
+
+void HandleMenuWindow(HWND window) {
+  char className[16] = {};
+  GetClassNameA(window, className, sizeof className);
+  if (std::string_view(className) != "#32768" || GetPropA(window, kOldProcProperty)) return;
+  MenuFrame* frame = nullptr;
+  for (auto& candidate : frames)
+    if (!candidate->hwnd() && !candidate->InDispatch()) frame = candidate.get();
+  if (!frame) frame = frames.emplace_back(std::make_unique<MenuFrame>()).get();
+  // Without it the menu keeps the system's frame.
+  frame->Handle(window);
+}
 
 LRESULT CALLBACK CallWindowHook(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION) {
     const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (call->message == WM_CREATE || call->message == kMenuSizeWindow) {
-      char className[16] = {};
-      GetClassNameA(call->hwnd, className, sizeof className);
-      if (std::string_view(className) == "#32768" && !GetPropA(call->hwnd, kOldProcProperty)) {
-        try {
-          handled.insert(call->hwnd);
-        } catch (...) {
-          // Without room in the table the menu keeps the system's frame.
-          return CallNextHookEx(hook.Get(), code, wParam, lParam);
-        }
-        const auto previous = GetWindowLongPtrA(call->hwnd, GWLP_WNDPROC);
-        SetPropA(call->hwnd, kOldProcProperty, reinterpret_cast<HANDLE>(previous));
-        if (!SetWindowLongPtrA(call->hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MenuProc))) {
-          RemovePropA(call->hwnd, kOldProcProperty);
-          handled.erase(call->hwnd);
-        }
+      try {
+        HandleMenuWindow(call->hwnd);
+      } catch (...) {
+        // Without memory for a frame the menu keeps the system's frame.
       }
     }
   }
@@ -198,18 +190,22 @@ LRESULT CALLBACK CallWindowHook(int code, WPARAM wParam, LPARAM lParam) {
 
 bool Install() {
   if (!hook)
-    hook = Hook(SetWindowsHookExA(WH_CALLWNDPROC, &CallWindowHook, nullptr, GetCurrentThreadId()));
+    hook = winui::Hook(
+        SetWindowsHookExA(WH_CALLWNDPROC, &CallWindowHook, nullptr, GetCurrentThreadId()));
   return static_cast<bool>(hook);
 }
 
 void Uninstall() {
-  const std::set<HWND> windows = handled;
-  for (HWND window : windows) Restore(window);
-  handled.clear();
+  for (auto& frame : frames) frame->Release();
+  frames.clear();
   hook.Reset();
 }
 
-bool Handles(HWND menuWindow) { return handled.count(menuWindow) != 0; }
+bool Handles(HWND menuWindow) {
+  for (const auto& frame : frames)
+    if (menuWindow && frame->hwnd() == menuWindow) return true;
+  return false;
+}
 
 }  // namespace CoolMenu
 

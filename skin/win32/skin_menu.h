@@ -1,6 +1,7 @@
-// `SkinMenu`: a popup menu whose items are all owner-drawn in the skin's colours, and
-// `CoolMenu`: the hook that gives every popup menu window of the user-interface thread the
-// skin's border instead of the system frame.
+// `SkinMenu`: a popup menu whose items are all owner-drawn in the skin's colours and draw
+// themselves (no owner forwards measure and draw requests), and `CoolMenu`: the hook that
+// gives every popup menu window of the user-interface thread the skin's border instead of
+// the system frame.
 #pragma once
 
 #include <windows.h>
@@ -10,7 +11,8 @@
 #include <string_view>
 
 #include "skin/skin_menu_model.h"
-#include "skin/win32/gdi.h"
+#include "winui/gdi.h"
+#include "winui/menu_items.h"
 
 namespace zuno::skin::win32 {
 
@@ -21,39 +23,42 @@ class SkinMenu {
   SkinMenu(const SkinMenu&) = delete;
   SkinMenu& operator=(const SkinMenu&) = delete;
 
-  HMENU handle() const { return menu_; }
+  HMENU handle() const { return menu_.Get(); }
   SkinMenuModel& model() { return model_; }
   void SetFont(HFONT font) { font_ = font; }
 
-  // Identifier 2048 appends a separator; a submenu makes an entry that opens it.
+  // Identifier 2048, or identifier 0 with an empty text, appends a separator; a submenu
+  // makes an entry that opens it. The submenu stays its own object's: it must live as long
+  // as this menu is shown, and is detached, not destroyed, when this menu goes.
   void AppendItem(unsigned identifier, std::string_view text, HMENU submenu, int state);
   void SetMenuWidth(int width) { model_.SetMenuWidth(width); }
   std::string ItemText(unsigned identifier) const { return model_.ItemText(identifier); }
   int ItemState(unsigned identifier) const { return model_.ItemState(identifier); }
 
-  // Shows the menu at a screen position; returns the chosen command, 0 when none.
+  // Shows the menu at a screen position, tracking both mouse buttons. The chosen command is
+  // posted to the owner as a command message (WM_COMMAND, as from a menu), followed by an
+  // empty message (WM_NULL) so the owner's queue wakes; the command is also returned, 0 when
+  // none was chosen.
   unsigned TrackPopup(HWND owner, int x, int y);
 
-  // The owner window's answers to owner-draw requests for menu items: true when the item
-  // belongs to a live `SkinMenu` and has been measured or drawn.
-  static bool Measure(MEASUREITEMSTRUCT* item);
-  static bool Draw(const DRAWITEMSTRUCT* item);
-
  private:
-  struct ItemRef {
-    SkinMenu* menu;
-    std::size_t index;
-  };
-  void MeasureItem(MEASUREITEMSTRUCT* item) const;
-  void DrawItem(const DRAWITEMSTRUCT* item, std::size_t index) const;
-  static const ItemRef* Find(ULONG_PTR data);
+  class Item final : public winui::OwnerDrawnMenuItem {
+   public:
+    Item(const SkinMenu& menu, std::size_t index) : menu_(menu), index_(index) {}
+    void Measure(MEASUREITEMSTRUCT& item) const override;
+    void Draw(const DRAWITEMSTRUCT& item) const override;
 
-  HMENU menu_;
+   private:
+    const SkinMenu& menu_;
+    std::size_t index_;
+  };
+
+  winui::Menu menu_;
   SkinMenuModel model_;
   HFONT font_ = nullptr;
-  Icon arrow_;
+  winui::Icon arrow_;
   // Stable addresses: each item's data points at its entry here.
-  std::deque<ItemRef> refs_;
+  std::deque<Item> items_;
 };
 
 namespace CoolMenu {

@@ -19,16 +19,16 @@ void LoadScrollSkin(LoadedScrollSkin& loaded) {
 
 bool SkinScrollBar::Create(DWORD style, const RECT& rect, HWND parent, int id) {
   // Double clicks arrive as such, and are swallowed: a second quick press does nothing.
-  return Window::Create("ZunoSkinScrollBar", style | WS_CHILD, 0, parent, rect, id, "", true);
+  return winui::Window::Create("ZunoSkinScrollBar", style | WS_CHILD, 0, parent, rect, id, "", true);
 }
 
-LRESULT SkinScrollBar::OnCreate() {
+bool SkinScrollBar::OnCreate() {
   RECT client;
   GetClientRect(hwnd_, &client);
   const bool vertical = (GetWindowLongA(hwnd_, GWL_STYLE) & SBS_VERT) != 0;
   model_.emplace(vertical, vertical ? client.right : client.bottom,
                  vertical ? client.bottom : client.right);
-  return Default();
+  return Default() != -1;
 }
 
 void SkinScrollBar::SetSkin(const ScrollSkin& skin) {
@@ -56,7 +56,7 @@ LRESULT SkinScrollBar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case SBM_GETSCROLLINFO:
       return OnGetScrollInfo(reinterpret_cast<SCROLLINFO*>(lParam));
     default:
-      return Window::HandleMessage(message, wParam, lParam);
+      return winui::Window::HandleMessage(message, wParam, lParam);
   }
 }
 
@@ -73,7 +73,8 @@ LRESULT SkinScrollBar::OnGetScrollInfo(SCROLLINFO* info) const {
   if (!info) return FALSE;
   if (info->fMask & SIF_PAGE) info->nPage = static_cast<UINT>(model_->page());
   if (info->fMask & SIF_POS) info->nPos = model_->position();
-  if (info->fMask & SIF_TRACKPOS) info->nTrackPos = model_->trackPosition();
+  if (info->fMask & SIF_TRACKPOS)
+    info->nTrackPos = notifying_ ? *notifying_ : model_->trackPosition();
   if (info->fMask & SIF_RANGE) {
     info->nMin = model_->minimum();
     info->nMax = model_->maximum();
@@ -102,11 +103,11 @@ void SkinScrollBar::DrawTrackAndThumb(HDC dc) {
 }
 
 void SkinScrollBar::OnPaint() {
-  PaintDC paint(hwnd_);
+  winui::PaintDC paint(hwnd_);
   if (!model_) return;
   RECT client;
   GetClientRect(hwnd_, &client);
-  MemoryCanvas canvas(paint.Get(), client.right, client.bottom);
+  winui::MemoryCanvas canvas(paint.Get(), client.right, client.bottom);
   DrawPart(canvas.Get(), kScrollArrowBack, false, false);
   DrawPart(canvas.Get(), kScrollArrowForward, false, false);
   DrawTrackAndThumb(canvas.Get());
@@ -115,7 +116,7 @@ void SkinScrollBar::OnPaint() {
 
 void SkinScrollBar::RedrawPart(int part, bool hot, bool pressed) {
   if (part == kScrollNoPart || part == kScrollPageBack || part == kScrollPageForward) return;
-  WindowDC dc(hwnd_);
+  winui::WindowDC dc(hwnd_);
   if (part == kScrollThumb)
     DrawTrackAndThumb(dc.Get());
   else
@@ -123,7 +124,7 @@ void SkinScrollBar::RedrawPart(int part, bool hot, bool pressed) {
 }
 
 void SkinScrollBar::RedrawTrackAndThumb() {
-  WindowDC dc(hwnd_);
+  winui::WindowDC dc(hwnd_);
   DrawTrackAndThumb(dc.Get());
 }
 
@@ -141,9 +142,13 @@ void SkinScrollBar::Carry(const ScrollAction& action) {
   if (action.redrawThumb) RedrawTrackAndThumb();
   if (action.notify) {
     const UINT message = model_->vertical() ? WM_VSCROLL : WM_HSCROLL;
+    // While the parent handles it, the track position asked for is the one notified (the
+    // message's high word holds only 16 bits of it).
+    notifying_ = action.notify->position;
     SendMessageA(GetParent(hwnd_), message,
                  MAKEWPARAM(action.notify->code, action.notify->position),
                  reinterpret_cast<LPARAM>(hwnd_));
+    notifying_.reset();
   }
 }
 

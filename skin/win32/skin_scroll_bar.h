@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "skin/scroll_bar_model.h"
-#include "skin/win32/gdi.h"
-#include "skin/win32/window.h"
+#include "winui/gdi.h"
+#include "winui/window.h"
 
 namespace zuno::skin::win32 {
 
@@ -23,12 +23,12 @@ struct ScrollSkin {
 
 // Loads the application's scroll bar bitmaps into a record whose owner keeps them alive.
 struct LoadedScrollSkin {
-  std::array<Bitmap, 11> bitmaps;
+  std::array<winui::Bitmap, 11> bitmaps;
   ScrollSkin skin;
 };
 void LoadScrollSkin(LoadedScrollSkin& loaded);
 
-class SkinScrollBar : public Window {
+class SkinScrollBar : public winui::Window {
  public:
   // The orientation is the style's SBS_VERT bit.
   bool Create(DWORD style, const RECT& rect, HWND parent, int id);
@@ -37,7 +37,7 @@ class SkinScrollBar : public Window {
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-  LRESULT OnCreate() override;
+  bool OnCreate() override;
   bool OnEraseBackground(HDC) override { return true; }
   void OnPaint() override;
   void OnSize(int width, int height) override;
@@ -63,6 +63,7 @@ class SkinScrollBar : public Window {
   bool leaveTracking_ = false;
   bool autoRepeat_ = false;
   bool arrowShownPressed_ = false;
+  std::optional<int> notifying_;
 };
 
 }  // namespace zuno::skin::win32

@@ -1,6 +1,8 @@
 #include "skin/win32/skinned_dialog.h"
 
+#include "skin/win32/bitmap_edit.h"
 #include "skin/win32/bitmaps.h"
+#include "winui/messages.h"
 
 namespace zuno::skin::win32 {
 namespace {
@@ -22,11 +24,11 @@ void CentreOverOwner(HWND window) {
 
 }  // namespace
 
-DialogTemplate SkinnedDialog::MakeTemplate() const {
+winui::DialogTemplate SkinnedDialog::MakeTemplate() const {
   // DS_CONTROL lets the dialog manager tab through a page as part of its main window.
   if (kind_ == Kind::kPage)
-    return DialogTemplate(WS_CHILD | WS_CLIPCHILDREN | DS_CONTROL, 0, 100, 100);
-  return DialogTemplate(WS_POPUP | WS_CLIPCHILDREN, 0, 100, 100);
+    return winui::DialogTemplate(WS_CHILD | WS_CLIPCHILDREN | DS_CONTROL, 0, 100, 100);
+  return winui::DialogTemplate(WS_POPUP | WS_CLIPCHILDREN, 0, 100, 100);
 }
 
 bool SkinnedDialog::OnInitDialog() {
@@ -34,18 +36,23 @@ bool SkinnedDialog::OnInitDialog() {
   background_ = LoadBitmapResource(backgroundId_);
   const SIZE size = BitmapSize(background_.Get());
   SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-  CreateControls();
+  if (!CreateControls()) {
+    OutputDebugStringA("SkinnedDialog: a control could not be made\n");
+    End(-1);
+    return false;
+  }
   ShapeWindow(hwnd_, mask_.Get(), 0xFFFFFF);
   if (!(GetWindowLongA(hwnd_, GWL_STYLE) & WS_CHILD)) CentreOverOwner(hwnd_);
   return true;
 }
 
 void SkinnedDialog::OnPaint() {
-  PaintDC paint(hwnd_);
+  winui::PaintDC paint(hwnd_);
   RECT client;
   GetClientRect(hwnd_, &client);
-  MemoryCanvas canvas(paint.Get(), client.right - client.left, client.bottom - client.top);
+  winui::MemoryCanvas canvas(paint.Get(), client.right - client.left, client.bottom - client.top);
   DrawBitmap(canvas.Get(), background_.Get(), 0, 0);
+  OnPaintFace(canvas.Get());
   canvas.CopyTo(client.left, client.top);
 }
 
@@ -55,6 +62,41 @@ void SkinnedDialog::OnLeftButtonDown(POINT point, UINT) {
   HWND target = page ? GetParent(hwnd_) : hwnd_;
   PostMessageA(target, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
   Default();
+}
+
+LRESULT SkinnedDialog::OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case UM_SLIDER_CHANGED:
+      OnSliderChanged(static_cast<int>(lParam), static_cast<int>(wParam));
+      return 0;
+    case UM_SPIN_CHANGED:
+      OnSpinChanged(static_cast<int>(lParam), static_cast<int>(wParam));
+      return 0;
+    case UM_CONTROL_HOVER:
+      OnControlHover(wParam != 0, static_cast<int>(lParam));
+      return 0;
+    case UM_QUICK_HELP:
+      OnQuickHelp(wParam != 0);
+      return 0;
+    case UM_EDIT_ENTER:
+      OnEditEnter();
+      return 0;
+    case UM_LIST_EDIT_DONE:
+      OnListEditDone(static_cast<int>(wParam));
+      return 0;
+    case UM_LIST_CONTEXT:
+      OnListContext();
+      return 0;
+    case UM_HOOK_KEY:
+      OnHookKey(static_cast<UINT>(wParam), (lParam & 0x80) != 0);
+      return 0;
+    default:
+      if (message == BitmapEdit::KillFocusMessage()) {
+        OnEditKillFocus();
+        return 0;
+      }
+      return OnPrivateMessage(message, wParam, lParam);
+  }
 }
 
 void SkinnedDialog::OnDestroy() {

@@ -1,7 +1,7 @@
 #include "skin/win32/slider.h"
 
+#include "skin/control_spec.h"
 #include "skin/win32/bitmaps.h"
-#include "skin/win32/hover_help.h"
 
 namespace zuno::skin::win32 {
 
@@ -16,14 +16,14 @@ bool CPHSlider::Create(int bitmapId, int centreX, int y, int trackEnd, HWND noti
   model_.emplace(centreX, trackEnd, size_.cx);
   const RECT rect{centreX - size_.cx / 2, y - size_.cy / 2, centreX - size_.cx / 2 + size_.cx,
                   y - size_.cy / 2 + size_.cy};
-  if (!Window::Create("ZunoSliderThumb", WS_CHILD | WS_VISIBLE | WS_TABSTOP, WS_EX_TRANSPARENT,
+  if (!winui::Window::Create("ZunoSliderThumb", WS_CHILD | WS_VISIBLE | WS_TABSTOP, WS_EX_TRANSPARENT,
                       notify, rect, id))
     return false;
   if (shaped) {
-    MemoryDC dc(nullptr);
+    winui::MemoryDC dc(nullptr);
     COLORREF key;
     {
-      Selection selection(dc.Get(), bitmap_.Get());
+      winui::Selection selection(dc.Get(), bitmap_.Get());
       key = GetPixel(dc.Get(), 0, 0);
     }
     ShapeWindow(hwnd_, bitmap_.Get(), key);
@@ -55,8 +55,8 @@ void CPHSlider::SetDraggable(bool on) {
 }
 
 void CPHSlider::OnPaint() {
-  PaintDC paint(hwnd_);
-  MemoryCanvas canvas(paint.Get(), size_.cx, size_.cy);
+  winui::PaintDC paint(hwnd_);
+  winui::MemoryCanvas canvas(paint.Get(), size_.cx, size_.cy);
   DrawBitmap(canvas.Get(), bitmap_.Get(), 0, 0);
   canvas.CopyTo();
 }
@@ -88,19 +88,18 @@ bool CclickHSlider::Create(int thumbBitmapId, const RECT& rect, HWND notify, int
   notify_ = notify;
   id_ = id;
   thumbBitmapId_ = thumbBitmapId;
-  if (!Window::Create("ZunoClickSlider", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, notify, rect,
+  if (!winui::Window::Create("ZunoClickSlider", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, notify, rect,
                       id))
     return false;
   // The thumb slides over the whole track, reporting to the track.
-  if (thumb_.Create(thumbBitmapId, 0, 0, rect.right - rect.left, hwnd_, id, true)) {
-    thumb_.SetValue(0);
-    thumb_.SetDraggable(true);
-  }
+  if (!thumb_.Create(thumbBitmapId, 0, 0, rect.right - rect.left, hwnd_, id, true)) return false;
+  thumb_.SetValue(0);
+  thumb_.SetDraggable(true);
   return true;
 }
 
 void CclickHSlider::SetTrackPicture(int left, int top, int right, int bottom, HBITMAP page) {
-  WindowDC dc(hwnd_);
+  winui::WindowDC dc(hwnd_);
   CutBitmap(dc.Get(), picture_, page, left, top, right, bottom);
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
@@ -122,7 +121,7 @@ void CclickHSlider::SetSnap(bool on) {
 }
 
 void CclickHSlider::OnPaint() {
-  BufferedPaint canvas(hwnd_);
+  winui::BufferedPaint canvas(hwnd_);
   DrawBitmap(canvas.Get(), picture_.Get(), 0, 0);
   canvas.CopyTo();
 }
@@ -137,9 +136,7 @@ void CclickHSlider::OnLeftButtonUp(POINT point, UINT) {
 }
 
 void CclickHSlider::OnMouseMove(POINT, UINT) {
-  if (CurrentHelpText() == helpText_) return;
-  SetCurrentHelpText(helpText_);
-  PostQuickHelp(true);
+  if (hoverHelp_) hoverHelp_->Hover(helpText_);
 }
 
 LRESULT CclickHSlider::OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -147,6 +144,20 @@ LRESULT CclickHSlider::OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam)
   PostMessageA(notify_, UM_SLIDER_CHANGED, wParam, id_);
   (void)lParam;
   return 0;
+}
+
+bool CreateSlider(HWND parent, CclickHSlider& slider, std::string_view spec, int id,
+                  const SliderOptions& options) {
+  const ControlSpec parsed = ParseControlSpec(spec);
+  const Rect& r = parsed.rect;
+  if (!slider.Create(options.thumbBitmapId, {r.left, r.top, r.right, r.bottom}, parent, id))
+    return false;
+  if (options.trackPage) slider.SetTrackPicture(r.left, r.top, r.right, r.bottom, options.trackPage);
+  slider.SetHelpText(parsed.tip);
+  slider.SetHoverHelp(options.help);
+  slider.SetRange(options.minimum, options.maximum);
+  slider.SetSnap(options.snap);
+  return true;
 }
 
 }  // namespace zuno::skin::win32

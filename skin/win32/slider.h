@@ -10,12 +10,13 @@
 #include <string_view>
 
 #include "skin/slider_model.h"
-#include "skin/win32/gdi.h"
-#include "skin/win32/window.h"
+#include "skin/win32/hover_help.h"
+#include "winui/gdi.h"
+#include "winui/window.h"
 
 namespace zuno::skin::win32 {
 
-class CPHSlider : public Window {
+class CPHSlider : public winui::Window {
  public:
   // The thumb is centred on (centreX, y) of the notify window and slides with its left edge
   // from centreX to trackEnd − its width. Shaped: the pixels of the picture's top-left colour
@@ -37,7 +38,7 @@ class CPHSlider : public Window {
  private:
   void MoveToModel();
 
-  Bitmap bitmap_;
+  winui::Bitmap bitmap_;
   SIZE size_{};
   int y_ = 0;
   HWND notify_ = nullptr;
@@ -45,7 +46,7 @@ class CPHSlider : public Window {
   std::optional<SliderThumbModel> model_;
 };
 
-class CclickHSlider : public Window {
+class CclickHSlider : public winui::Window {
  public:
   bool Create(int thumbBitmapId, const RECT& rect, HWND notify, int id);
   // Cuts the track's picture out of a page bitmap.
@@ -55,6 +56,7 @@ class CclickHSlider : public Window {
   void SetRange(int minimum, int maximum);
   void SetSnap(bool on);
   void SetHelpText(std::string_view text) { helpText_.assign(text); }
+  void SetHoverHelp(HoverHelp* help) { hoverHelp_ = help; }
   CPHSlider& thumb() { return thumb_; }
 
  protected:
@@ -66,7 +68,7 @@ class CclickHSlider : public Window {
 
  private:
   CPHSlider thumb_;
-  Bitmap picture_;
+  winui::Bitmap picture_;
   RECT rect_{};
   HWND notify_ = nullptr;
   int id_ = 0;
@@ -75,6 +77,21 @@ class CclickHSlider : public Window {
   int maximum_ = 10;
   bool snap_ = false;
   std::string helpText_;
+  HoverHelp* hoverHelp_ = nullptr;
 };
+
+// A slider at its control string's rectangle: the thumb from its bitmap, the track's picture
+// cut from the page at the rectangle, the range and snap, the tip as help text. False when
+// the track or its thumb could not be made.
+struct SliderOptions {
+  int thumbBitmapId;
+  int minimum;
+  int maximum;
+  bool snap = false;
+  HBITMAP trackPage = nullptr;  // the page the track's picture is cut from
+  HoverHelp* help = nullptr;
+};
+bool CreateSlider(HWND parent, CclickHSlider& slider, std::string_view spec, int id,
+                  const SliderOptions& options);
 
 }  // namespace zuno::skin::win32

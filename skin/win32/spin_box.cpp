@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "skin/control_spec.h"
 #include "skin/win32/bitmaps.h"
 #include "skin/win32/fonts.h"
-#include "skin/win32/hover_help.h"
 
 namespace zuno::skin::win32 {
 namespace {
@@ -20,22 +20,23 @@ HWND MakeButton(HWND parent, const RECT& r) {
 bool SpinBox::Create(const RECT& rect, HWND notify, int id) {
   notify_ = notify;
   id_ = id;
-  return Window::Create("ZunoSpinBox", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, notify, rect,
+  return winui::Window::Create("ZunoSpinBox", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, notify, rect,
                         id);
 }
 
-LRESULT SpinBox::OnCreate() {
+bool SpinBox::OnCreate() {
   Default();
-  up_.AttachButton(MakeButton(hwnd_, {38, 0, 50, 8}));
-  down_.AttachButton(MakeButton(hwnd_, {38, 9, 50, 17}));
-  edit_.Create(WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, {1, 2, 36, 17}, hwnd_, kSpinEditId);
+  if (!up_.AttachButton(MakeButton(hwnd_, {38, 0, 50, 8}))) return false;
+  if (!down_.AttachButton(MakeButton(hwnd_, {38, 9, 50, 17}))) return false;
+  if (!edit_.Create(WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, {1, 2, 36, 17}, hwnd_, kSpinEditId))
+    return false;
   edit_.SetColours(0xFFFFFF, 0x000000);
   edit_.ApplyFont();
   edit_.SetNumeric(true);
   SendMessageA(edit_.hwnd(), EM_LIMITTEXT, 5, 0);
   OnClicked(up_.hwnd(), [this] { Apply(model_.Up(EditText())); });
   OnClicked(down_.hwnd(), [this] { Apply(model_.Down(EditText())); });
-  return 0;
+  return true;
 }
 
 std::string SpinBox::EditText() const {
@@ -53,7 +54,7 @@ void SpinBox::Apply(const std::optional<SpinUpdate>& update) {
 
 void SpinBox::SetPictures(int left, int top, int right, int bottom, HBITMAP pageNormal,
                           HBITMAP pageOver, HBITMAP pageDown, HBITMAP pageDisabled) {
-  WindowDC dc(hwnd_);
+  winui::WindowDC dc(hwnd_);
   CutBitmap(dc.Get(), background_, pageNormal, left, top, right, bottom);
   const LONG style = GetWindowLongA(hwnd_, GWL_STYLE);
   SetWindowLongA(hwnd_, GWL_STYLE, style & ~(WS_BORDER | WS_TABSTOP));
@@ -77,14 +78,20 @@ void SpinBox::SetHelpText(std::string_view text) {
   down_.SetHelpText(text);
 }
 
+void SpinBox::SetHoverHelp(HoverHelp* help) {
+  hoverHelp_ = help;
+  up_.SetHoverHelp(help);
+  down_.SetHoverHelp(help);
+}
+
 void SpinBox::OnPaint() {
-  BufferedPaint canvas(hwnd_);
+  winui::BufferedPaint canvas(hwnd_);
   RECT client = canvas.Client();
   DrawBitmap(canvas.Get(), background_.Get(), 0, 0);
   char digits[16];
   std::snprintf(digits, sizeof digits, "%d", model_.value());
-  Font font = MakeFont("Arial", 14, 0, FW_BOLD);
-  Selection selection(canvas.Get(), font.Get());
+  winui::Font font = MakeFont("Arial", 14, 0, FW_BOLD);
+  winui::Selection selection(canvas.Get(), font.Get());
   SetBkMode(canvas.Get(), TRANSPARENT);
   SetTextColor(canvas.Get(), 0xE0E0E0);
   RECT line{3, 0, client.right, client.bottom};
@@ -94,9 +101,7 @@ void SpinBox::OnPaint() {
 
 void SpinBox::OnMouseMove(POINT, UINT) {
   Default();
-  if (helpText_.empty() || CurrentHelpText() == helpText_) return;
-  SetCurrentHelpText(helpText_);
-  PostQuickHelp(true);
+  if (hoverHelp_ && !helpText_.empty()) hoverHelp_->Hover(helpText_);
 }
 
 LRESULT SpinBox::OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -105,7 +110,23 @@ LRESULT SpinBox::OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   if (message == UM_CONTROL_HOVER) return 0;
-  return Window::OnUserMessage(message, wParam, lParam);
+  return winui::Window::OnUserMessage(message, wParam, lParam);
+}
+
+bool CreateSpinBox(HWND parent, SpinBox& box, std::string_view spec, int id,
+                   const SpinBoxOptions& options) {
+  const ControlSpec parsed = ParseControlSpec(spec);
+  const Rect& r = parsed.rect;
+  if (!box.Create({r.left, r.top, r.right, r.bottom}, parent, id)) return false;
+  const RECT& p = options.picture;
+  box.SetPictures(p.left, p.top, p.right, p.bottom, options.pictures.normal, options.pictures.over,
+                  options.pictures.down, options.pictures.disabled);
+  box.SetDecimal(options.decimal);
+  box.SetRange(options.minimum, options.maximum);
+  box.SetValue(options.minimum);
+  box.SetHelpText(parsed.tip);
+  box.SetHoverHelp(options.help);
+  return true;
 }
 
 }  // namespace zuno::skin::win32

@@ -11,14 +11,14 @@
 #include "skin/spin_box_model.h"
 #include "skin/win32/bitmap_button.h"
 #include "skin/win32/bitmap_edit.h"
-#include "skin/win32/gdi.h"
-#include "skin/win32/window.h"
+#include "winui/gdi.h"
+#include "winui/window.h"
 
 namespace zuno::skin::win32 {
 
 inline constexpr int kSpinEditId = 401;
 
-class SpinBox : public Window {
+class SpinBox : public winui::Window {
  public:
   bool Create(const RECT& rect, HWND notify, int id);
   // Cuts the background out of the first page at the rectangle, and each button's faces out
@@ -31,6 +31,7 @@ class SpinBox : public Window {
   void SetRange(int minimum, int maximum) { model_.SetRange(minimum, maximum); }
   void SetStep(int step) { model_.SetStep(step); }
   void SetHelpText(std::string_view text);
+  void SetHoverHelp(HoverHelp* help);
 
   BitmapEdit& edit() { return edit_; }
   BitmapButton& upButton() { return up_; }
@@ -40,7 +41,7 @@ class SpinBox : public Window {
   RECT downPicture{38, 9, 50, 17};
 
  protected:
-  LRESULT OnCreate() override;
+  bool OnCreate() override;
   bool OnEraseBackground(HDC) override { return true; }
   void OnPaint() override;
   void OnMouseMove(POINT point, UINT keys) override;
@@ -54,10 +55,25 @@ class SpinBox : public Window {
   BitmapEdit edit_;
   BitmapButton up_;
   BitmapButton down_;
-  Bitmap background_;
+  winui::Bitmap background_;
   HWND notify_ = nullptr;
   int id_ = 0;
   std::string helpText_;
+  HoverHelp* hoverHelp_ = nullptr;
 };
+
+// A spin box at its control string's rectangle, its background and buttons cut from the
+// pictures at `picture` (the pictures' own coordinates), with its range, tenths display and
+// the tip as help text. False when it could not be made.
+struct SpinBoxOptions {
+  PagePictures pictures;
+  RECT picture{};
+  int minimum = 0;
+  int maximum = 0;
+  bool decimal = false;
+  HoverHelp* help = nullptr;
+};
+bool CreateSpinBox(HWND parent, SpinBox& box, std::string_view spec, int id,
+                   const SpinBoxOptions& options);
 
 }  // namespace zuno::skin::win32

@@ -21,7 +21,7 @@ std::string HexKeyName(int key) {
 
 bool TimelineRowBar::Create(HWND grid, int row) {
   row_ = row;
-  return Window::Create("ZunoTimelineRowBar", WS_CHILD | WS_VISIBLE, 0, grid,
+  return winui::Window::Create("ZunoTimelineRowBar", WS_CHILD | WS_VISIBLE, 0, grid,
                         ToRect(TimelineRowBarRect(row)), 0);
 }
 
@@ -31,15 +31,15 @@ void TimelineRowBar::Show(const TimelineRowView& view) {
 }
 
 void TimelineRowBar::OnPaint() {
-  BufferedPaint canvas(hwnd_);
+  winui::BufferedPaint canvas(hwnd_);
   RECT client = canvas.Client();
-  Brush row(CreateSolidBrush(0x342A19));
+  winui::Brush row(CreateSolidBrush(0x342A19));
   FillRect(canvas.Get(), &client, row.Get());
   if (auto fill = model_.BarFill()) {
-    Brush bar(CreateSolidBrush(0xE39B2F));
+    winui::Brush bar(CreateSolidBrush(0xE39B2F));
     RECT r{fill->left, 0, fill->right, client.bottom};
     FillRect(canvas.Get(), &r, bar.Get());
-    Brush edge(CreateSolidBrush(0xFFFFFF));
+    winui::Brush edge(CreateSolidBrush(0xFFFFFF));
     if (model_.StartHandle()) {
       RECT line{model_.startX(), 0, model_.startX() + 1, client.bottom};
       FillRect(canvas.Get(), &line, edge.Get());
@@ -89,7 +89,7 @@ void TimelineRowBar::OnKillFocus(HWND) {
 
 bool TimelineRowHeader::Create(HWND grid, int row) {
   row_ = row;
-  return Window::Create("ZunoTimelineRowHeader", WS_CHILD | WS_VISIBLE, 0, grid,
+  return winui::Window::Create("ZunoTimelineRowHeader", WS_CHILD | WS_VISIBLE, 0, grid,
                         ToRect(TimelineRowHeaderRect(row)), row);
 }
 
@@ -101,19 +101,19 @@ void TimelineRowHeader::Set(const std::string& text, bool highlighted, bool plac
 }
 
 void TimelineRowHeader::OnPaint() {
-  BufferedPaint canvas(hwnd_);
+  winui::BufferedPaint canvas(hwnd_);
   RECT client = canvas.Client();
   FillRect(canvas.Get(), &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   if (placeholder_) {
     RECT box{5, 2, 25, client.bottom - 2};
     FillRect(canvas.Get(), &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   } else {
-    Font font = MakeFont(kSkinFace, 12, 7, FW_NORMAL);
-    Selection selection(canvas.Get(), font.Get());
+    winui::Font font = MakeFont(kSkinFace, 12, 7, FW_NORMAL);
+    winui::Selection selection(canvas.Get(), font.Get());
     if (highlighted_) {
       SIZE size{};
       GetTextExtentPoint32A(canvas.Get(), text_.c_str(), static_cast<int>(text_.size()), &size);
-      Brush highlight(CreateSolidBrush(0xE39B2F));
+      winui::Brush highlight(CreateSolidBrush(0xE39B2F));
       RECT r{5, 2, 5 + size.cx, 2 + size.cy};
       FillRect(canvas.Get(), &r, highlight.Get());
     }
@@ -129,14 +129,14 @@ void TimelineRowHeader::OnLeftButtonUp(POINT, UINT) {
 }
 
 bool TimelineGrid::Create(const RECT& rect, HWND parent, int id, const ScrollSkin& scrollSkin,
-                          KeyNamer keyName) {
+                          KeyNamer keyName, bool border) {
   scrollSkin_ = scrollSkin;
   keyName_ = keyName ? std::move(keyName) : KeyNamer(&HexKeyName);
-  return Window::Create("ZunoTimelineGrid", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, parent,
-                        rect, id);
+  const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | (border ? WS_BORDER : 0);
+  return winui::Window::Create("ZunoTimelineGrid", style, 0, parent, rect, id);
 }
 
-LRESULT TimelineGrid::OnCreate() {
+bool TimelineGrid::OnCreate() {
   Default();
   face_ = LoadBitmapResource(kTimelineFaceBitmap);
   mask_ = LoadBitmapResource(kTimelineMaskBitmap);
@@ -148,9 +148,9 @@ LRESULT TimelineGrid::OnCreate() {
   hScroll_.Create(WS_VISIBLE | SBS_HORZ, ToRect(kTimelineHScrollRect), hwnd_, kTimelineHScrollId);
   vScroll_.SetSkin(scrollSkin_);
   hScroll_.SetSkin(scrollSkin_);
-  ShapeWindow(hwnd_, mask_.Get(), 0xFFFFFF);
+  if (!(GetWindowLongA(hwnd_, GWL_STYLE) & WS_BORDER)) ShapeWindow(hwnd_, mask_.Get(), 0xFFFFFF);
   Refresh();
-  return 0;
+  return true;
 }
 
 void TimelineGrid::Refresh() {
@@ -218,10 +218,10 @@ void TimelineGrid::ZoomOut() {
 }
 
 void TimelineGrid::OnPaint() {
-  BufferedPaint canvas(hwnd_);
+  winui::BufferedPaint canvas(hwnd_);
   DrawBitmap(canvas.Get(), face_.Get(), 0, 0);
-  Font font = MakeFont("Arial", 12, 7, FW_BOLD);
-  Selection selection(canvas.Get(), font.Get());
+  winui::Font font = MakeFont("Arial", 12, 7, FW_BOLD);
+  winui::Selection selection(canvas.Get(), font.Get());
   SetBkMode(canvas.Get(), TRANSPARENT);
   SetTextColor(canvas.Get(), 0xFFFFFF);
   const auto labels = model_.TimeLabels();

@@ -11,14 +11,14 @@
 #include <string>
 
 #include "skin/timeline_grid_model.h"
-#include "skin/win32/gdi.h"
 #include "skin/win32/skin_scroll_bar.h"
-#include "skin/win32/window.h"
+#include "winui/gdi.h"
+#include "winui/window.h"
 
 namespace zuno::skin::win32 {
 
 // One row's bar (`TimelineRowBar`): shows the bar and lets the user drag its two edges.
-class TimelineRowBar : public Window {
+class TimelineRowBar : public winui::Window {
  public:
   bool Create(HWND grid, int row);
   void Show(const TimelineRowView& view);
@@ -40,7 +40,7 @@ class TimelineRowBar : public Window {
 
 // One row's header (`TimelineRowHeader`): the key's name, highlighted for the selected row,
 // or a white box while the row has no key yet. A click selects the row.
-class TimelineRowHeader : public Window {
+class TimelineRowHeader : public winui::Window {
  public:
   bool Create(HWND grid, int row);
   void Set(const std::string& text, bool highlighted, bool placeholder);
@@ -60,13 +60,14 @@ class TimelineRowHeader : public Window {
   int row_ = 0;
 };
 
-class TimelineGrid : public Window {
+class TimelineGrid : public winui::Window {
  public:
   // The owner names the keys (HID usages) shown in the headers.
   using KeyNamer = std::function<std::string(int key)>;
 
+  // With a border the grid is a framed rectangle; without one its mask shapes it.
   bool Create(const RECT& rect, HWND parent, int id, const ScrollSkin& scrollSkin,
-              KeyNamer keyName);
+              KeyNamer keyName, bool border = false);
   void SetBars(std::span<const TimelineBar> bars);
   int GetBars(std::span<TimelineBar> out) const { return model_.GetBars(out); }
   int AddBar();
@@ -82,7 +83,7 @@ class TimelineGrid : public Window {
   SkinScrollBar& verticalBar() { return vScroll_; }
 
  protected:
-  LRESULT OnCreate() override;
+  bool OnCreate() override;
   bool OnEraseBackground(HDC) override { return true; }
   void OnPaint() override;
   void OnScroll(bool vertical, int code, int position, HWND bar) override;
@@ -99,8 +100,8 @@ class TimelineGrid : public Window {
   SkinScrollBar vScroll_;
   ScrollSkin scrollSkin_;
   KeyNamer keyName_;
-  Bitmap face_;
-  Bitmap mask_;
+  winui::Bitmap face_;
+  winui::Bitmap mask_;
 };
 
 }  // namespace zuno::skin::win32

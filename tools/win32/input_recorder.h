@@ -9,6 +9,9 @@
 #include <mutex>
 #include <vector>
 
+#include "winui/handles.h"
+#include "winui/message_thread.h"
+
 namespace zuno::tools {
 
 struct RecordedInput {
@@ -24,7 +27,7 @@ class InputRecorder {
  public:
   // Installs the hooks; returns once they are in place.
   InputRecorder();
-  ~InputRecorder();
+  ~InputRecorder() { thread_.QuitAndJoin(); }
   InputRecorder(const InputRecorder&) = delete;
   InputRecorder& operator=(const InputRecorder&) = delete;
 
@@ -36,7 +39,6 @@ class InputRecorder {
   static std::int64_t NowUs();
 
  private:
-  static DWORD WINAPI Run(void* self);
   static LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK MouseHook(int code, WPARAM wParam, LPARAM lParam);
   void Add(const RecordedInput& input);
@@ -44,10 +46,11 @@ class InputRecorder {
   static inline InputRecorder* active_ = nullptr;
   std::mutex lock_;
   std::vector<RecordedInput> events_;
-  HANDLE ready_ = nullptr;
-  HANDLE thread_ = nullptr;
-  DWORD threadId_ = 0;
   bool hooked_ = false;
+  // Installed and removed on the thread, which is ended before the members go.
+  winui::Hook keyboard_;
+  winui::Hook mouse_;
+  winui::MessageThread thread_;
 };
 
 }  // namespace zuno::tools

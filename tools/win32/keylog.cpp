@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "input_recorder.h"
+#include "tools/win32/input_recorder.h"
 
 namespace {
 

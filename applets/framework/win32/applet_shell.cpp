@@ -3,54 +3,39 @@
 #include "core/process_links.h"
 #include "core/trace.h"
 #include "core/win32/system_clock.h"
-#include "core/win32/unique_handle.h"
+#include "winui/handles.h"
+#include "winui/message_loop.h"
+#include "winui/window.h"
 
 namespace zuno::applets::win32 {
 namespace {
 
 constexpr int kAppletIconId = 107;
 
-class AppletWindow {
+// The applet's hidden tool window: what the service finds by title and closes.
+class AppletWindow : public winui::Window {
  public:
   explicit AppletWindow(AppletHandler& handler) : handler_(handler) {}
 
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-      auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-      SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<AppletWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!self) return DefWindowProcA(window, message, wParam, lParam);
-    try {
-      return self->Handle(window, message, wParam, lParam);
-    } catch (...) {
-      Trace("Applet window: exception in a message handler\n");
-      return DefWindowProcA(window, message, wParam, lParam);
-    }
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    // The applet sees its own messages (registered ones, data from outside) first.
+    LRESULT result = 0;
+    if (handler_.OnMessage(message, wParam, lParam, result)) return result;
+    return winui::Window::HandleMessage(message, wParam, lParam);
+  }
+  void OnTimer(UINT_PTR id) override { handler_.OnTimer(id); }
+  LRESULT OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != UM_APPLY_ALL) return winui::Window::OnUserMessage(message, wParam, lParam);
+    handler_.OnApplyAll();
+    return 0;
+  }
+  void OnDestroy() override {
+    handler_.OnStop();
+    PostQuitMessage(0);
   }
 
  private:
-  LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT result = 0;
-    if (handler_.OnMessage(message, wParam, lParam, result)) return result;
-    switch (message) {
-      case WM_TIMER:
-        handler_.OnTimer(wParam);
-        return 0;
-      case UM_APPLY_ALL:
-        handler_.OnApplyAll();
-        return 0;
-      case WM_DESTROY:
-        handler_.OnStop();
-        // The object may already be gone when the last messages arrive.
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        PostQuitMessage(0);
-        return 0;
-      default:
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-  }
-
   AppletHandler& handler_;
 };
 
@@ -58,36 +43,22 @@ class AppletWindow {
 
 int RunApplet(const AppletIdentity& identity, AppletHandler& handler, int secondInstanceExitCode,
               AppletWindowPlacement placement) {
-  zuno::win32::UniqueHandle instance(CreateMutexA(nullptr, FALSE, identity.instanceMutex));
+  zuno::winui::UniqueHandle instance(CreateMutexA(nullptr, FALSE, identity.instanceMutex));
   if (!instance || GetLastError() == ERROR_ALREADY_EXISTS) return secondInstanceExitCode;
   if (!handler.Prepare()) return 1;
 
-  HINSTANCE module = GetModuleHandleA(nullptr);
-  WNDCLASSEXA windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = &AppletWindow::WindowProc;
-  windowClass.hInstance = module;
-  windowClass.hIcon = LoadIconA(module, MAKEINTRESOURCEA(kAppletIconId));
-  windowClass.hIconSm = windowClass.hIcon;
-  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  windowClass.lpszClassName = identity.windowClass;
-  if (!RegisterClassExA(&windowClass)) return 1;
-
+  const winui::WindowClass windowClass{identity.windowClass, 0, MAKEINTRESOURCEA(kAppletIconId),
+                                       MAKEINTRESOURCEA(kAppletIconId),
+                                       reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)};
   AppletWindow shell(handler);
   // A tool window is never listed in the task bar or the task switcher. It is one from
   // its creation, so nobody who finds it by its title sees it without the style.
-  HWND window = CreateWindowExA(WS_EX_TOOLWINDOW, identity.windowClass, identity.windowTitle,
-                                WS_POPUP, placement.x, placement.y, placement.width,
-                                placement.height, nullptr, nullptr, module, &shell);
-  if (!window) return 1;
-  handler.OnStart(window);
-
-  MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
+  const RECT rect{placement.x, placement.y, placement.x + placement.width,
+                  placement.y + placement.height};
+  if (!shell.Create(windowClass, identity.windowTitle, WS_POPUP, WS_EX_TOOLWINDOW, nullptr, rect))
+    return 1;
+  handler.OnStart(shell.hwnd());
+  winui::RunMessageLoop();
   return 0;
 }
 

@@ -12,14 +12,17 @@ constexpr SIZE_T kWorkerStackSize = 4096;
 }  // namespace
 
 bool Pop3Worker::Start() {
-  ready_ = zuno::win32::UniqueHandle(CreateEventA(nullptr, TRUE, FALSE, nullptr));
-  if (!ready_) return false;
-  thread_ = zuno::win32::UniqueHandle(
-      CreateThread(nullptr, kWorkerStackSize, &Pop3Worker::ThreadMain, this, 0, &threadId_));
-  if (!thread_) return false;
-  // Requests posted before the thread has a message queue would be lost.
-  HANDLE waits[] = {ready_.Get(), thread_.Get()};
-  return WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0;
+  winui::MessageThread::Hooks hooks;
+  hooks.setUp = [] {
+    WSADATA data;
+    return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+  };
+  hooks.tearDown = [] { WSACleanup(); };
+  return thread_.Start(
+      [this](UINT message, WPARAM, LPARAM) {
+        if (message == TM_CHECK_MAIL) Check();
+      },
+      std::move(hooks), kWorkerStackSize);
 }
 
 void Pop3Worker::SetAccount(const Pop3Account& account) {
@@ -32,39 +35,12 @@ Pop3Account Pop3Worker::Account() {
   return account_;
 }
 
-void Pop3Worker::RequestCheck() {
-  if (thread_) PostThreadMessageA(threadId_, TM_CHECK_MAIL, 0, 0);
-}
+void Pop3Worker::RequestCheck() { thread_.Post(TM_CHECK_MAIL, 0, 0); }
 
-void Pop3Worker::Stop() {
-  if (!thread_) return;
-  PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
-  WaitForSingleObject(thread_.Get(), INFINITE);
-  thread_.Reset();
-}
-
-DWORD WINAPI Pop3Worker::ThreadMain(void* self) {
-  try {
-    static_cast<Pop3Worker*>(self)->Run();
-  } catch (...) {
-    Trace("ZunoLCDPOP3: the mail thread ended on an exception\n");
-  }
-  return 0;
-}
-
-void Pop3Worker::Run() {
-  WSADATA data;
-  if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return;
-  MSG message;
-  PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
-  SetEvent(ready_.Get());
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    if (message.message != TM_CHECK_MAIL) continue;
-    WinsockPop3Socket socket(timeScale_);
-    const Pop3Result result = RunPop3Check(socket, Account(), sink_);
-    Trace(std::string("ZunoLCDPOP3 check: ") + Pop3ResultName(result) + "\n");
-  }
-  WSACleanup();
+void Pop3Worker::Check() {
+  WinsockPop3Socket socket(timeScale_);
+  const Pop3Result result = RunPop3Check(socket, Account(), sink_);
+  Trace(std::string("ZunoLCDPOP3 check: ") + Pop3ResultName(result) + "\n");
 }
 
 }  // namespace zuno::applets::win32

@@ -9,17 +9,15 @@
 
 #include "applets/framework/lcd_sink.h"
 #include "applets/pop3/pop3_check.h"
-#include "core/win32/unique_handle.h"
+#include "winui/message_thread.h"
+#include "winui/messages.h"
 
 namespace zuno::applets::win32 {
 
-// The thread message that asks for one check.
-inline constexpr UINT TM_CHECK_MAIL = WM_USER + 592;
 
 class Pop3Worker {
  public:
   Pop3Worker(LcdSink& sink, double timeScale) : sink_(sink), timeScale_(timeScale) {}
-  ~Pop3Worker() { Stop(); }
   Pop3Worker(const Pop3Worker&) = delete;
   Pop3Worker& operator=(const Pop3Worker&) = delete;
 
@@ -30,20 +28,17 @@ class Pop3Worker {
   void SetAccount(const Pop3Account& account);
   void RequestCheck();
   // Asks the thread to end after the check it runs and waits for it.
-  void Stop();
+  void Stop() { thread_.QuitAndJoin(); }
 
  private:
-  static DWORD WINAPI ThreadMain(void* self);
-  void Run();
+  void Check();
   Pop3Account Account();
 
   LcdSink& sink_;
   double timeScale_;
   std::mutex accountLock_;
   Pop3Account account_;
-  zuno::win32::UniqueHandle thread_;
-  zuno::win32::UniqueHandle ready_;
-  DWORD threadId_ = 0;
+  zuno::winui::MessageThread thread_;
 };
 
 }  // namespace zuno::applets::win32

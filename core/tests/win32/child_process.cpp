@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "core/tests/win32/child_process.h"
 
 #include <cstring>
 #include <map>
@@ -15,7 +15,7 @@ std::map<std::string, ChildMain>& Roles() {
 
 ChildRole::ChildRole(const char* name, ChildMain main) { Roles()[name] = main; }
 
-win32::UniqueHandle StartChild(const std::string& role, const std::string& args) {
+winui::UniqueHandle StartChild(const std::string& role, const std::string& args) {
   char self[MAX_PATH];
   GetModuleFileNameA(nullptr, self, sizeof self);
   std::string command = "\"" + std::string(self) + "\" --child " + role + " " + args;
@@ -24,9 +24,9 @@ win32::UniqueHandle StartChild(const std::string& role, const std::string& args)
   PROCESS_INFORMATION info{};
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &info))
-    return win32::UniqueHandle();
+    return winui::UniqueHandle();
   CloseHandle(info.hThread);
-  return win32::UniqueHandle(info.hProcess);
+  return winui::UniqueHandle(info.hProcess);
 }
 
 int WaitForChild(HANDLE process, DWORD timeoutMs) {

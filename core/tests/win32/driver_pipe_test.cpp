@@ -6,9 +6,9 @@
 #include <memory>
 #include <thread>
 
-#include "../fake_driver.h"
 #include "core/device_link.h"
 #include "core/driver_pipe_protocol.h"
+#include "core/tests/fake_driver.h"
 #include "core/win32/driver_pipe_server.h"
 #include "core/win32/driver_win32.h"
 
@@ -58,7 +58,7 @@ TEST(DriverPipe, TheEmulatorPipeCarriesAllFiveOperations) {
   win32::Win32Driver driver;
   SleepingClock clock;
   DeviceLink link(driver, clock, "");
-  win32::UniqueHandle semaphore(CreateSemaphoreA(nullptr, 0, 100, nullptr));
+  winui::UniqueHandle semaphore(CreateSemaphoreA(nullptr, 0, 100, nullptr));
   ASSERT_TRUE(link.OpenDevice(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(semaphore.Get()))));
   EXPECT_TRUE(driver.IsEmulator());
 

@@ -6,11 +6,11 @@
 #include <random>
 #include <string>
 
-#include "../model_fixture.h"
-#include "../temp_dir.h"
-#include "child_process.h"
 #include "core/config_store.h"
 #include "core/ini_file.h"
+#include "core/tests/model_fixture.h"
+#include "core/tests/temp_dir.h"
+#include "core/tests/win32/child_process.h"
 
 namespace zuno {
 namespace {
@@ -36,7 +36,7 @@ TEST(IniMultiProcess, ConcurrentWritersLoseNoValue) {
   TempDir dir;
   const std::string path = dir.File("config.ini");
   testing::WriteTextFile(path, "[Setting]\r\nCurrentProfile=2\r\n");
-  win32::UniqueHandle writers[] = {StartChild("ini-writer", "\"" + path + "\" A"),
+  winui::UniqueHandle writers[] = {StartChild("ini-writer", "\"" + path + "\" A"),
                                    StartChild("ini-writer", "\"" + path + "\" B"),
                                    StartChild("ini-writer", "\"" + path + "\" C")};
   for (auto& writer : writers) {

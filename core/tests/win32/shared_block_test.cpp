@@ -3,8 +3,8 @@
 #include <cstring>
 #include <memory>
 
-#include "../model_fixture.h"
-#include "child_process.h"
+#include "core/tests/model_fixture.h"
+#include "core/tests/win32/child_process.h"
 #include "core/win32/shared_block.h"
 
 namespace zuno {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "child_process.h"
+#include "core/tests/win32/child_process.h"
 
 int main(int argc, char** argv) {
   int childResult = zuno::testing::RunChildIfAsked(argc, argv);

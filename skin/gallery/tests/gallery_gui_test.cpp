@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -19,13 +20,13 @@
 #include "skin/timeline_grid_model.h"
 #include "skin/win32/bitmaps.h"
 #include "skin/win32/hover_help.h"
-#include "skin/win32/message_loop.h"
+#include "winui/message_loop.h"
 
 namespace zuno::skin::gallery {
 namespace {
 
-using win32::PumpMessages;
-using win32::PumpMessagesFor;
+using winui::PumpMessages;
+using winui::PumpMessagesFor;
 
 constexpr const char* kScreenshotDir = "screenshots";
 
@@ -48,11 +49,11 @@ RECT RectInParent(HWND window) {
 std::vector<std::uint32_t> ScreenPixels(HWND window, int width, int height) {
   POINT origin{0, 0};
   ClientToScreen(window, &origin);
-  win32::WindowDC screen(nullptr);
-  win32::Bitmap copy(CreateCompatibleBitmap(screen.Get(), width, height));
+  winui::WindowDC screen(nullptr);
+  winui::Bitmap copy(CreateCompatibleBitmap(screen.Get(), width, height));
   {
-    win32::MemoryDC dc(screen.Get());
-    win32::Selection selection(dc.Get(), copy.Get());
+    winui::MemoryDC dc(screen.Get());
+    winui::Selection selection(dc.Get(), copy.Get());
     BitBlt(dc.Get(), 0, 0, width, height, screen.Get(), origin.x, origin.y, SRCCOPY);
   }
   BITMAPINFO info{};
@@ -64,15 +65,68 @@ std::vector<std::uint32_t> ScreenPixels(HWND window, int width, int height) {
 }
 
 std::vector<std::uint32_t> BitmapPixels(int id) {
-  win32::Bitmap bitmap = win32::LoadBitmapResource(id);
+  winui::Bitmap bitmap = win32::LoadBitmapResource(id);
   const SIZE size = win32::BitmapSize(bitmap.Get());
   BITMAPINFO info{};
   info.bmiHeader = {sizeof info.bmiHeader, size.cx, -size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.cx) * size.cy);
-  win32::WindowDC screen(nullptr);
+  winui::WindowDC screen(nullptr);
   GetDIBits(screen.Get(), bitmap.Get(), 0, size.cy, pixels.data(), &info, DIB_RGB_COLORS);
   for (auto& p : pixels) p &= 0xFFFFFF;
   return pixels;
+}
+
+// The system's own input, as a user makes it: the pointer moved to a point of a window,
+// buttons pressed, keys struck.
+void SendPointerTo(HWND window, int x, int y) {
+  POINT p{x, y};
+  if (window) ClientToScreen(window, &p);  // without a window the point is on the screen
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = static_cast<LONG>((p.x * 65536 + GetSystemMetrics(SM_CXSCREEN) - 1) / GetSystemMetrics(SM_CXSCREEN));
+  input.mi.dy = static_cast<LONG>((p.y * 65536 + GetSystemMetrics(SM_CYSCREEN) - 1) / GetSystemMetrics(SM_CYSCREEN));
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &input, sizeof input);
+}
+
+void SendPointerClick(bool right = false) {
+  INPUT inputs[2]{};
+  inputs[0].type = inputs[1].type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+  inputs[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+  SendInput(2, inputs, sizeof inputs[0]);
+}
+
+// The same, followed by a while of this thread's messages.
+void PointerTo(HWND window, int x, int y) {
+  SendPointerTo(window, x, y);
+  winui::PumpMessagesFor(150);
+}
+
+void PointerClick(bool right = false) {
+  SendPointerClick(right);
+  winui::PumpMessagesFor(150);
+}
+
+void PointerWheel(int notches) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+  input.mi.mouseData = static_cast<DWORD>(notches * WHEEL_DELTA);
+  SendInput(1, &input, sizeof input);
+  winui::PumpMessagesFor(150);
+}
+
+void StrikeKeys(std::initializer_list<WORD> keys) {
+  for (WORD key : keys) {
+    INPUT inputs[2]{};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[1].ki.wVk = key;
+    inputs[0].ki.wScan = inputs[1].ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof inputs[0]);
+    winui::PumpMessagesFor(60);
+  }
 }
 
 class GalleryTest : public ::testing::Test {
@@ -89,14 +143,14 @@ class GalleryTest : public ::testing::Test {
     SetForegroundWindow(gallery.hwnd());
     SetActiveWindow(gallery.hwnd());
     UpdateWindow(gallery.hwnd());
-    PumpMessagesFor(300);
+    winui::PumpMessagesFor(300);
     gallery.notices.clear();
   }
 
   void Click(HWND window, int x, int y) {
     PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, At(x, y));
     PostMessageA(window, WM_LBUTTONUP, 0, At(x, y));
-    PumpMessagesFor(50);
+    winui::PumpMessagesFor(50);
   }
 
   std::vector<Notice> NoticesOf(UINT message) const {
@@ -107,7 +161,7 @@ class GalleryTest : public ::testing::Test {
   }
 
   void Screenshot(const char* name) {
-    PumpMessagesFor(150);
+    winui::PumpMessagesFor(150);
     EXPECT_TRUE(SaveWindowScreenshot(gallery.hwnd(),
                                      std::string(kScreenshotDir) + "\\gallery-" + name + ".bmp"));
   }
@@ -116,16 +170,16 @@ class GalleryTest : public ::testing::Test {
 };
 
 TEST_F(GalleryTest, WindowRegionIsTheMaskShape) {
-  win32::Region region(CreateRectRgn(0, 0, 0, 0));
+  winui::Region region(CreateRectRgn(0, 0, 0, 0));
   ASSERT_NE(GetWindowRgn(gallery.hwnd(), region.Get()), ERROR);
-  win32::Bitmap mask = win32::LoadBitmapResource(kGalleryMask);
+  winui::Bitmap mask = win32::LoadBitmapResource(kGalleryMask);
   const SIZE size = win32::BitmapSize(mask.Get());
   ASSERT_EQ(size.cx, 1000);
   ASSERT_EQ(size.cy, 600);
   BITMAPINFO info{};
   info.bmiHeader = {sizeof info.bmiHeader, size.cx, -size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.cx) * size.cy);
-  win32::WindowDC screen(nullptr);
+  winui::WindowDC screen(nullptr);
   ASSERT_EQ(GetDIBits(screen.Get(), mask.Get(), 0, size.cy, pixels.data(), &info, DIB_RGB_COLORS),
             size.cy);
   // Every pixel of the rounded corners, and a coarse grid over the rest.
@@ -169,13 +223,13 @@ TEST_F(GalleryTest, ToggleButtonFlipsOnceAndSendsOneCommandPerClick) {
   HWND check = gallery.delayCheck.hwnd();
   // Hovered, a check box still shows its plain face: it never shows the over image.
   PostMessageA(check, WM_MOUSEMOVE, 0, At(5, 5));
-  PumpMessagesFor(50);
+  winui::PumpMessagesFor(50);
   ASSERT_TRUE(gallery.delayCheck.hover());
   EXPECT_EQ(ScreenPixels(check, 16, 16), BitmapPixels(kBmpCheckNormal));
   Click(check, 5, 5);
   EXPECT_TRUE(gallery.delayCheck.checked());
   EXPECT_EQ(std::count(gallery.clicks.begin(), gallery.clicks.end(), check), 1);
-  PumpMessagesFor(50);
+  winui::PumpMessagesFor(50);
   EXPECT_EQ(ScreenPixels(check, 16, 16), BitmapPixels(kBmpCheckChecked));
   Click(check, 5, 5);
   EXPECT_FALSE(gallery.delayCheck.checked());
@@ -192,7 +246,7 @@ TEST_F(GalleryTest, MovingFromOneButtonOntoAnotherPostsLeaveThenEnter) {
   HWND ok = gallery.ok.hwnd();
   HWND cancel = gallery.cancel.hwnd();
   PostMessageA(ok, WM_MOUSEMOVE, 0, At(10, 10));
-  PumpMessagesFor(50);
+  winui::PumpMessagesFor(50);
   EXPECT_TRUE(gallery.ok.hover());
   EXPECT_EQ(GetCapture(), ok);
   Screenshot("hovered");
@@ -201,7 +255,7 @@ TEST_F(GalleryTest, MovingFromOneButtonOntoAnotherPostsLeaveThenEnter) {
   MapWindowPoints(cancel, ok, &overCancel, 1);
   PostMessageA(ok, WM_MOUSEMOVE, 0, At(overCancel.x, overCancel.y));
   PostMessageA(cancel, WM_MOUSEMOVE, 0, At(10, 10));
-  PumpMessagesFor(50);
+  winui::PumpMessagesFor(50);
 
   const auto hovers = NoticesOf(UM_CONTROL_HOVER);
   ASSERT_EQ(hovers.size(), 3u);
@@ -210,7 +264,7 @@ TEST_F(GalleryTest, MovingFromOneButtonOntoAnotherPostsLeaveThenEnter) {
   EXPECT_EQ(hovers[2].wParam, 1u);
   EXPECT_FALSE(gallery.ok.hover());
   EXPECT_TRUE(gallery.cancel.hover());
-  EXPECT_EQ(win32::CurrentHelpText(), "Leave the dialog without changes");
+  EXPECT_EQ(gallery.help.text(), "Leave the dialog without changes");
   EXPECT_EQ(gallery.helpBar.text(), "Leave the dialog without changes");
   EXPECT_EQ(NoticesOf(UM_QUICK_HELP).size(), 3u);
   ReleaseCapture();
@@ -220,16 +274,16 @@ TEST_F(GalleryTest, DraggingOutOfAPressedButtonKeepsTheCapture) {
   HWND ok = gallery.ok.hwnd();
   PostMessageA(ok, WM_MOUSEMOVE, 0, At(10, 10));
   PostMessageA(ok, WM_LBUTTONDOWN, MK_LBUTTON, At(10, 10));
-  PumpMessagesFor(50);
+  winui::PumpMessagesFor(50);
   Screenshot("pressed");
   POINT outside{10, 10};
   MapWindowPoints(gallery.profileLabel.hwnd(), ok, &outside, 1);
   PostMessageA(ok, WM_MOUSEMOVE, MK_LBUTTON, At(outside.x, outside.y));
-  PumpMessagesFor(50);
+  winui::PumpMessagesFor(50);
   EXPECT_FALSE(gallery.ok.hover());
   EXPECT_EQ(GetCapture(), ok);
   PostMessageA(ok, WM_LBUTTONUP, 0, At(outside.x, outside.y));
-  PumpMessagesFor(50);
+  winui::PumpMessagesFor(50);
   EXPECT_TRUE(gallery.clicks.empty());  // released outside: no click
 }
 
@@ -237,17 +291,17 @@ TEST_F(GalleryTest, DraggingTheThumbPostsValuesAndSnapsOnRelease) {
   // Logo slider: range 0 to 5, track 200 wide, thumb 12 wide: 188 pixels of travel.
   HWND thumb = gallery.logoSlider.thumb().hwnd();
   // The thumb is cut to its picture: the colour of its top-left pixel lies outside.
-  win32::Region shape(CreateRectRgn(0, 0, 0, 0));
+  winui::Region shape(CreateRectRgn(0, 0, 0, 0));
   ASSERT_NE(GetWindowRgn(thumb, shape.Get()), ERROR);
   EXPECT_FALSE(PtInRegion(shape.Get(), 0, 0));
   EXPECT_TRUE(PtInRegion(shape.Get(), 6, 10));
   PostMessageA(thumb, WM_LBUTTONDOWN, MK_LBUTTON, At(6, 10));
   PostMessageA(thumb, WM_MOUSEMOVE, MK_LBUTTON, At(6 + 94, 10));
-  PumpMessagesFor(50);
+  winui::PumpMessagesFor(50);
   // The thumb moved to 94: 94 × 5 / 188 = 2 while dragging.
   EXPECT_EQ(RectInParent(thumb).left, 94);
   PostMessageA(thumb, WM_LBUTTONUP, 0, At(6, 10));
-  PumpMessagesFor(50);
+  winui::PumpMessagesFor(50);
   const auto changes = NoticesOf(UM_SLIDER_CHANGED);
   ASSERT_EQ(changes.size(), 2u);
   EXPECT_EQ(changes[0].wParam, 2u);
@@ -273,7 +327,7 @@ TEST_F(GalleryTest, ClickingTheTrackSetsTheValueThere) {
   for (const Case& c : cases) {
     gallery.notices.clear();
     PostMessageA(c.slider->hwnd(), WM_LBUTTONUP, 0, At(c.x, 22));
-    PumpMessagesFor(50);
+    winui::PumpMessagesFor(50);
     const auto changes = NoticesOf(UM_SLIDER_CHANGED);
     ASSERT_EQ(changes.size(), 1u) << c.x;
     EXPECT_EQ(static_cast<int>(changes[0].wParam), c.expected);
@@ -287,25 +341,25 @@ TEST_F(GalleryTest, ClickingTheTrackSetsTheValueThere) {
 TEST_F(GalleryTest, NumericEditKeepsOnlyNumberCharacters) {
   HWND edit = gallery.numberEdit.hwnd();
   SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("12a3"));
-  PumpMessages();
+  winui::PumpMessages();
   EXPECT_EQ(WindowText(edit), "123");
   SetFocus(edit);
   // A letter key is swallowed before it types anything; a digit passes.
   for (UINT key : {UINT{'A'}, UINT{'4'}}) {
     const LPARAM lParam = 1 | (MapVirtualKeyA(key, MAPVK_VK_TO_VSC) << 16);
     PostMessageA(edit, WM_KEYDOWN, key, lParam);
-    PumpMessagesFor(30);
+    winui::PumpMessagesFor(30);
   }
   EXPECT_EQ(WindowText(edit), "1234");
   // Releasing Enter tells the parent.
   PostMessageA(edit, WM_KEYUP, VK_RETURN, 0xC0000001);
-  PumpMessagesFor(30);
+  winui::PumpMessagesFor(30);
   const auto enters = NoticesOf(UM_EDIT_ENTER);
   ASSERT_EQ(enters.size(), 1u);
   EXPECT_EQ(enters[0].wParam, 13u);
   // Losing the focus posts the registered message.
   SetFocus(gallery.nameEdit.hwnd());
-  PumpMessagesFor(30);
+  winui::PumpMessagesFor(30);
   EXPECT_EQ(NoticesOf(win32::BitmapEdit::KillFocusMessage()).size(), 1u);
 }
 
@@ -321,7 +375,7 @@ TEST_F(GalleryTest, SpinBoxEnterTakesWholeUnitsOrTenths) {
     gallery.notices.clear();
     SetWindowTextA(edit, c.typed);
     PostMessageA(edit, WM_KEYUP, VK_RETURN, 0xC0000001);
-    PumpMessagesFor(50);
+    winui::PumpMessagesFor(50);
     EXPECT_EQ(gallery.savingBox.value(), c.value) << c.typed;
     EXPECT_EQ(WindowText(edit), c.shown) << c.typed;
     const auto changes = NoticesOf(UM_SPIN_CHANGED);
@@ -390,7 +444,7 @@ TEST_F(GalleryTest, SkinMenuOpensWithTheBorderAndReturnsTheChosenCommand) {
   EXPECT_EQ(chosen, kMenuSecond);
   EXPECT_EQ(gallery.menu.ItemText(chosen), "CPU Load");
   // Once the menu is gone its window is no longer handled.
-  PumpMessagesFor(100);
+  winui::PumpMessagesFor(100);
   EXPECT_FALSE(win32::CoolMenu::Handles(probe.menuWindow));
 }
 
@@ -457,7 +511,7 @@ LRESULT CALLBACK RecordCaptionClicks(int code, WPARAM wParam, LPARAM lParam) {
 
 TEST_F(GalleryTest, DraggingTheFaceMovesTheWindowAndAPageMovesItsMainWindow) {
   captionClicks.clear();
-  win32::Hook hook(
+  winui::Hook hook(
       SetWindowsHookExA(WH_GETMESSAGE, &RecordCaptionClicks, nullptr, GetCurrentThreadId()));
   ASSERT_TRUE(hook);
   ASSERT_TRUE(IsWindowVisible(gallery.page.hwnd()));
@@ -470,7 +524,7 @@ TEST_F(GalleryTest, DraggingTheFaceMovesTheWindowAndAPageMovesItsMainWindow) {
     captionClicks.clear();
     PostMessageA(c.clicked, WM_LBUTTONDOWN, MK_LBUTTON, At(c.at.x, c.at.y));
     PostMessageA(c.clicked, WM_LBUTTONUP, 0, At(c.at.x, c.at.y));
-    PumpMessagesFor(100);
+    winui::PumpMessagesFor(100);
     ASSERT_EQ(captionClicks.size(), 1u);
     EXPECT_EQ(captionClicks[0].hwnd, gallery.hwnd());  // never the page itself
     EXPECT_EQ(captionClicks[0].wParam, static_cast<WPARAM>(HTCAPTION));
@@ -501,7 +555,7 @@ void CALLBACK ProbeMessage(HWND owner, UINT, UINT_PTR id, DWORD) {
   GetWindowRect(owner, &o);
   modal.centreOffset = {(r.left + r.right) / 2 - (o.left + o.right) / 2,
                         (r.top + r.bottom) / 2 - (o.top + o.bottom) / 2};
-  win32::Region region(CreateRectRgn(0, 0, 0, 0));
+  winui::Region region(CreateRectRgn(0, 0, 0, 0));
   modal.shaped = GetWindowRgn(dialog.hwnd(), region.Get()) != ERROR &&
                  !PtInRegion(region.Get(), 0, 0) && PtInRegion(region.Get(), 8, 8) &&
                  PtInRegion(region.Get(), 150, 100) && !PtInRegion(region.Get(), 302, 199);
@@ -539,9 +593,9 @@ TEST_F(GalleryTest, HoldingTheDownArrowRepeatsAfterADelay) {
   RECT client;
   GetClientRect(bar, &client);
   PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, At(10, client.bottom - 5));
-  PumpMessagesFor(1300);
+  winui::PumpMessagesFor(1300);
   PostMessageA(bar, WM_LBUTTONUP, 0, At(10, client.bottom - 5));
-  PumpMessagesFor(50);
+  winui::PumpMessagesFor(50);
   const auto scrolls = NoticesOf(WM_VSCROLL);
   ASSERT_GE(scrolls.size(), 5u);
   for (const Notice& n : scrolls) EXPECT_EQ(LOWORD(n.wParam), SB_LINEDOWN);
@@ -557,7 +611,7 @@ TEST_F(GalleryTest, HoldingTheDownArrowRepeatsAfterADelay) {
   EXPECT_LE(meanGap, 200u);
   // Released: no more notifications.
   const std::size_t count = scrolls.size();
-  PumpMessagesFor(300);
+  winui::PumpMessagesFor(300);
   EXPECT_EQ(NoticesOf(WM_VSCROLL).size(), count);
   EXPECT_EQ(gallery.scrollBar.model().position(), static_cast<int>(count));
 }
@@ -569,7 +623,7 @@ TEST_F(GalleryTest, DraggingTheThumbOfTheScrollBarTracksAndEndsWithThePosition) 
   PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, At(10, thumbMiddle));
   PostMessageA(bar, WM_MOUSEMOVE, MK_LBUTTON, At(10, thumbMiddle + 1000));
   PostMessageA(bar, WM_LBUTTONUP, 0, At(10, thumbMiddle + 1000));
-  PumpMessagesFor(50);
+  winui::PumpMessagesFor(50);
   const auto scrolls = NoticesOf(WM_VSCROLL);
   ASSERT_EQ(scrolls.size(), 2u);
   EXPECT_EQ(LOWORD(scrolls[0].wParam), SB_THUMBTRACK);
@@ -588,7 +642,7 @@ TEST_F(GalleryTest, DraggingABarStartPostsTheEdgeAndUpdatesTheTime) {
   PostMessageA(row.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, At(190, 5));
   PostMessageA(row.hwnd(), WM_MOUSEMOVE, MK_LBUTTON, At(100, 5));
   PostMessageA(row.hwnd(), WM_LBUTTONUP, 0, At(100, 5));
-  PumpMessagesFor(50);
+  winui::PumpMessagesFor(50);
   EXPECT_EQ(row.model().startX(), 100);
   // 100 × 3000 / 380 = 789 ms.
   EXPECT_EQ(gallery.grid.model().bars()[2].start, 789);
@@ -638,7 +692,7 @@ TEST_F(GalleryTest, StateImageShowsItsPicturesInStateOrder) {
   const int expected[] = {kBmpCheckChecked, kBmpCheckOver, kBmpCheckNormal};
   for (int id : expected) {
     Click(gallery.stateButton.hwnd(), 10, 5);
-    PumpMessagesFor(50);
+    winui::PumpMessagesFor(50);
     EXPECT_EQ(ScreenPixels(gallery.stateImage.hwnd(), 16, 16), BitmapPixels(id))
         << "state " << gallery.stateImage.state();
   }
@@ -655,8 +709,8 @@ TEST_F(GalleryTest, HoveringLabelsAndTracksFeedsTheHelpBarOnceEach) {
     gallery.notices.clear();
     PostMessageA(c.window, WM_MOUSEMOVE, 0, At(3, 3));
     PostMessageA(c.window, WM_MOUSEMOVE, 0, At(4, 3));
-    PumpMessagesFor(50);
-    EXPECT_EQ(win32::CurrentHelpText(), c.help);
+    winui::PumpMessagesFor(50);
+    EXPECT_EQ(gallery.help.text(), c.help);
     EXPECT_EQ(gallery.helpBar.text(), c.help);
     // Only a change of the text is announced.
     EXPECT_EQ(NoticesOf(UM_QUICK_HELP).size(), 1u) << c.help;
@@ -673,11 +727,11 @@ TEST_F(GalleryTest, ScrollBarArrowLightsUnderThePointer) {
     PostMessageA(bar, WM_MOUSEMOVE, 0, At(x, y));
   };
   pointAt(10, 10);
-  PumpMessagesFor(50);
+  winui::PumpMessagesFor(50);
   EXPECT_EQ(gallery.scrollBar.model().hotPart(), kScrollArrowBack);
   EXPECT_EQ(ScreenPixels(bar, 20, 20), BitmapPixels(kBmpScrollUpHover));
   pointAt(10, 100);
-  PumpMessagesFor(50);
+  winui::PumpMessagesFor(50);
   EXPECT_NE(gallery.scrollBar.model().hotPart(), kScrollArrowBack);
   EXPECT_EQ(ScreenPixels(bar, 20, 20), BitmapPixels(kBmpScrollUpNormal));
 }
@@ -685,28 +739,9 @@ TEST_F(GalleryTest, ScrollBarArrowLightsUnderThePointer) {
 // The same hover and click through the system's own pointer input rather than posted
 // messages: the pointer moves over OK, on to Cancel, then clicks the toggle button.
 TEST_F(GalleryTest, RealPointerInputHoversAndClicks) {
-  auto moveTo = [](HWND window, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(window, &p);
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>((p.x * 65536 + GetSystemMetrics(SM_CXSCREEN) - 1) / GetSystemMetrics(SM_CXSCREEN));
-    input.mi.dy = static_cast<LONG>((p.y * 65536 + GetSystemMetrics(SM_CYSCREEN) - 1) / GetSystemMetrics(SM_CYSCREEN));
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof input);
-    PumpMessagesFor(150);
-  };
-  auto click = [] {
-    INPUT inputs[2]{};
-    inputs[0].type = inputs[1].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, inputs, sizeof inputs[0]);
-    PumpMessagesFor(150);
-  };
-  moveTo(gallery.ok.hwnd(), 10, 10);
+  PointerTo(gallery.ok.hwnd(), 10, 10);
   EXPECT_TRUE(gallery.ok.hover());
-  moveTo(gallery.cancel.hwnd(), 10, 10);
+  PointerTo(gallery.cancel.hwnd(), 10, 10);
   EXPECT_FALSE(gallery.ok.hover());
   EXPECT_TRUE(gallery.cancel.hover());
   std::vector<WPARAM> hovers;
@@ -715,12 +750,161 @@ TEST_F(GalleryTest, RealPointerInputHoversAndClicks) {
   EXPECT_EQ(gallery.helpBar.text(), "Leave the dialog without changes");
 
   const bool before = gallery.delayCheck.checked();
-  moveTo(gallery.delayCheck.hwnd(), 5, 5);
-  click();
+  PointerTo(gallery.delayCheck.hwnd(), 5, 5);
+  PointerClick();
   EXPECT_NE(gallery.delayCheck.checked(), before);
   EXPECT_EQ(std::count(gallery.clicks.begin(), gallery.clicks.end(), gallery.delayCheck.hwnd()), 1);
-  moveTo(gallery.hwnd(), 1, 1);
+  PointerTo(gallery.hwnd(), 1, 1);
   ReleaseCapture();
+}
+
+// Keys reach the dialog's and the controls' filters before the dialog manager acts on them:
+// the number edit lets only number keys in (Tab, Up and Down do not move the focus or the
+// text), and Escape and Enter never close the gallery.
+TEST_F(GalleryTest, RealKeysPassTheFiltersBeforeTheDialogManager) {
+  HWND edit = gallery.numberEdit.hwnd();
+  SetWindowTextA(edit, "");
+  PointerTo(edit, 5, 5);
+  PointerClick();
+  ASSERT_EQ(GetFocus(), edit);
+  StrikeKeys({'A', '7', VK_TAB, VK_UP, VK_DOWN, VK_OEM_COMMA, '5'});
+  EXPECT_EQ(WindowText(edit), "7,5");
+  EXPECT_EQ(GetFocus(), edit);
+
+  // The name edit filters nothing: a letter goes in, and Tab leaves it.
+  HWND name = gallery.nameEdit.hwnd();
+  SetFocus(name);
+  SendMessageA(name, EM_SETSEL, 0, -1);
+  StrikeKeys({'B'});
+  EXPECT_EQ(WindowText(name), "b");
+
+  gallery.notices.clear();
+  StrikeKeys({VK_ESCAPE, VK_RETURN});
+  EXPECT_TRUE(IsWindowVisible(gallery.hwnd()));
+  std::vector<WPARAM> swallowed;
+  for (const Notice& n : NoticesOf(WM_KEYDOWN)) swallowed.push_back(n.wParam);
+  EXPECT_EQ(swallowed, (std::vector<WPARAM>{VK_ESCAPE, VK_RETURN}));
+
+  // Enter still reaches a spin box's edit: its release takes the typed value.
+  HWND spinEdit = gallery.savingBox.edit().hwnd();
+  SetFocus(spinEdit);
+  SetWindowTextA(spinEdit, "9");
+  StrikeKeys({VK_RETURN});
+  EXPECT_EQ(gallery.savingBox.value(), 90);
+}
+
+// The popup menu chosen with the pointer: the command arrives as a command message. The
+// input is sent from a timer inside the menu's own loop, which must handle it: nothing here
+// may take messages from that loop. Should the click miss, the menu is closed after a while.
+void CALLBACK EndMenuAfterAWhile(HWND owner, UINT, UINT_PTR id, DWORD) {
+  KillTimer(owner, id);
+  EndMenu();
+}
+
+void CALLBACK ClickSecondMenuItem(HWND owner, UINT, UINT_PTR id, DWORD) {
+  KillTimer(owner, id);
+  SetTimer(owner, id + 1, 3000, &EndMenuAfterAWhile);
+  auto* gallery = static_cast<GalleryDialog*>(winui::Window::FromHandle(owner));
+  RECT item{};
+  if (!gallery || !GetMenuItemRect(nullptr, gallery->menu.handle(), 1, &item)) return;
+  SendPointerTo(nullptr, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
+  SendPointerClick();
+}
+
+TEST_F(GalleryTest, RealPointerChoosesFromThePopupMenu) {
+  SetTimer(gallery.hwnd(), 78, 400, &ClickSecondMenuItem);
+  const unsigned chosen = gallery.OpenMenu();
+  EXPECT_EQ(chosen, kMenuSecond);
+  winui::PumpMessagesFor(100);
+  const auto commands = NoticesOf(WM_COMMAND);
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].wParam, kMenuSecond);
+  EXPECT_EQ(gallery.lastMenuCommand, kMenuSecond);
+  KillTimer(gallery.hwnd(), 79);
+  // The item appended as identifier 0 with no text is a separator, not a command.
+  MENUITEMINFOA info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_FTYPE;
+  ASSERT_TRUE(GetMenuItemInfoA(gallery.menu.handle(), 4, TRUE, &info));
+  EXPECT_TRUE(info.fType & MFT_SEPARATOR);
+}
+
+// An owner-drawn list box: its items are measured by the dialog by the list's identifier
+// (asked while the list is still being made), and the list's own right-button, context
+// menu, wheel and character messages reach its handlers.
+TEST_F(GalleryTest, OwnerDrawnListIsMeasuredByIdentifierAndHearsPointerAndKeys) {
+  HWND list = gallery.list.hwnd();
+  EXPECT_EQ(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0), kListItemHeight);
+  // The dialog drew the first item: white text on black.
+  const auto pixels = ScreenPixels(list, 100, kListItemHeight);
+  EXPECT_EQ(pixels[0], 0x000000u);
+  EXPECT_NE(std::count(pixels.begin(), pixels.end(), 0xFFFFFFu), 0);
+
+  PointerTo(list, 20, 20);
+  PointerClick(/*right=*/true);
+  EXPECT_EQ(NoticesOf(WM_RBUTTONDOWN).size(), 1u);
+  EXPECT_EQ(NoticesOf(WM_CONTEXTMENU).size(), 1u);
+  SetFocus(list);
+  PointerWheel(-1);
+  const auto wheels = NoticesOf(WM_MOUSEWHEEL);
+  ASSERT_EQ(wheels.size(), 1u);
+  EXPECT_EQ(wheels[0].lParam, -1);
+  StrikeKeys({'B'});
+  const auto characters = NoticesOf(WM_CHAR);
+  ASSERT_EQ(characters.size(), 1u);
+  EXPECT_EQ(characters[0].wParam, static_cast<WPARAM>('b'));
+}
+
+// The dialog's variable text is drawn over its face, in the same off-screen paint.
+TEST_F(GalleryTest, TextIsPaintedOverTheFace) {
+  constexpr int kLeft = 600, kTop = 12, kWidth = 350, kHeight = 18;
+  auto area = [&](const std::vector<std::uint32_t>& whole, int wholeWidth) {
+    std::vector<std::uint32_t> part;
+    for (int y = kTop; y < kTop + kHeight; ++y)
+      for (int x = kLeft; x < kLeft + kWidth; ++x) part.push_back(whole[static_cast<std::size_t>(y) * wholeWidth + x]);
+    return part;
+  };
+  const auto face = area(BitmapPixels(kGalleryFace), 1000);
+  gallery.faceText = "";
+  InvalidateRect(gallery.hwnd(), nullptr, FALSE);
+  winui::PumpMessagesFor(100);
+  EXPECT_EQ(area(ScreenPixels(gallery.hwnd(), 1000, 40), 1000), face);
+  gallery.faceText = "Firmware 1.07";
+  InvalidateRect(gallery.hwnd(), nullptr, FALSE);
+  winui::PumpMessagesFor(100);
+  const auto drawn = area(ScreenPixels(gallery.hwnd(), 1000, 40), 1000);
+  EXPECT_NE(drawn, face);
+  EXPECT_NE(std::count(drawn.begin(), drawn.end(), 0x44BFFFu), 0);  // the highlight colour
+}
+
+// Scroll positions travel as 32-bit values: the time line scrolls past 65,535 ms.
+TEST_F(GalleryTest, TheTimelineThumbWorksPastSixteenBits) {
+  const TimelineBar bars[] = {{0x04, 0, 400}, {0x05, 99000, 100000}};
+  gallery.grid.SetBars(bars);
+  HWND bar = gallery.grid.horizontalBar().hwnd();
+  const ScrollBarModel& m = gallery.grid.horizontalBar().model();
+  const int thumbMiddle = m.PartRect(kScrollThumb).left + 3;
+  PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, At(thumbMiddle, 10));
+  PostMessageA(bar, WM_MOUSEMOVE, MK_LBUTTON, At(thumbMiddle + 2000, 10));
+  PostMessageA(bar, WM_LBUTTONUP, 0, At(thumbMiddle + 2000, 10));
+  winui::PumpMessagesFor(100);
+  EXPECT_GT(gallery.grid.model().offset(), 65535);
+  EXPECT_EQ(gallery.grid.model().offset(), m.position());
+}
+
+// A dialog object that goes while its window is open takes the window with it, safely:
+// the window is unbound before the object goes.
+TEST_F(GalleryTest, AWindowGoesWithItsObject) {
+  HWND window = nullptr;
+  {
+    MessageDialog dialog;
+    ASSERT_TRUE(dialog.CreateModeless(gallery.hwnd()));
+    window = dialog.hwnd();
+    ASSERT_TRUE(IsWindow(window));
+  }
+  winui::PumpMessagesFor(50);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(winui::Window::FromHandle(window), nullptr);
 }
 
 TEST_F(GalleryTest, ScreenshotsOfTheNormalAndDisabledFaces) {

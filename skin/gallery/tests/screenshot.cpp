@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "core/file_io.h"
-#include "skin/win32/gdi.h"
+#include "winui/gdi.h"
 
 namespace zuno::skin::gallery {
 
 COLORREF ScreenPixel(int x, int y) {
-  win32::WindowDC screen(nullptr);
+  winui::WindowDC screen(nullptr);
   return GetPixel(screen.Get(), x, y);
 }
 
@@ -18,12 +18,12 @@ bool SaveWindowScreenshot(HWND window, const std::string& path) {
   if (!GetWindowRect(window, &r)) return false;
   const int width = r.right - r.left;
   const int height = r.bottom - r.top;
-  win32::WindowDC screen(nullptr);
-  win32::Bitmap image(CreateCompatibleBitmap(screen.Get(), width, height));
+  winui::WindowDC screen(nullptr);
+  winui::Bitmap image(CreateCompatibleBitmap(screen.Get(), width, height));
   if (!image) return false;
   {
-    win32::MemoryDC copy(screen.Get());
-    win32::Selection selection(copy.Get(), image.Get());
+    winui::MemoryDC copy(screen.Get());
+    winui::Selection selection(copy.Get(), image.Get());
     BitBlt(copy.Get(), 0, 0, width, height, screen.Get(), r.left, r.top, SRCCOPY);
   }
 

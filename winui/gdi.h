@@ -1,46 +1,47 @@
-// Ownership of GDI objects, device contexts and hooks: each is released exactly once, when
-// its owner goes, in the reverse order of acquisition.
+// Ownership of GDI objects, icons, menus and device contexts: each is released exactly once,
+// when its owner goes, in the reverse order of acquisition; and double-buffered painting.
 #pragma once
 
 #include <windows.h>
 
 #include <utility>
 
-namespace zuno::skin::win32 {
+#include "winui/handles.h"
 
-// A GDI object (bitmap, font, brush, pen, region) deleted with DeleteObject.
+namespace zuno::winui {
+
 template <typename T>
-class GdiObject {
- public:
-  GdiObject() = default;
-  explicit GdiObject(T object) : object_(object) {}
-  ~GdiObject() { Reset(); }
-  GdiObject(GdiObject&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
-  GdiObject& operator=(GdiObject&& other) noexcept {
-    if (this != &other) Reset(std::exchange(other.object_, nullptr));
-    return *this;
-  }
-  GdiObject(const GdiObject&) = delete;
-  GdiObject& operator=(const GdiObject&) = delete;
-
-  T Get() const { return object_; }
-  explicit operator bool() const { return object_ != nullptr; }
-  void Reset(T object = nullptr) {
-    if (object_ && object_ != object) DeleteObject(object_);
-    object_ = object;
-  }
-  // Hands the object to a new owner (the window system takes window regions).
-  T Release() { return std::exchange(object_, nullptr); }
-
- private:
-  T object_ = nullptr;
+struct GdiObjectTraits {
+  using Value = T;
+  static bool IsValid(T object) { return object != nullptr; }
+  static void Release(T object) { DeleteObject(object); }
 };
+struct IconTraits {
+  using Value = HICON;
+  static bool IsValid(HICON icon) { return icon != nullptr; }
+  static void Release(HICON icon) { DestroyIcon(icon); }
+};
+struct MenuTraits {
+  using Value = HMENU;
+  static bool IsValid(HMENU menu) { return menu != nullptr; }
+  static void Release(HMENU menu) { DestroyMenu(menu); }
+};
+
+// A GDI object (bitmap, font, brush, pen, region) deleted with DeleteObject. Release hands
+// it to a new owner (the window system takes window regions).
+template <typename T>
+using GdiObject = UniqueOwner<GdiObjectTraits<T>>;
 
 using Bitmap = GdiObject<HBITMAP>;
 using Font = GdiObject<HFONT>;
 using Brush = GdiObject<HBRUSH>;
 using Pen = GdiObject<HPEN>;
 using Region = GdiObject<HRGN>;
+// Icons made at run time (CreateIconIndirect, SHGetFileInfo, LoadImage without LR_SHARED);
+// icons from LoadIcon are shared and never owned.
+using Icon = UniqueOwner<IconTraits>;
+// A menu not attached to a window (a popup), destroyed with its submenus.
+using Menu = UniqueOwner<MenuTraits>;
 
 // A memory device context made with CreateCompatibleDC.
 class MemoryDC {
@@ -58,10 +59,12 @@ class MemoryDC {
   HDC dc_;
 };
 
-// The device context of a window (GetDC / ReleaseDC); a null window gives the screen's.
+// The device context of a window's client area (GetDC / ReleaseDC), or of the whole window
+// with its frame (GetWindowDC); a null window gives the screen's.
 class WindowDC {
  public:
-  explicit WindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
+  explicit WindowDC(HWND window, bool wholeWindow = false)
+      : window_(window), dc_(wholeWindow ? GetWindowDC(window) : GetDC(window)) {}
   ~WindowDC() {
     if (dc_) ReleaseDC(window_, dc_);
   }
@@ -103,48 +106,6 @@ class Selection {
  private:
   HDC dc_;
   HGDIOBJ previous_;
-};
-
-// A window hook removed with UnhookWindowsHookEx.
-class Hook {
- public:
-  Hook() = default;
-  explicit Hook(HHOOK hook) : hook_(hook) {}
-  ~Hook() { Reset(); }
-  Hook(Hook&& other) noexcept : hook_(std::exchange(other.hook_, nullptr)) {}
-  Hook& operator=(Hook&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      hook_ = std::exchange(other.hook_, nullptr);
-    }
-    return *this;
-  }
-  Hook(const Hook&) = delete;
-  Hook& operator=(const Hook&) = delete;
-  HHOOK Get() const { return hook_; }
-  explicit operator bool() const { return hook_ != nullptr; }
-  void Reset() {
-    if (hook_) UnhookWindowsHookEx(std::exchange(hook_, nullptr));
-  }
-
- private:
-  HHOOK hook_ = nullptr;
-};
-
-// An icon destroyed with DestroyIcon.
-class Icon {
- public:
-  Icon() = default;
-  explicit Icon(HICON icon) : icon_(icon) {}
-  ~Icon() {
-    if (icon_) DestroyIcon(icon_);
-  }
-  Icon(const Icon&) = delete;
-  Icon& operator=(const Icon&) = delete;
-  HICON Get() const { return icon_; }
-
- private:
-  HICON icon_ = nullptr;
 };
 
 // Double buffering: a memory image of a given size compatible with a target device context,
@@ -194,4 +155,4 @@ class BufferedPaint {
   MemoryCanvas canvas_;
 };
 
-}  // namespace zuno::skin::win32
+}  // namespace zuno::winui

@@ -1,8 +1,10 @@
-#include "skin/win32/dialog.h"
+#include "winui/dialog.h"
 
 #include <cstring>
 
-namespace zuno::skin::win32 {
+#include "winui/message_loop.h"
+
+namespace zuno::winui {
 
 DialogTemplate::DialogTemplate(DWORD style, DWORD exStyle, int width, int height,
                                std::string_view title) {
@@ -26,26 +28,62 @@ DialogTemplate Dialog::MakeTemplate() const {
   return DialogTemplate(WS_POPUP | DS_CENTER, 0, 100, 100);
 }
 
-INT_PTR Dialog::RunModal(HWND owner) {
-  modal_ = true;
-  const DialogTemplate dialogTemplate = MakeTemplate();
-  return DialogBoxIndirectParamA(GetModuleHandleA(nullptr), dialogTemplate.Get(), owner,
-                                 &Dialog::DialogProc, reinterpret_cast<LPARAM>(this));
-}
-
-bool Dialog::CreateModeless(HWND parent) {
-  modal_ = false;
+bool Dialog::CreateFromTemplate(HWND parent) {
+  if (hwnd_) return false;
   const DialogTemplate dialogTemplate = MakeTemplate();
   return CreateDialogIndirectParamA(GetModuleHandleA(nullptr), dialogTemplate.Get(), parent,
                                     &Dialog::DialogProc, reinterpret_cast<LPARAM>(this)) != nullptr;
 }
 
+INT_PTR Dialog::RunModal(HWND owner) {
+  modal_ = true;
+  ended_ = false;
+  result_ = IDCANCEL;
+  if (!CreateFromTemplate(owner)) {
+    modal_ = false;
+    return -1;
+  }
+  // The owner takes no input while the dialog runs (EnableWindow tells whether it did).
+  const bool reenableOwner = owner && !EnableWindow(owner, FALSE);
+  if (!ended_ && hwnd_) ShowWindow(hwnd_, SW_SHOW);
+  MSG message;
+  while (!ended_ && hwnd_) {
+    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+    if (got <= 0) {
+      // The program is ending: so does the dialog, and so must the loop outside.
+      if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
+      break;
+    }
+    RouteMessage(message);
+  }
+  // The owner is enabled before the dialog goes, so that it, not another program, becomes
+  // the active window.
+  if (reenableOwner) EnableWindow(owner, TRUE);
+  if (hwnd_) {
+    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+                 SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Destroy();
+  }
+  modal_ = false;
+  return result_;
+}
+
+bool Dialog::CreateModeless(HWND parent) {
+  modal_ = false;
+  // A dialog that ended itself while it was being made is gone again.
+  return CreateFromTemplate(parent) && hwnd_ != nullptr;
+}
+
 void Dialog::End(INT_PTR code) {
   if (!hwnd_) return;
-  if (modal_)
-    EndDialog(hwnd_, code);
-  else
+  if (modal_) {
+    ended_ = true;
+    result_ = code;
+    // Wakes the modal loop should it be waiting.
+    PostMessageA(hwnd_, WM_NULL, 0, 0);
+  } else {
     DestroyWindow(hwnd_);
+  }
 }
 
 LRESULT Dialog::Default() {
@@ -104,4 +142,4 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND window, UINT message, WPARAM wParam, LP
   }
 }
 
-}  // namespace zuno::skin::win32
+}  // namespace zuno::winui

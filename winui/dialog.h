@@ -1,5 +1,7 @@
-// Dialogs from in-memory dialog templates, modal (run by the dialog manager until End) or
-// modeless (child pages and tool windows living beside the program's other windows).
+// Dialogs from in-memory dialog templates, modal (run by the framework's own modal loop
+// until End) or modeless (child pages and tool windows living beside the program's other
+// windows). Both see every key-down before the dialog manager does (OnKeyBeforeDialog), so
+// a dialog can keep Escape and Enter from closing it and a control can filter keys.
 #pragma once
 
 #include <windows.h>
@@ -7,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "skin/win32/window.h"
+#include "winui/window.h"
 
-namespace zuno::skin::win32 {
+namespace zuno::winui {
 
-// A DLGTEMPLATE without controls: the toolkit's dialogs create their controls themselves.
+// A DLGTEMPLATE without controls: the suite's dialogs create their controls themselves.
 class DialogTemplate {
  public:
   DialogTemplate(DWORD style, DWORD exStyle, int width, int height, std::string_view title = "");
@@ -23,11 +25,9 @@ class DialogTemplate {
 
 class Dialog : public Window {
  public:
-  // The window goes while the dialog's own state still exists for its last messages.
-  ~Dialog() override { Destroy(); }
-
-  // Runs the dialog modally over its owner; returns the code given to End, or -1 when the
-  // dialog could not be made.
+  // Runs the dialog modally over its owner, which takes no input meanwhile; returns the code
+  // given to End, or -1 when the dialog could not be made. A WM_QUIT arriving meanwhile ends
+  // the dialog (IDCANCEL) and is posted again for the loop outside.
   INT_PTR RunModal(HWND owner);
   // Creates the dialog modeless; a child dialog when the style says WS_CHILD.
   bool CreateModeless(HWND parent);
@@ -40,6 +40,7 @@ class Dialog : public Window {
   virtual DialogTemplate MakeTemplate() const;
   // The dialog is made: create the controls; true lets the dialog manager set the focus.
   virtual bool OnInitDialog() { return true; }
+  // IDOK and IDCANCEL, from a button or from the dialog manager's Enter and Escape.
   virtual void OnOk() { End(IDOK); }
   virtual void OnCancel() { End(IDCANCEL); }
 
@@ -49,9 +50,12 @@ class Dialog : public Window {
 
  private:
   static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  bool CreateFromTemplate(HWND parent);
 
   bool modal_ = false;
+  bool ended_ = false;
+  INT_PTR result_ = IDCANCEL;
   bool unhandled_ = false;
 };
 
-}  // namespace zuno::skin::win32
+}  // namespace zuno::winui

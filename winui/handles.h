@@ -1,0 +1,71 @@
+// Ownership of kernel and user handles: each is closed exactly once, when its owner goes.
+// Kernel objects (events, mutexes, semaphores, threads, files, mappings) close with
+// CloseHandle; views, libraries and hooks each with their own call.
+#pragma once
+
+#include <windows.h>
+
+#include <utility>
+
+namespace zuno::winui {
+
+// One owner for every handle kind: `Traits` names the null value and the release call.
+template <typename Traits>
+class UniqueOwner {
+ public:
+  using Value = typename Traits::Value;
+  UniqueOwner() = default;
+  explicit UniqueOwner(Value value) : value_(Traits::IsValid(value) ? value : Value{}) {}
+  ~UniqueOwner() { Reset(); }
+  UniqueOwner(UniqueOwner&& other) noexcept : value_(std::exchange(other.value_, Value{})) {}
+  UniqueOwner& operator=(UniqueOwner&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      value_ = std::exchange(other.value_, Value{});
+    }
+    return *this;
+  }
+  UniqueOwner(const UniqueOwner&) = delete;
+  UniqueOwner& operator=(const UniqueOwner&) = delete;
+
+  Value Get() const { return value_; }
+  explicit operator bool() const { return value_ != Value{}; }
+  void Reset(Value value = Value{}) {
+    if (value_ != Value{} && value_ != value) Traits::Release(value_);
+    value_ = Traits::IsValid(value) ? value : Value{};
+  }
+  // Hands the handle to a new owner.
+  Value Release() { return std::exchange(value_, Value{}); }
+
+ private:
+  Value value_{};
+};
+
+struct KernelHandleTraits {
+  using Value = HANDLE;
+  // Some calls report failure as INVALID_HANDLE_VALUE, others as null: both mean none.
+  static bool IsValid(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+  static void Release(HANDLE h) { CloseHandle(h); }
+};
+struct MappedViewTraits {
+  using Value = void*;
+  static bool IsValid(void* v) { return v != nullptr; }
+  static void Release(void* v) { UnmapViewOfFile(v); }
+};
+struct LibraryTraits {
+  using Value = HMODULE;
+  static bool IsValid(HMODULE m) { return m != nullptr; }
+  static void Release(HMODULE m) { FreeLibrary(m); }
+};
+struct HookTraits {
+  using Value = HHOOK;
+  static bool IsValid(HHOOK h) { return h != nullptr; }
+  static void Release(HHOOK h) { UnhookWindowsHookEx(h); }
+};
+
+using UniqueHandle = UniqueOwner<KernelHandleTraits>;
+using MappedView = UniqueOwner<MappedViewTraits>;
+using Library = UniqueOwner<LibraryTraits>;
+using Hook = UniqueOwner<HookTraits>;
+
+}  // namespace zuno::winui
