@@ -66,7 +66,8 @@ void MacroEngine::HeldKeys::Release(std::uint8_t code) {
 
 void MacroEngine::Start(const MacroBuffer& buffer) {
   if (buffer.eventCount <= 0) return;
-  if (running_) {
+  std::lock_guard hold(controlLock_);
+  if (plays_ > 0) {
     // A macro key pressed during a playback only ends that playback.
     stopRequest_ = true;
     paused_ = false;
@@ -81,36 +82,57 @@ void MacroEngine::Start(const MacroBuffer& buffer) {
 }
 
 void MacroEngine::PauseOrResume() {
+  std::lock_guard hold(controlLock_);
   if (paused_) {
     paused_ = false;
     stopRequest_ = false;
-    PostPlay();
-  } else if (running_) {
+    // A playback that has not yet taken the pause simply goes on (a queued one starts where
+    // the last one left off); only after one that ended does the resume need a playback.
+    if (plays_ == 0 || ending_) PostPlay();
+  } else if (plays_ > 0) {
     paused_ = true;
     stopRequest_ = true;
   }
 }
 
 void MacroEngine::Stop() {
-  if (running_ || paused_) {
+  std::lock_guard hold(controlLock_);
+  if (plays_ > 0 || paused_) {
     stopRequest_ = true;
     paused_ = false;
   }
 }
 
-// A playback counts as running from the moment it is posted, so a second macro key pressed
-// before the macro thread picks the first one up cannot load the buffer under it.
+bool MacroEngine::Running() const {
+  std::lock_guard hold(controlLock_);
+  return plays_ > 0;
+}
+
+// A playback counts from the moment it is posted, so a second macro key pressed before the
+// macro thread picks the first one up cannot load the buffer under it.
 bool MacroEngine::PostPlay() {
-  running_ = true;
+  ++plays_;
   if (request_ && request_()) return true;
-  running_ = false;
+  --plays_;
   return false;
 }
 
+bool MacroEngine::StopRequested() {
+  std::lock_guard hold(controlLock_);
+  if (!stopRequest_) return false;
+  ending_ = true;
+  return true;
+}
+
 void MacroEngine::Play() {
-  running_ = true;
+  {
+    std::lock_guard hold(controlLock_);
+    ending_ = false;
+  }
   PlayRange(position_, count_);
-  running_ = false;
+  std::lock_guard hold(controlLock_);
+  if (plays_ > 0) --plays_;
+  ending_ = false;
 }
 
 void MacroEngine::SendPress(std::uint8_t code, std::uint8_t action) {
@@ -130,11 +152,15 @@ void MacroEngine::PlayRange(int start, int end) {
   Schedule schedule(clock_);
   HeldKeys held;
   std::uint32_t remainingHold = 0;
+  bool stopped = false;
   for (int i = start; i < end; ++i) {
     const KeyEvent event = buffer_[i];
     const std::uint32_t delay = event.delayMs == 0 ? 1 : event.delayMs;
     position_ = i;
-    if (stopRequest_) break;
+    if (StopRequested()) {
+      stopped = true;
+      break;
+    }
     remainingHold = 0;
 
     if (event.action == 1) held.Press(event.keyCode);
@@ -150,18 +176,26 @@ void MacroEngine::PlayRange(int start, int end) {
       for (int left = static_cast<int>(delay - kHoldBeforeRepeatMs); left > 0; left -= kRepeatStepMs) {
         SendRelease(event.keyCode);
         SendPress(event.keyCode, 1);
-        if (stopRequest_) {
+        if (StopRequested()) {
           remainingHold = static_cast<std::uint32_t>(left);
+          stopped = true;
           break;
         }
         schedule.Wait(kRepeatStepMs);
+      }
+      if (stopped) {
+        // The pause took effect after this event, also when it was the last one: the
+        // rewind below then has a slot for every key still held.
+        position_ = i + 1;
+        break;
       }
     }
   }
 
   const int position = position_;
   TraceLine("g_iCurAction= %d,start=%d,end=%d\n", position, start, end);
-  if (stopRequest_ && start < position && position < end && held.count > 0)
+  // Every key the macro still holds is let go when a stop request ended it early.
+  if (stopped && start < position && held.count > 0)
     ReleaseHeldKeys(start, held, remainingHold, schedule);
 }
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 #include "core/config_model.h"
 #include "core/key_codes.h"
@@ -50,7 +51,8 @@ class MacroEngine : public MacroPlayer {
   // What the tests and traces look at.
   int Position() const { return position_; }
   int EventCount() const { return count_; }
-  bool Running() const { return running_; }
+  // A playback is posted or playing.
+  bool Running() const;
   bool Paused() const { return paused_; }
   const KeyEvent& Event(int index) const { return buffer_[index]; }
 
@@ -67,9 +69,13 @@ class MacroEngine : public MacroPlayer {
   class Schedule;
 
   void PlayRange(int start, int end);
+  // The playback's check for a stop request; once it answers yes the playback is ending, and
+  // nothing the controls do can call it back.
+  bool StopRequested();
   void ReleaseHeldKeys(int start, HeldKeys& held, std::uint32_t& remainingHold, Schedule& schedule);
   void SendPress(std::uint8_t code, std::uint8_t action);
   void SendRelease(std::uint8_t code);
+  // Posts a playback; under controlLock_.
   bool PostPlay();
 
   InputPort& input_;
@@ -78,13 +84,17 @@ class MacroEngine : public MacroPlayer {
   PlayRequest request_;
 
   // Shared by the reader thread and the macro thread. The buffer is loaded only while no
-  // playback is running or posted.
+  // playback is posted or playing.
   KeyEvent buffer_[kMaxKeyEvents] = {};
   std::atomic<int> count_{0};
   std::atomic<int> position_{0};
-  std::atomic<bool> running_{false};
   std::atomic<bool> stopRequest_{false};
   std::atomic<bool> paused_{false};
+  // The controls and the playback's decision to stop agree under this lock, so a resume
+  // that comes before the playback noticed the pause cannot start a second playback.
+  mutable std::mutex controlLock_;
+  int plays_ = 0;        // playbacks posted and not yet finished
+  bool ending_ = false;  // the current playback has taken a stop request and is ending
 };
 
 }  // namespace zuno::monitor

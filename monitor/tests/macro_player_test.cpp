@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,114 @@ TEST_F(MacroPlayerTest, MacroKeyBeforeThePlaybackBeginsCannotReplaceIt) {
   player.Start(Macro({{kC, 1, 10}, {kC, 2, 10}}));
   EXPECT_EQ(posted, 1);
   EXPECT_EQ(player.Event(0).keyCode, kA);
+}
+
+// The keys and mouse buttons the recorded input leaves down, as "key XX" and "mouse XX" (by
+// the button's down flags).
+std::set<std::string> LeftDown(const std::vector<std::string>& sent) {
+  static const std::map<std::string, std::string> kUpToDown = {
+      {"4", "2"}, {"10", "8"}, {"40", "20"}, {"100", "80"}};
+  std::set<std::string> down;
+  for (const std::string& line : sent) {
+    const std::string what = line.substr(line.find(' ') + 1);
+    if (what.rfind("key ", 0) == 0) {
+      const std::string key = what.substr(0, 6);
+      if (what.size() > 6) down.erase(key); else down.insert(key);
+    } else {
+      const std::string flags = what.substr(6, what.find(' ', 6) - 6);
+      if (auto up = kUpToDown.find(flags); up != kUpToDown.end())
+        down.erase("mouse " + up->second);
+      else
+        down.insert("mouse " + flags);
+    }
+  }
+  return down;
+}
+
+// Whatever the order of pause, resume, stop and new macro keys, each event of a playback is
+// sent at most once and in order: a resume that comes before the playback noticed the pause
+// lets it go on instead of starting a second one.
+TEST_F(MacroPlayerTest, ControlsInAnyOrderNeverSendAnEventTwice) {
+  struct Case {
+    const char* name;
+    std::vector<std::function<void(MacroEngine&)>> controls;  // at 150, 160, 170 ms
+    std::vector<std::string> sent;
+  };
+  auto pause = [](MacroEngine& p) { p.PauseOrResume(); };
+  auto stop = [](MacroEngine& p) { p.Stop(); };
+  auto macroKey = [](MacroEngine& p) { p.Start(Macro({{kC, 1, 10}, {kC, 2, 10}})); };
+  const std::vector<std::string> whole = {"0 key 41", "100 key 41 up", "200 key 42", "300 key 42 up"};
+  const std::vector<std::string> cut = {"0 key 41", "100 key 41 up"};
+  const Case cases[] = {
+      {"pause, resume", {pause, pause}, whole},
+      {"pause, resume, macro key", {pause, pause, macroKey}, cut},
+      {"pause, resume, pause", {pause, pause, pause}, cut},
+      {"pause, stop, resume", {pause, stop, pause}, cut},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MacroEngine engine{input, layout, clock, [this] {
+                         ++posted;
+                         return true;
+                       }};
+    input.sent.clear();
+    clock.now = 0;
+    posted = 0;
+    engine.Start(Macro({{kA, 1, 100}, {kA, 2, 100}, {kB, 1, 100}, {kB, 2, 100}}));
+    for (std::size_t i = 0; i < c.controls.size(); ++i)
+      clock.At(150 + 10 * i, [&engine, control = c.controls[i]] { control(engine); });
+    while (posted > 0) {
+      --posted;
+      engine.Play();
+    }
+    EXPECT_EQ(input.sent, c.sent);
+    EXPECT_FALSE(engine.Running());
+  }
+}
+
+// However a playback ends early, no key and no mouse button stays down: also a key in its
+// auto-repeat hold, and a key pressed by the last event. A macro that ends by itself leaves
+// its keys as it left them.
+TEST_F(MacroPlayerTest, AnEarlyEndLetsGoOfEveryKeyAndButton) {
+  struct Case {
+    const char* name;
+    std::function<void(MacroEngine&)> end;
+  };
+  const Case cases[] = {
+      {"stop key", [](MacroEngine& p) { p.Stop(); }},
+      {"new macro key", [](MacroEngine& p) { p.Start(Macro({{kC, 1, 10}})); }},
+      {"pause", [](MacroEngine& p) { p.PauseOrResume(); }},
+  };
+  const MacroBuffer macros[] = {
+      // A, the left button, then B held in its repeat while the end comes.
+      Macro({{kA, 1, 100}, {0xF0, 1, 100}, {kB, 1, 1000}, {kB, 2, 10}, {0xF0, 2, 10}, {kA, 2, 10}}),
+      // The key in its repeat is the last event.
+      Macro({{kA, 1, 100}, {0xF0, 1, 100}, {kB, 1, 1000}}),
+  };
+  for (const MacroBuffer& macro : macros) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(macro.eventCount) + " events");
+      MacroEngine engine{input, layout, clock, [this] {
+                           ++posted;
+                           return true;
+                         }};
+      input.sent.clear();
+      clock.now = 0;
+      posted = 0;
+      engine.Start(macro);
+      clock.At(800, [&engine, end = c.end] { end(engine); });
+      while (posted > 0) {
+        --posted;
+        engine.Play();
+      }
+      EXPECT_EQ(LeftDown(input.sent), std::set<std::string>{});
+    }
+  }
+  // Played to its end, the second macro leaves A, the button and B down.
+  input.sent.clear();
+  player.Start(macros[1]);
+  RunMacroThread();
+  EXPECT_EQ(LeftDown(input.sent), (std::set<std::string>{"key 41", "key 42", "mouse 2"}));
 }
 
 TEST_F(MacroPlayerTest, HeldKeysFollowPressesAndReleases) {
