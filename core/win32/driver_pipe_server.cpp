@@ -29,23 +29,57 @@ bool DriverPipeServer::Start() {
 }
 
 void DriverPipeServer::Listen(winui::UniqueHandle instance) {
+  // A failing pipe is made again, after a pause that grows while it keeps failing, so a
+  // lasting error costs no processor time.
+  DWORD backoffMs = 0;
   while (!stopping_) {
-    BOOL connected = ConnectNamedPipe(instance.Get(), nullptr) || GetLastError() == ERROR_PIPE_CONNECTED;
+    if (!instance) {
+      backoffMs = backoffMs == 0 ? 10 : (backoffMs < 500 ? backoffMs * 2 : 1000);
+      Sleep(backoffMs);
+      instance = CreateInstance();
+      continue;
+    }
+    const BOOL connected =
+        ConnectNamedPipe(instance.Get(), nullptr) || GetLastError() == ERROR_PIPE_CONNECTED;
     if (stopping_) break;
-    if (!connected) continue;
+    if (!connected) {
+      // A client that came and went before the connection was taken, or a broken instance.
+      DisconnectNamedPipe(instance.Get());
+      instance.Reset();
+      continue;
+    }
+    backoffMs = 0;
     winui::UniqueHandle next = CreateInstance();
     {
       std::lock_guard<std::mutex> lock(connectionsMutex_);
-      connections_.push_back(Connection{std::move(instance), {}});
-      Connection& connection = connections_.back();
-      connection.thread = std::thread([this, pipe = connection.pipe.Get()] { Serve(pipe); });
+      ReapFinished();
+      Connection& connection = connections_.emplace_back();
+      connection.pipe = std::move(instance);
+      connection.thread = std::thread([this, &connection] { Serve(connection); });
     }
     instance = std::move(next);
-    if (!instance) break;
   }
 }
 
-void DriverPipeServer::Serve(HANDLE pipe) {
+void DriverPipeServer::ReapFinished() {
+  for (auto it = connections_.begin(); it != connections_.end();) {
+    if (!it->done) {
+      ++it;
+      continue;
+    }
+    if (it->thread.joinable()) it->thread.join();
+    it = connections_.erase(it);
+  }
+}
+
+std::size_t DriverPipeServer::ConnectionCount() {
+  std::lock_guard<std::mutex> lock(connectionsMutex_);
+  ReapFinished();
+  return connections_.size();
+}
+
+void DriverPipeServer::Serve(Connection& connection) {
+  HANDLE pipe = connection.pipe.Get();
   std::unique_ptr<DriverPort> backend;
   {
     std::lock_guard<std::mutex> lock(backendMutex_);
@@ -62,6 +96,7 @@ void DriverPipeServer::Serve(HANDLE pipe) {
     backend.reset();
   }
   DisconnectNamedPipe(pipe);
+  connection.done = true;
 }
 
 bool DriverPipeServer::Dispatch(HANDLE pipe, DriverPort& backend, winui::UniqueHandle& clientSemaphore) {
@@ -102,6 +137,8 @@ bool DriverPipeServer::Dispatch(HANDLE pipe, DriverPort& backend, winui::UniqueH
       response.ok = backend.Unregister();
       break;
     case kIoctlFetchEvent: {
+      // A client is never sent more than it asked for.
+      if (request->outputLength < sizeof(std::uint32_t)) break;
       std::uint32_t word = 0;
       response.ok = backend.FetchEvent(word);
       if (response.ok) response.output.assign(reinterpret_cast<std::uint8_t*>(&word), reinterpret_cast<std::uint8_t*>(&word) + 4);

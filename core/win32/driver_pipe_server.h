@@ -30,15 +30,20 @@ class DriverPipeServer {
   bool Start();
   // Disconnects every client and ends all threads.
   void Stop();
+  // Connections being served; finished ones are let go as new clients come.
+  std::size_t ConnectionCount();
 
  private:
   struct Connection {
     winui::UniqueHandle pipe;
     std::thread thread;
+    std::atomic<bool> done{false};
   };
   winui::UniqueHandle CreateInstance();
   void Listen(winui::UniqueHandle first);
-  void Serve(HANDLE pipe);
+  void Serve(Connection& connection);
+  // Joins and forgets the connections whose clients have gone; under connectionsMutex_.
+  void ReapFinished();
   bool Dispatch(HANDLE pipe, DriverPort& backend, winui::UniqueHandle& clientSemaphore);
 
   BackendFactory makeBackend_;

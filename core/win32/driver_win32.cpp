@@ -1,5 +1,6 @@
 #include "core/win32/driver_win32.h"
 
+#include <optional>
 #include <vector>
 
 #include "core/driver_pipe_protocol.h"
@@ -44,13 +45,27 @@ bool Win32Driver::PipeTransaction(std::uint32_t ioctl, const void* input, std::s
   const auto* in = static_cast<const std::uint8_t*>(input);
   request.input.assign(in, in + inputLength);
   std::vector<std::uint8_t> bytes = EncodeRequest(request);
-  if (!WriteAll(device_.Get(), bytes.data(), bytes.size())) return false;
+  // A transaction that breaks off leaves the pipe in an unknown place: the connection is
+  // closed, and later calls fail until the device is opened again.
+  auto broken = [this] {
+    device_.Reset();
+    return false;
+  };
+  if (!WriteAll(device_.Get(), bytes.data(), bytes.size())) return broken();
   std::uint8_t header[kPipeResponseHeader];
-  if (!ReadAll(device_.Get(), header, sizeof header)) return false;
+  if (!ReadAll(device_.Get(), header, sizeof header)) return broken();
   bool ok = false;
-  auto length = DecodeResponseHeader(header, ok);
-  if (!length || *length > outputLength) return false;
-  if (!ReadAll(device_.Get(), static_cast<std::uint8_t*>(output), *length)) return false;
+  const std::optional<std::uint32_t> length = DecodeResponseHeader(header, ok);
+  if (!length) return broken();
+  const std::size_t kept = *length < outputLength ? *length : outputLength;
+  if (kept > 0 && !ReadAll(device_.Get(), static_cast<std::uint8_t*>(output), kept)) return broken();
+  if (*length > outputLength) {
+    // An answer longer than asked for is read to its end and refused, so the next
+    // transaction starts at the next answer.
+    std::vector<std::uint8_t> rest(*length - kept);
+    if (!ReadAll(device_.Get(), rest.data(), rest.size())) return broken();
+    return false;
+  }
   return ok;
 }
 

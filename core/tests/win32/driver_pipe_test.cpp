@@ -57,7 +57,7 @@ TEST(DriverPipe, TheEmulatorPipeCarriesAllFiveOperations) {
 
   win32::Win32Driver driver;
   SleepingClock clock;
-  DeviceLink link(driver, clock, "");
+  DeviceLink link(driver, clock);
   winui::UniqueHandle semaphore(CreateSemaphoreA(nullptr, 0, 100, nullptr));
   ASSERT_TRUE(link.OpenDevice(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(semaphore.Get()))));
   EXPECT_TRUE(driver.IsEmulator());
@@ -101,6 +101,28 @@ TEST(DriverPipe, WithoutDriverOrEmulatorNothingOpens) {
   EXPECT_FALSE(driver.Open());
   std::uint8_t packet[5] = {0x5B, 0x05, 0, 0, 1};
   EXPECT_FALSE(driver.Send(packet, sizeof packet));
+}
+
+// Clients that come and go leave nothing behind in the server: finished connections are let
+// go, so a long-running emulator serves any number of program starts.
+TEST(DriverPipe, FinishedConnectionsAreLetGo) {
+  testing::FakeDriver keyboard;
+  win32::DriverPipeServer server([&] { return std::make_unique<ForwardingDriver>(keyboard); }, kDriverPipePath);
+  ASSERT_TRUE(server.Start());
+  for (int i = 0; i < 30; ++i) {
+    win32::Win32Driver driver;
+    ASSERT_TRUE(driver.Open()) << i;
+    std::uint8_t status[5] = {0x5B, 0x02, 0, 0, 0};
+    driver.Query(status, sizeof status);
+    driver.Close();
+  }
+  std::size_t left = 0;
+  for (int wait = 0; wait < 50; ++wait) {
+    if ((left = server.ConnectionCount()) == 0) break;
+    Sleep(20);
+  }
+  EXPECT_EQ(left, 0u);
+  server.Stop();
 }
 
 }  // namespace
