@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/config_store.h"
 #include "core/trace.h"
 
 namespace zuno {
@@ -24,9 +23,6 @@ std::uint32_t PollDelay(int poll, std::uint32_t firstDelayMs) {
 
 }  // namespace
 
-DeviceLink::DeviceLink(DriverPort& driver, Clock& clock, std::string directory)
-    : driver_(driver), clock_(clock), directory_(std::move(directory)) {}
-
 bool DeviceLink::OpenDevice(std::uint32_t eventSemaphore) {
   auto lock = LockCommands();
   if (!driver_.Open()) {
@@ -42,7 +38,8 @@ bool DeviceLink::OpenDevice(std::uint32_t eventSemaphore) {
   }
   open_ = true;
   clock_.SleepMs(100);
-  auto version = ReadFirmwareVersion();
+  const std::optional<int> version = ReadFirmwareVersion();
+  openedVersion_ = version;
   if (version && *version >= kMinFirmwareVersion && *version <= kMaxFirmwareVersion) return true;
   driver_.Unregister();
   driver_.Close();
@@ -105,9 +102,7 @@ bool DeviceLink::SendAcknowledged(const Packet& packet, std::uint32_t firstDelay
 std::optional<int> DeviceLink::ReadFirmwareVersion() {
   Packet answer = BuildQuery(kQueryFirmwareVersion, kFirmwareVersionLength);
   if (!QueryCommand(answer)) return std::nullopt;
-  int version = answer[0] | answer[1] << 8;
-  if (!directory_.empty()) WriteFirmwareVersion(directory_, version);
-  return version;
+  return answer[0] | answer[1] << 8;
 }
 
 bool DeviceLink::FetchEvent(std::uint32_t& eventWord) { return open_ && driver_.FetchEvent(eventWord); }
@@ -192,9 +187,10 @@ bool DeviceLink::ReadKeyTable(int profile, int layer, std::uint8_t (&codes)[kKey
 
 bool DeviceLink::SendLcdImage(const std::uint8_t (&image)[kLcdImageSize]) {
   auto lock = LockCommands();
-  bool first = SendAcknowledged(BuildLcdFrame1(image), kDelayLcdFrame);
-  bool second = SendAcknowledged(BuildLcdFrame2(image), kDelayLcdFrame);
-  return first && second;
+  const bool first = SendAcknowledged(BuildLcdFrame1(image), kDelayLcdFrame);
+  if (!SendCommand(BuildLcdFrame2(image))) return false;
+  // A keyboard that did not take the first frame is not waited for a second time.
+  return first && WaitReady(kDelayLcdFrame);
 }
 
 }  // namespace zuno

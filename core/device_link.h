@@ -29,11 +29,13 @@ inline constexpr int kMaxStatusPolls = 90;
 
 class DeviceLink {
  public:
-  // `directory` is the installation directory whose config.ini receives the firmware
-  // version; empty to write nothing.
-  DeviceLink(DriverPort& driver, Clock& clock, std::string directory);
+  DeviceLink(DriverPort& driver, Clock& clock) : driver_(driver), clock_(clock) {}
 
+  // Opens the driver, registers the event semaphore and checks that the firmware version is
+  // one the host supports. The version read on the way is kept for the caller to store,
+  // whether or not it was accepted.
   bool OpenDevice(std::uint32_t eventSemaphore);
+  std::optional<int> openedFirmwareVersion() const { return openedVersion_; }
   void CloseDevice();
   bool IsOpen() const { return open_; }
 
@@ -68,7 +70,10 @@ class DeviceLink {
 
   void RequestAbort() { abort_ = 1; }
   void ClearAbort() { abort_ = 0; }
-  bool AbortRequested() const { return abort_ != 0; }
+  // The program is closing: every wait ends at once from now on, also those of jobs that
+  // have not started yet (ClearAbort does not undo it).
+  void Shutdown() { closing_ = true; }
+  bool AbortRequested() const { return abort_ != 0 || closing_; }
 
   // Held around any sequence of commands that must not interleave with another thread's;
   // the methods above take it themselves, and it may be taken again by the same thread.
@@ -85,9 +90,10 @@ class DeviceLink {
 
   DriverPort& driver_;
   Clock& clock_;
-  std::string directory_;
   std::atomic<bool> open_{false};
   std::atomic<std::int32_t> abort_{0};
+  std::atomic<bool> closing_{false};
+  std::optional<int> openedVersion_;
   std::recursive_mutex commandLock_;
 };
 

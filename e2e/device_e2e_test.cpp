@@ -32,7 +32,7 @@ class DeviceE2e : public ::testing::Test {
     ASSERT_TRUE(emulator.Start());
     semaphore = winui::UniqueHandle(CreateSemaphoreA(nullptr, 0, 100, nullptr));
     clock = std::make_unique<win32::SystemClock>();
-    link = std::make_unique<DeviceLink>(driver, *clock, "");
+    link = std::make_unique<DeviceLink>(driver, *clock);
   }
   void TearDown() override {
     if (link) link->CloseDevice();
@@ -132,7 +132,7 @@ TEST_F(DeviceE2e, TheKeyboardKeepsItsStateWhileClientsComeAndGo) {
   ASSERT_TRUE(link->WriteEscSwitch(1));
   link->CloseDevice();
   win32::Win32Driver second;
-  DeviceLink other(second, *clock, "");
+  DeviceLink other(second, *clock);
   ASSERT_TRUE(other.OpenDevice(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(semaphore.Get()))));
   std::int32_t flag = 0;
   ASSERT_TRUE(other.ReadEscSwitch(flag));

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   winui::UniqueHandle semaphore(CreateSemaphoreA(nullptr, 0, 100, nullptr));
   win32::Win32Driver driver;
   win32::SystemClock clock;
-  DeviceLink link(driver, clock, "");
+  DeviceLink link(driver, clock);
   if (!link.OpenDevice(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(semaphore.Get())))) {
     std::fprintf(stderr, "the emulated keyboard did not open\n");
     return 1;

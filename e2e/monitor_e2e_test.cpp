@@ -333,6 +333,27 @@ TEST_F(MonitorE2e, AnUnpluggedKeyboardEndsTheUploadWithoutANewAccessCode) {
   EXPECT_TRUE(WaitFor([] { return FindWindowA(nullptr, kOsdWindowTitle) == nullptr; })) << "ZunoOSD.exe still runs";
 }
 
+// Closing ends the service within 3 s whatever the keyboard answers: here at real speed,
+// with a keyboard reset running (70 s of waiting), a second one queued behind it, and every
+// status poll answered busy.
+TEST_F(MonitorE2e, ClosingEndsTheServiceWithinThreeSecondsWhateverTheKeyboardAnswers) {
+  SetEnvironmentVariableA("ZUNO_TIME_SCALE", "1");
+  const bool started = StartServiceOnKeyboard();
+  SetEnvironmentVariableA("ZUNO_TIME_SCALE", "50");
+  ASSERT_TRUE(started) << EmulatorSays("log");
+  HWND window = FindWindowA(nullptr, kMonitorWindowTitle);
+  const std::size_t mark = LogLength();
+  PostMessageA(window, UM_APPLY_ALL, 1, 0);
+  PostMessageA(window, UM_APPLY_ALL, 1, 0);
+  ASSERT_TRUE(WaitFor([&] { return !LogNames("send", mark).empty(); })) << "the reset began";
+  EmulatorSays("busy 1000");
+  const DWORD start = GetTickCount();
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  ASSERT_EQ(WaitForSingleObject(service.Get(), 15000), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_LT(GetTickCount() - start, 3000u);
+  EmulatorSays("busy 0");
+}
+
 // The keys a recorder saw, left and right modifiers named as the generic key.
 struct Key {
   DWORD virtualKey;

@@ -35,14 +35,19 @@ bool Needed(const Applet& applet, const ConfigModel& model) {
 Companions::Companions(WindowPort& windows, ProgramLauncher& programs, std::string directory)
     : windows_(windows), programs_(programs), directory_(std::move(directory)) {}
 
-void Companions::StartOsd() { programs_.StartProgram(directory_ + "ZunoOSD.exe", ""); }
+// Time the companions get to end by themselves after their close message.
+constexpr std::uint32_t kCompanionGraceMs = 1000;
+
+void Companions::StartOsd() { programs_.StartCompanion(directory_ + "ZunoOSD.exe", ""); }
+
+void Companions::EndStarted() { programs_.EndCompanions(kCompanionGraceMs); }
 
 void Companions::UpdateApplets(const ConfigModel& model) {
   for (const Applet& applet : kApplets) {
     bool running = windows_.WindowExists(applet.title);
     bool needed = Needed(applet, model);
     if (needed && !running)
-      programs_.StartProgram(directory_ + "Applets" + kPathSeparator + applet.file, "");
+      programs_.StartCompanion(directory_ + "Applets" + kPathSeparator + applet.file, "");
     else if (!needed && running)
       windows_.PostToWindow(applet.title, kWmClose, 0, 0);
   }

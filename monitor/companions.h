@@ -21,6 +21,10 @@ class Companions {
   void CloseApplets();
   void CloseConfiguration();
   void CloseOsd();
+  // After the close messages: any companion this service started that is still running a
+  // moment later (one started just before the close, whose window did not exist yet) is
+  // ended.
+  void EndStarted();
 
  private:
   WindowPort& windows_;

@@ -31,8 +31,22 @@ DeviceJobs::DeviceJobs(ConfigModel& model, std::string directory, DeviceLink& li
       companions_(companions),
       ports_(ports) {}
 
+bool DeviceJobs::OpenDevice(std::uint32_t eventSemaphore) {
+  const bool opened = link_.OpenDevice(eventSemaphore);
+  if (const std::optional<int> version = link_.openedFirmwareVersion())
+    WriteFirmwareVersion(directory_, *version);
+  return opened;
+}
+
+std::optional<int> DeviceJobs::ReadFirmwareVersion() {
+  const std::optional<int> version = link_.ReadFirmwareVersion();
+  if (version) WriteFirmwareVersion(directory_, *version);
+  return version;
+}
+
 void DeviceJobs::RunJob(unsigned job, std::uint32_t argument) {
-  if (!link_.IsOpen()) return;
+  // A job queued before the service began to close is not started at all.
+  if (!link_.IsOpen() || state_.stopping) return;
   {
     std::lock_guard lock(flagLock_);
     state_.workerBusy = true;
@@ -133,7 +147,7 @@ bool DeviceJobs::ReadEverythingBack() {
   // Single readings may fail without ending the job; the storage types decide so far.
   link_.ReadGeneralSettings(model_.settings);
   if (!Pause(kStepPauseMs)) return false;
-  link_.ReadFirmwareVersion();
+  ReadFirmwareVersion();
   if (!Pause(kStepPauseMs)) return false;
   link_.ReadSelection(model_);
   if (!Pause(kStepPauseMs)) return false;
@@ -213,7 +227,7 @@ void DeviceJobs::CheckAccessCode() {
 }
 
 void DeviceJobs::CheckFirmware() {
-  std::optional<int> read = link_.ReadFirmwareVersion();
+  std::optional<int> read = ReadFirmwareVersion();
   if (!read || *read == 0) return;
   const auto keyboard = static_cast<std::uint32_t>(*read);
   // Unsigned, so a missing updater version (-1) counts as the newest there is.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "core/config_model.h"
@@ -28,7 +29,12 @@ class DeviceJobs {
   DeviceJobs(ConfigModel& model, std::string directory, DeviceLink& link, ServiceState& state,
              LcdContent& lcd, Companions& companions, JobPorts ports);
 
-  // TM_DEVICE_JOB: `job` 1..4 with its argument. Dropped while the device is closed.
+  // Opens the keyboard through the link and stores the firmware version it read in
+  // config.ini (also a version the host refuses).
+  bool OpenDevice(std::uint32_t eventSemaphore);
+
+  // TM_DEVICE_JOB: `job` 1..4 with its argument. Dropped while the device is closed or the
+  // service is closing.
   void RunJob(unsigned job, std::uint32_t argument);
   // Ends the running job at its next wait or check; nothing when no job runs.
   void RequestAbort();
@@ -51,6 +57,8 @@ class DeviceJobs {
  private:
   // An abortable sleep; false when the job has to end because an abort was requested.
   bool Pause(std::uint32_t ms);
+  // Reads the keyboard's firmware version and stores it in config.ini.
+  std::optional<int> ReadFirmwareVersion();
   void NotifyApplyFinished(bool fromWorker);
   void PublishReadBack();
 

@@ -125,6 +125,7 @@ void Dispatcher::OnGone() {
   companions_.CloseConfiguration();
   companions_.CloseApplets();
   companions_.CloseOsd();
+  companions_.EndStarted();
 }
 
 void Dispatcher::Notify(std::uint16_t type, std::uint16_t value) {
@@ -170,8 +171,13 @@ void Dispatcher::Notify(std::uint16_t type, std::uint16_t value) {
   switch (type) {
     case kEventProfile:
     case kEventLayer:
-      if (auto current = CurrentProfileLayer(model_))
+      if (auto current = CurrentProfileLayer(model_)) {
         PostProfileLayerChange(current->profile, current->layer);
+      } else {
+        // A damaged current layer (from a profile file) has no names to show, but the
+        // configuration application must still reload what changed.
+        ports_.windows.PostToWindow(kOptionWindowTitle, UM_RELOAD_PROFILE, 0, 0);
+      }
       break;
     case kEventKey:
       if (osdWanted && PrepareMacroDisplay(value - 1))

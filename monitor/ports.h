@@ -45,6 +45,15 @@ class ProgramLauncher {
  public:
   virtual ~ProgramLauncher() = default;
   virtual bool StartProgram(const std::string& path, const std::string& arguments) = 0;
+  // A companion the service closes again (the display, an applet, the configuration
+  // application): its process is kept, so that one started too late to get its close
+  // message can still be ended.
+  virtual bool StartCompanion(const std::string& path, const std::string& arguments) {
+    return StartProgram(path, arguments);
+  }
+  // After the close messages: waits up to `graceMs` for the companions started so far to
+  // end, and ends those still running.
+  virtual void EndCompanions(std::uint32_t graceMs) { (void)graceMs; }
 };
 
 // Synthetic keyboard and mouse input, as keybd_event and mouse_event take it.

@@ -22,7 +22,7 @@ using testing::VirtualClock;
 
 // A keyboard that reports `version` and answers other queries through `answer`.
 struct Rig {
-  explicit Rig(int version = 107, std::string directory = "") : link(driver, clock, std::move(directory)) {
+  explicit Rig(int version = 107) : link(driver, clock) {
     driver.answer = [this, version](std::uint8_t* b, std::size_t n) {
       if (b[1] == kQueryFirmwareVersion && n == kFirmwareVersionLength) {
         if (version < 0) return false;
@@ -94,29 +94,63 @@ TEST(DeviceLink, AnAbortEndsAWaitWithinOneStep) {
   EXPECT_EQ(rig.clock.NowMs() - before, 250u);
 }
 
-TEST(DeviceLink, OpenChecksTheFirmwareVersion) {
+TEST(DeviceLink, OpenChecksTheFirmwareVersionAndReportsIt) {
   struct Case {
     int version;  // -1: the version query fails
     bool usable;
-    std::string storedVersion;
+    std::optional<int> reported;
   };
-  const Case cases[] = {{107, true, "107"}, {50, true, "50"},   {300, true, "300"},
-                        {49, false, "49"},  {301, false, "301"}, {-1, false, "99"}};
+  const Case cases[] = {{107, true, 107}, {50, true, 50},   {300, true, 300},
+                        {49, false, 49},  {301, false, 301}, {-1, false, std::nullopt}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
-    TempDir dir;
-    IniFile config(dir.File("config.ini"));
-    config.WriteInt("Setting", "FWVersion", 99);
-    Rig rig(c.version, dir.Directory());
+    Rig rig(c.version);
     EXPECT_EQ(rig.link.OpenDevice(0x1234), c.usable);
     EXPECT_EQ(rig.link.IsOpen(), c.usable);
     EXPECT_EQ(rig.driver.opened, c.usable);
     EXPECT_EQ(rig.driver.registeredSemaphore, 0x1234u);
-    EXPECT_EQ(config.ReadString("Setting", "FWVersion", ""), c.storedVersion);
+    // The link only reports the version; storing it is the caller's.
+    EXPECT_EQ(rig.link.openedFirmwareVersion(), c.reported);
     bool unregistered = false;
     for (const auto& call : rig.driver.calls) unregistered |= call.ioctl == kIoctlUnregister;
     EXPECT_EQ(unregistered, !c.usable);
     EXPECT_EQ(rig.clock.NowMs(), 100u) << "one 100 ms settle before the version read";
+  }
+}
+
+// Closing the program ends every wait for good: a job's ClearAbort does not undo it.
+TEST(DeviceLink, ShutdownEndsEveryLaterWait) {
+  Rig rig;
+  ASSERT_TRUE(rig.link.OpenDevice(1));
+  rig.driver.defaultStatus = 3;  // stuck busy
+  rig.link.Shutdown();
+  rig.link.ClearAbort();
+  EXPECT_TRUE(rig.link.AbortRequested());
+  const std::uint64_t before = rig.clock.NowMs();
+  rig.link.AbortableSleep(70000);
+  EXPECT_FALSE(rig.link.WaitReady(0));
+  EXPECT_LE(rig.clock.NowMs() - before, 100u);
+}
+
+// The second frame's status wait follows only a first frame that the keyboard took: a keyboard
+// stuck busy costs one full wait, not two.
+TEST(DeviceLink, LcdImageWaitsForTheSecondFrameOnlyAfterAGoodFirstOne) {
+  struct Case {
+    int status;  // what every status poll answers
+    bool sent;
+    int polls;
+  };
+  const Case cases[] = {{1, true, 2}, {3, false, kMaxStatusPolls}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    Rig rig;
+    ASSERT_TRUE(rig.link.OpenDevice(1));
+    rig.driver.calls.clear();
+    rig.driver.defaultStatus = static_cast<std::uint8_t>(c.status);
+    const std::uint8_t image[kLcdImageSize] = {};
+    EXPECT_EQ(rig.link.SendLcdImage(image), c.sent);
+    EXPECT_EQ(rig.driver.Sent().size(), 2u) << "both frames go out";
+    EXPECT_EQ(rig.driver.CountQueries(kQueryStatus), c.polls);
   }
 }
 

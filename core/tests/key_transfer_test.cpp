@@ -129,7 +129,7 @@ class KeyTransfer : public ::testing::Test {
 
   TracingDriver driver;
   testing::VirtualClock clock;
-  DeviceLink link{driver, clock, ""};
+  DeviceLink link{driver, clock};
   std::uint64_t lastSleep = 0;
   std::unique_ptr<ConfigModel> model = std::make_unique<ConfigModel>();
 

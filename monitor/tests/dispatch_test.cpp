@@ -255,6 +255,14 @@ TEST_F(DispatchTest, ProfileKeysSwitchOnlyToAnotherSlot) {
   EXPECT_EQ(Ini(ConfigIni(), "Setting", "CurrentProfile"), "<none>");
 }
 
+// A profile switched to on the keyboard whose current layer a damaged file left out of range:
+// the switch is stored and the configuration application told, the display shows nothing.
+TEST_F(DispatchTest, AProfileWithADamagedCurrentLayerStillTellsTheConfiguration) {
+  model().profiles[1].currentLayer = 9;
+  EXPECT_EQ(Dispatch(Word(0x0100, 2)), (Effects{"block in", kOption + "1255 0 0"}));
+  EXPECT_EQ(model().settings[Setting::CurrentProfile], 1);
+}
+
 TEST_F(DispatchTest, OutOfRangeCurrentProfileFromAFileDoesNothing) {
   model().settings[Setting::CurrentProfile] = 9;
   Layer(0, 0).macroKeyInfo[4] = Code(4, kFunctionCalculator);
@@ -299,7 +307,9 @@ TEST_F(DispatchTest, PresenceActionsRunOncePerChange) {
                         std::string("post ") + kPop3WindowTitle + " 16 0 0",
                         std::string("post ") + kSkypeWindowTitle + " 16 0 0",
                         std::string("post ") + kClockWindowTitle + " 16 0 0",
-                        kOsd + "16 0 0"};
+                        kOsd + "16 0 0",
+                        // a companion started too late for its close message is ended
+                        "end companions 1000"};
   EXPECT_EQ(Dispatch(Word(0x7000, 2)), gone);
   EXPECT_EQ(Ini(ConfigIni(), "Setting", "Device"), "0");
   EXPECT_EQ(Dispatch(Word(0x7000, 2)), Effects{});

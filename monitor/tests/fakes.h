@@ -72,6 +72,9 @@ class FakePorts : public WindowPort,
     Note("start " + path + (arguments.empty() ? "" : " " + arguments));
     return true;
   }
+  void EndCompanions(std::uint32_t graceMs) override {
+    Note("end companions " + std::to_string(graceMs));
+  }
   // InputPort: "key <vk> <scan> [ext] [up]" in hexadecimal.
   void SendKey(unsigned virtualKey, unsigned scanCode, unsigned flags) override {
     std::string text = "key " + Hex(virtualKey) + " " + Hex(scanCode);
@@ -156,7 +159,7 @@ struct Rig {
   Rig()
       : engine(clock),
         driver(engine, [](std::uint32_t) { return true; }),
-        link(driver, clock, dir.Directory()),
+        link(driver, clock),
         model(std::make_unique<ConfigModel>()),
         lcd(*model, link, state),
         companions(ports, ports, dir.Directory()),

@@ -32,7 +32,7 @@ using UnregisterSessionFunction = BOOL(WINAPI*)(HWND);
 }  // namespace
 
 MonitorWindow::MonitorWindow(bool openConfigurationAtStart)
-    : directory_(ProgramDirectory()), model_(std::make_unique<ConfigModel>()), link_(driver_, clock_, directory_) {
+    : directory_(ProgramDirectory()), model_(std::make_unique<ConfigModel>()), link_(driver_, clock_) {
   state_.openConfigurationAtStart = openConfigurationAtStart;
 }
 
@@ -124,7 +124,12 @@ bool MonitorWindow::OnCreate() {
 }
 
 void MonitorWindow::OnDestroy() {
+  // From here on every wait of every thread ends at once and no queued job starts. A
+  // playing macro lets go of its keys at once rather than finishing its waits.
   state_.stopping = true;
+  link_.Shutdown();
+  macros_.Stop();
+  playbackClock_.Cancel();
   KillTimer(hwnd_, kTimerForeground);
   KillTimer(hwnd_, kTimerLcd);
   KillTimer(hwnd_, kTimerReadBack);
@@ -132,6 +137,7 @@ void MonitorWindow::OnDestroy() {
     companions_->CloseApplets();
     companions_->CloseConfiguration();
     companions_->CloseOsd();
+    companions_->EndStarted();
   }
   if (jobs_) jobs_->RequestAbort();
   worker_.QuitAndJoin();
@@ -141,9 +147,6 @@ void MonitorWindow::OnDestroy() {
   // is waited for rather than left running after a fixed second.
   if (reader_.joinable()) reader_.join();
   link_.CloseDevice();
-  // A playing macro lets go of its keys at once rather than finishing its waits.
-  macros_.Stop();
-  playbackClock_.Cancel();
   macroThread_.QuitAndJoin();
   if (sessionLibrary_) {
     auto unregister = reinterpret_cast<UnregisterSessionFunction>(reinterpret_cast<void*>(
@@ -185,8 +188,8 @@ void MonitorWindow::RegisterSessionNotifications() {
 }
 
 bool MonitorWindow::OpenKeyboard() {
-  const bool opened =
-      link_.OpenDevice(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(eventSemaphore_.Get())));
+  const bool opened = jobs_->OpenDevice(
+      static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(eventSemaphore_.Get())));
   if (opened) StartForegroundTimer();
   return opened;
 }
@@ -233,6 +236,8 @@ void MonitorWindow::OnSessionChange(WPARAM event) {
   if (event == kConsoleConnect) {
     if (OpenKeyboard()) KeyboardArrived(/*readBack=*/true);
   } else if (event == kConsoleDisconnect) {
+    // The user is gone: a playing macro ends and lets go of its keys.
+    macros_.Stop();
     jobs_->RequestAbort();
     clock_.SleepMs(500);
     WriteDeviceFlag(directory_, 0);
@@ -240,6 +245,7 @@ void MonitorWindow::OnSessionChange(WPARAM event) {
     companions_->CloseApplets();
     companions_->CloseConfiguration();
     companions_->CloseOsd();
+    companions_->EndStarted();
   }
 }
 
@@ -277,7 +283,7 @@ void MonitorWindow::OpenConfiguration() {
     return;
   }
   Trace("CMonitorWnd OnCustomizer hWnd==NULL\n");
-  launcher_.StartProgram(directory_ + "ZunoOption.exe", "");
+  launcher_.StartCompanion(directory_ + "ZunoOption.exe", "");
 }
 
 bool MonitorWindow::PostDeviceJob(unsigned job, std::uint32_t argument) {

@@ -26,6 +26,41 @@ bool ShellLauncher::StartProgram(const std::string& path, const std::string& arg
   return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
+bool ShellLauncher::StartCompanion(const std::string& path, const std::string& arguments) {
+  SHELLEXECUTEINFOA info{};
+  info.cbSize = sizeof info;
+  // No error box: a companion that is not installed is simply not started.
+  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+  info.lpVerb = "open";
+  info.lpFile = path.c_str();
+  info.lpParameters = arguments.empty() ? nullptr : arguments.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  if (!ShellExecuteExA(&info)) return false;
+  winui::UniqueHandle process(info.hProcess);
+  if (!process) return true;
+  std::lock_guard hold(lock_);
+  // Companions that have ended are forgotten, so the list stays as short as what runs.
+  std::erase_if(companions_, [](const winui::UniqueHandle& h) {
+    return WaitForSingleObject(h.Get(), 0) == WAIT_OBJECT_0;
+  });
+  companions_.push_back(std::move(process));
+  return true;
+}
+
+void ShellLauncher::EndCompanions(std::uint32_t graceMs) {
+  std::vector<winui::UniqueHandle> started;
+  {
+    std::lock_guard hold(lock_);
+    started.swap(companions_);
+  }
+  const DWORD deadline = GetTickCount() + graceMs;
+  for (const winui::UniqueHandle& process : started) {
+    const DWORD now = GetTickCount();
+    const DWORD left = static_cast<int>(deadline - now) > 0 ? deadline - now : 0;
+    if (WaitForSingleObject(process.Get(), left) != WAIT_OBJECT_0) TerminateProcess(process.Get(), 1);
+  }
+}
+
 void KeybdInput::SendKey(unsigned virtualKey, unsigned scanCode, unsigned flags) {
   DWORD eventFlags = 0;
   if (flags & kKeyExtended) eventFlags |= KEYEVENTF_EXTENDEDKEY;

@@ -4,10 +4,13 @@
 
 #include <windows.h>
 
+#include <mutex>
 #include <optional>
+#include <vector>
 
 #include "core/win32/shared_block.h"
 #include "monitor/ports.h"
+#include "winui/handles.h"
 
 namespace zuno::monitor::win32 {
 
@@ -32,6 +35,13 @@ class Win32SharedBlock : public SharedBlockPort {
 class ShellLauncher : public ProgramLauncher {
  public:
   bool StartProgram(const std::string& path, const std::string& arguments) override;
+  bool StartCompanion(const std::string& path, const std::string& arguments) override;
+  void EndCompanions(std::uint32_t graceMs) override;
+
+ private:
+  // The window and reader threads both start companions.
+  std::mutex lock_;
+  std::vector<winui::UniqueHandle> companions_;
 };
 
 class KeybdInput : public InputPort {

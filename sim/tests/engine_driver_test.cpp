@@ -66,7 +66,7 @@ struct Rig {
   KeyboardEngine engine{clock};
   std::vector<std::uint32_t> releases;
   EngineDriver driver;
-  DeviceLink link{driver, clock, ""};
+  DeviceLink link{driver, clock};
 };
 
 TEST(EngineDriver, OpensOnlyAPresentKeyboardTheHostAccepts) {
@@ -215,7 +215,7 @@ TEST(EngineDriver, TenThousandEventsArriveInOrder) {
   // As the host creates it: at most 100. Releases beyond that are made as events are fetched.
   CountingSemaphore semaphore(100);
   EngineDriver driver(engine, [&](std::uint32_t) { return semaphore.Release(); });
-  DeviceLink link{driver, clock, ""};
+  DeviceLink link{driver, clock};
   ASSERT_TRUE(link.OpenDevice(kSemaphore));
 
   std::thread keyboard([&] {
