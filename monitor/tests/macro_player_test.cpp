@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,11 +76,24 @@ class MacroPlayerTest : public ::testing::Test {
   void TearDown() override { SetTraceSink({}); }
 
   // Runs the posted playbacks as the macro thread would, one after the other.
-  void RunMacroThread() {
+  void RunMacroThread(MacroEngine& engine) {
     while (posted > 0) {
       --posted;
-      player.Play();
+      engine.Play();
     }
+  }
+  void RunMacroThread() { RunMacroThread(player); }
+
+  // A new engine on the same input and clock, both started afresh, for one case of a table.
+  MacroEngine& FreshEngine() {
+    input.sent.clear();
+    clock.now = 0;
+    posted = 0;
+    fresh.emplace(input, layout, clock, [this] {
+      ++posted;
+      return true;
+    });
+    return *fresh;
   }
 
   VirtualPlaybackClock clock;
@@ -91,6 +105,7 @@ class MacroPlayerTest : public ::testing::Test {
                        return true;
                      }};
   std::vector<std::string> traces;
+  std::optional<MacroEngine> fresh;
 };
 
 TEST_F(MacroPlayerTest, PressAndReleaseTakeTheirDelays) {
@@ -240,20 +255,11 @@ TEST_F(MacroPlayerTest, ControlsInAnyOrderNeverSendAnEventTwice) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MacroEngine engine{input, layout, clock, [this] {
-                         ++posted;
-                         return true;
-                       }};
-    input.sent.clear();
-    clock.now = 0;
-    posted = 0;
+    MacroEngine& engine = FreshEngine();
     engine.Start(Macro({{kA, 1, 100}, {kA, 2, 100}, {kB, 1, 100}, {kB, 2, 100}}));
     for (std::size_t i = 0; i < c.controls.size(); ++i)
       clock.At(150 + 10 * i, [&engine, control = c.controls[i]] { control(engine); });
-    while (posted > 0) {
-      --posted;
-      engine.Play();
-    }
+    RunMacroThread(engine);
     EXPECT_EQ(input.sent, c.sent);
     EXPECT_FALSE(engine.Running());
   }
@@ -281,19 +287,10 @@ TEST_F(MacroPlayerTest, AnEarlyEndLetsGoOfEveryKeyAndButton) {
   for (const MacroBuffer& macro : macros) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(macro.eventCount) + " events");
-      MacroEngine engine{input, layout, clock, [this] {
-                           ++posted;
-                           return true;
-                         }};
-      input.sent.clear();
-      clock.now = 0;
-      posted = 0;
+      MacroEngine& engine = FreshEngine();
       engine.Start(macro);
       clock.At(800, [&engine, end = c.end] { end(engine); });
-      while (posted > 0) {
-        --posted;
-        engine.Play();
-      }
+      RunMacroThread(engine);
       EXPECT_EQ(LeftDown(input.sent), std::set<std::string>{});
     }
   }
