@@ -188,6 +188,15 @@ std::optional<std::size_t> IniDocument::FindKey(const SectionRange& range,
   return std::nullopt;
 }
 
+std::size_t IniDocument::KeyCount(std::string_view section) const {
+  auto range = FindSection(section);
+  if (!range) return 0;
+  std::size_t count = 0;
+  for (std::size_t i = range->bodyBegin; i < range->bodyEnd; ++i)
+    count += lines_[i].kind == LineKind::Key;
+  return count;
+}
+
 std::optional<std::string_view> IniDocument::FindRaw(std::string_view section,
                                                      std::string_view key) const {
   auto range = FindSection(section);

@@ -50,6 +50,9 @@ class IniDocument {
   void WriteStruct(std::string_view section, std::string_view key, const void* source,
                    std::size_t size);
 
+  // The number of key lines in the first section of that name; 0 when there is none.
+  std::size_t KeyCount(std::string_view section) const;
+
   std::string Text() const;
   bool Modified() const { return modified_; }
 
