@@ -1,6 +1,7 @@
 // ZunoMonitor.exe on the emulated keyboard, observed only from outside: its window, the
 // INI files, the shared block and the emulator's packet log.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
@@ -277,6 +278,73 @@ TEST_F(MonitorE2e, TheConfigurationApplicationIsStartedWhenItIsNotRunning) {
   EmulatorSays("event 0x06000000");  // a configure report with value 0 starts nothing
   Sleep(1000);
   EXPECT_EQ(starts(), 3) << "started again while its window exists";
+}
+
+// Whether the shell's notification area holds the service's icon: the shell takes a change
+// of an icon (here one that changes nothing) only for an icon it has.
+bool TrayIconShown(HWND service) {
+  NOTIFYICONDATAA data{};
+  data.cbSize = sizeof data;
+  data.hWnd = service;
+  data.uID = kTrayIconId;
+  return service && Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
+}
+
+// Opens the tray menu as the shell does on a right click on the icon, and clicks its first
+// entry ("Configuration") or its last ("Exit") with the pointer.
+bool ChooseFromTrayMenu(HWND service, bool last) {
+  PostMessageA(service, UM_TRAY_NOTIFY, kTrayIconId, WM_RBUTTONDOWN);
+  HWND menu = nullptr;
+  if (!WaitFor([&] { return (menu = FindWindowA("#32768", nullptr)) && IsWindowVisible(menu); }, 5000))
+    return false;
+  Sleep(200);
+  RECT r;
+  GetWindowRect(menu, &r);
+  const int x = r.left + 20;
+  const int y = last ? r.bottom - 10 : r.top + 10;
+  INPUT inputs[3]{};
+  for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+  inputs[0].mi.dx = static_cast<LONG>(x * 65536 / GetSystemMetrics(SM_CXSCREEN));
+  inputs[0].mi.dy = static_cast<LONG>(y * 65536 / GetSystemMetrics(SM_CYSCREEN));
+  inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(1, &inputs[0], sizeof inputs[0]);
+  Sleep(100);
+  SendInput(2, &inputs[1], sizeof inputs[0]);
+  return WaitFor([] {
+    HWND open = FindWindowA("#32768", nullptr);
+    return !open || !IsWindowVisible(open);
+  }, 5000);
+}
+
+// The tray icon shows once the keyboard is open; its menu starts the configuration
+// application and ends the service, which takes its icon away.
+TEST_F(MonitorE2e, TheTrayIconAndItsMenu) {
+  const std::string standIn = e2e::DistDirectory() + "..\\e2e\\program_standin.exe";
+  ASSERT_TRUE(CopyFileA(standIn.c_str(), (install.Directory() + "ZunoOption.exe").c_str(), FALSE));
+  CreateDirectoryA((install.Directory() + "FWUpdate").c_str(), nullptr);
+  IniFile(UpdaterConfigPath(install.Directory())).WriteString("Firmware", "Version", "107");
+  const std::string args = install.Directory() + "ZunoOption.exe.args";
+  auto starts = [&] {
+    const std::string text = ReadWholeFile(args).value_or("");
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  };
+  EmulatorSays("unplug");
+  ASSERT_TRUE(StartService());
+  HWND window = FindWindowA(nullptr, kMonitorWindowTitle);
+  Sleep(1000);
+  EXPECT_FALSE(TrayIconShown(window)) << "an icon without a keyboard";
+  EmulatorSays("plug");
+  PostMessageA(window, WM_DEVICECHANGE, 0x0007, 0);  // DBT_DEVNODES_CHANGED
+  ASSERT_TRUE(WaitFor([&] { return Setting("Device") == 1; })) << EmulatorSays("log") << EmulatorSays("state");
+  EXPECT_TRUE(WaitFor([&] { return TrayIconShown(window); }));
+
+  ASSERT_TRUE(ChooseFromTrayMenu(window, /*last=*/false));
+  EXPECT_TRUE(WaitFor([&] { return starts() == 1; })) << starts();
+  ASSERT_TRUE(ChooseFromTrayMenu(window, /*last=*/true));
+  EXPECT_EQ(WaitForSingleObject(service.Get(), 15000), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_FALSE(TrayIconShown(window));
 }
 
 TEST_F(MonitorE2e, ConsoleDisconnectClosesTheKeyboardAndConnectOpensIt) {
