@@ -116,6 +116,41 @@ class DispatchE2e : public ::testing::Test, public e2e::ServiceHarness {
     EXPECT_EQ(block->profiles[profile].currentLayer, layer);
   }
 
+  // A macro that holds Z in its auto-repeat (65 s, 1.3 s at the tests' time scale) is ended
+  // early by `end`: within half a second Z is let go, and the hook sees it released last.
+  void ExpectAnEarlyEndLetsGo(const std::function<void(HWND)>& end) {
+    KeyRecord& record = model->profiles[0].layers[0].macroKeyInfo[4];
+    record.eventCount = 2;
+    record.events[0] = {kZ, 1, 65000};
+    record.events[1] = {kZ, 2, 10};
+    ASSERT_TRUE(Start());
+    tools::InputRecorder recorder;
+    auto zEvents = [&] {
+      std::vector<bool> ups;
+      for (const tools::RecordedInput& input : recorder.Events())
+        if (!input.mouse && input.virtualKey == 'Z') ups.push_back(input.up);
+      return ups;
+    };
+    EmulatorSays("press 5");
+    // Pressed, then held: the repeat has begun.
+    ASSERT_TRUE(WaitFor([&] { return zEvents().size() >= 3; }, 5000));
+    end(FindWindowA(nullptr, kMonitorWindowTitle));
+    const DWORD start = GetTickCount();
+    // The input stops: no Z event for 200 ms.
+    std::size_t seen = 0;
+    DWORD quietSince = GetTickCount();
+    while (GetTickCount() - quietSince < 200 && GetTickCount() - start < 5000) {
+      const std::size_t now = zEvents().size();
+      if (now != seen) {
+        seen = now;
+        quietSince = GetTickCount();
+      }
+      Sleep(10);
+    }
+    EXPECT_LT(quietSince - start, 700u) << "the macro played on after the end";
+    EXPECT_TRUE(zEvents().back()) << "Z is left down";
+  }
+
   std::unique_ptr<ConfigModel> model;
   RecordingWindow option{kOptionWindowTitle};
   RecordingWindow osd{kOsdWindowTitle};
@@ -342,6 +377,14 @@ TEST_F(DispatchE2e, WmCloseEndsTheServiceQuicklyAndClosesItsCompanions) {
   DWORD code = 0;
   GetExitCodeProcess(service.Get(), &code);
   EXPECT_EQ(code, 0u);
+}
+
+TEST_F(DispatchE2e, AConsoleDisconnectEndsAPlayingMacroWithItsKeysReleased) {
+  ExpectAnEarlyEndLetsGo([](HWND service) { PostMessageA(service, 0x02B1, 2, 0); });
+}
+
+TEST_F(DispatchE2e, ClosingTheServiceEndsAPlayingMacroWithItsKeysReleased) {
+  ExpectAnEarlyEndLetsGo([](HWND service) { PostMessageA(service, WM_CLOSE, 0, 0); });
 }
 
 // Ctrl+Shift+F5 on key 12 with its 100 ms steps, at real speed.
