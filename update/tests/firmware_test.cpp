@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <deque>
+#include <numeric>
+#include <vector>
+
+#include "core/ini_file.h"
+#include "core/tests/fake_driver.h"
+#include "core/tests/temp_dir.h"
+#include "core/tests/virtual_clock.h"
+#include "update/firmware_download.h"
+#include "update/firmware_image.h"
+
+namespace zuno::update {
+namespace {
+
+using testing::FakeDriver;
+using testing::VirtualClock;
+
+std::vector<std::uint8_t> Bytes(std::size_t length) {
+  std::vector<std::uint8_t> bytes(length);
+  for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 1);
+  return bytes;
+}
+
+// A loader whose every status answer is scripted (then 1); the status request is its only
+// query.
+struct Loader {
+  Loader() {
+    driver.answer = [this](std::uint8_t* b, std::size_t n) {
+      if (n != kLoaderStatusLength || b[1] != kLoaderPacketHeader) return false;
+      ++statusReads;
+      b[0] = answers.empty() ? kLoaderAccepted : answers.front();
+      if (!answers.empty()) answers.pop_front();
+      return true;
+    };
+  }
+  FakeDriver driver;
+  VirtualClock clock;
+  std::atomic<bool> closing{false};
+  FirmwareDownload download{driver, clock, closing};
+  std::deque<std::uint8_t> answers;
+  int statusReads = 0;
+};
+
+TEST(FirmwareImage, BlocksAndSumsOfA130And128ByteImage) {
+  struct Case {
+    std::size_t length;
+    std::size_t blocks;
+    std::size_t sums;
+  };
+  for (const Case& c : {Case{130, 3, 3}, Case{128, 2, 3}, Case{1, 1, 1}, Case{256000, 4000, 4001}}) {
+    SCOPED_TRACE(c.length);
+    const std::vector<std::uint8_t> bytes = Bytes(c.length);
+    const auto image = MakeFirmwareImage(bytes.data(), bytes.size());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->length, c.length);
+    EXPECT_EQ(image->BlockCount(), c.blocks);
+    ASSERT_EQ(image->blockSums.size(), c.sums);
+    for (std::size_t j = 0; j < c.sums; ++j) {
+      unsigned sum = 0;
+      for (std::size_t k = j * 64; k < (j + 1) * 64 && k < c.length; ++k) sum += bytes[k];
+      EXPECT_EQ(image->blockSums[j], static_cast<std::uint16_t>(sum)) << j;
+    }
+  }
+  // The last block is completed with zeros.
+  const std::vector<std::uint8_t> bytes = Bytes(130);
+  const auto image = MakeFirmwareImage(bytes.data(), bytes.size());
+  EXPECT_EQ(image->Block(2)[1], bytes[129]);
+  EXPECT_EQ(image->Block(2)[2], 0);
+}
+
+TEST(FirmwareImage, EmptyAndOversizedImagesAreRefused) {
+  const std::vector<std::uint8_t> bytes = Bytes(256001);
+  EXPECT_FALSE(MakeFirmwareImage(bytes.data(), 0));
+  EXPECT_FALSE(MakeFirmwareImage(bytes.data(), bytes.size()));
+  EXPECT_FALSE(LoadFirmwareImage("no such file"));
+}
+
+TEST(FirmwareImage, PathFromTheUpdatersSettings) {
+  testing::TempDir dir;
+  EXPECT_EQ(FirmwareImagePath(dir.Directory()), dir.Directory());  // no name: nothing to read
+  IniFile(dir.File("config.ini")).WriteString("Firmware", "Name", "zuno107.bin");
+  EXPECT_EQ(FirmwareImagePath(dir.Directory()), dir.File("zuno107.bin"));
+  const std::string elsewhere = std::string("images") + kPathSeparator + "zuno.bin";
+  IniFile(dir.File("config.ini")).WriteString("Firmware", "Name", elsewhere);
+  EXPECT_EQ(FirmwareImagePath(dir.Directory()), elsewhere);
+}
+
+TEST(FirmwareDownload, PacketsOfA130ByteImageInOrder) {
+  Loader loader;
+  const std::vector<std::uint8_t> bytes = Bytes(130);
+  const auto image = MakeFirmwareImage(bytes.data(), bytes.size());
+  std::vector<int> progress;
+  ASSERT_TRUE(loader.download.DownloadFirmware(*image, [&](int block) { progress.push_back(block); }));
+  const auto sent = loader.driver.Sent();
+  ASSERT_EQ(sent.size(), 3u + 2 * 3);
+  EXPECT_EQ(sent[0], BuildLoaderStart());
+  EXPECT_EQ(sent[1], (Packet{0x5B, 0x1E, 0x01, 0x00, 130, 0, 0, 0, kLoaderTrailerCode[0], kLoaderTrailerCode[1],
+                             kLoaderTrailerCode[2], kLoaderTrailerCode[3]}));
+  EXPECT_EQ(sent[2], (Packet{0x5B, 0x1E, 0x02, 0x00, 0xEC}));
+  for (std::uint16_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(sent[3 + 2 * i], BuildLoaderBlockHeader(i, image->blockSums[i]));
+    EXPECT_EQ(sent[4 + 2 * i], BuildLoaderBlockData(image->Block(i)));
+  }
+  EXPECT_EQ(progress, (std::vector<int>{0, 1, 2}));
+  // The waits: 3 × (500 + first status wait 100 + 500), then per block the header's
+  // status wait 100, 50, the data's status wait 100 and 100: the 350 ms floor.
+  EXPECT_EQ(loader.clock.NowMs(), 3u * 1100 + 3 * 350);
+}
+
+TEST(FirmwareDownload, TheSizePacketOfA65536ByteImage) {
+  const Packet size = BuildLoaderSize(65536);
+  EXPECT_EQ(std::vector<std::uint8_t>(size.begin() + 4, size.begin() + 8),
+            (std::vector<std::uint8_t>{0x00, 0x00, 0x01, 0x00}));
+}
+
+TEST(FirmwareDownload, ResendRulesOfTheStartPacket) {
+  struct Case {
+    const char* name;
+    std::deque<std::uint8_t> answers;
+    bool accepted;
+    std::size_t sends;
+  };
+  const Case cases[] = {
+      {"accepted", {1}, true, 1},
+      {"error twice, then accepted", {2, 2, 1}, true, 3},
+      {"error four times", {2, 2, 2, 2, 1}, false, 4},
+      {"send again, then error three times", {4, 2, 2, 2, 1}, false, 4},
+      {"send again, bounded", std::deque<std::uint8_t>(40, 4), false, 1 + kMaxResendRequests},
+      {"unknown status", {7}, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loader loader;
+    loader.answers = c.answers;
+    EXPECT_EQ(loader.download.SendLoaderPacket(BuildLoaderStart(), 500), c.accepted);
+    EXPECT_EQ(loader.driver.Sent().size(), c.sends);
+  }
+}
+
+TEST(FirmwareDownload, AKeyboardStuckBusyIsAsked90TimesOnItsSchedule) {
+  Loader loader;
+  loader.answers = std::deque<std::uint8_t>(200, kLoaderBusy);
+  const LoaderStatus status = loader.download.ReadLoaderStatus();
+  EXPECT_FALSE(status.accepted);
+  EXPECT_EQ(status.status, kLoaderBusy);
+  EXPECT_EQ(loader.statusReads, 90);
+  // 100 + 100 + 200 + 400 + 600 + 1500 + 500, then 83 × 1500.
+  EXPECT_EQ(loader.clock.NowMs(), 3400u + 83 * 1500);
+}
+
+TEST(FirmwareDownload, ClosingTheUpdaterEndsTheDialogueAtTheNextWait) {
+  Loader loader;
+  loader.answers = std::deque<std::uint8_t>(200, kLoaderBusy);
+  loader.clock.onSleep = [&](std::uint64_t now) {
+    if (now >= 1000) loader.closing = true;
+  };
+  const std::vector<std::uint8_t> bytes = Bytes(64);
+  EXPECT_FALSE(loader.download.DownloadFirmware(*MakeFirmwareImage(bytes.data(), bytes.size()), nullptr));
+  EXPECT_EQ(loader.driver.Sent().size(), 1u);
+  EXPECT_LE(loader.clock.NowMs(), 1100u);
+}
+
+TEST(FirmwareDownload, NoPacketAfterTheFailingOne) {
+  Loader loader;
+  // Start, size and prepare pass; the first block header meets four errors.
+  loader.answers = {1, 1, 1, 2, 2, 2, 2};
+  const std::vector<std::uint8_t> bytes = Bytes(200);
+  EXPECT_FALSE(loader.download.DownloadFirmware(*MakeFirmwareImage(bytes.data(), bytes.size()), nullptr));
+  EXPECT_EQ(loader.driver.Sent().size(), 3u + 4);
+}
+
+}  // namespace
+}  // namespace zuno::update
