@@ -20,6 +20,13 @@ void PutU16(Packet& packet, std::size_t at, std::uint16_t value) {
 
 }  // namespace
 
+std::optional<int> FirmwareImageVersion(const std::uint8_t* image, std::size_t length) {
+  if (length < kFirmwareImageHeaderLength ||
+      !std::equal(kFirmwareImageMagic.begin(), kFirmwareImageMagic.end(), image))
+    return std::nullopt;
+  return image[4] | image[5] << 8;
+}
+
 Packet BuildLoaderStart() {
   Packet packet = LoaderPacket(kLoaderStart, kLoaderStartLength);
   std::copy(kLoaderStartCode.begin(), kLoaderStartCode.end(), packet.begin() + 4);

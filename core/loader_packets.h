@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "core/device_packets.h"
 
@@ -37,6 +38,12 @@ inline constexpr std::uint8_t kLoaderAccepted = 1;
 inline constexpr std::uint8_t kLoaderError = 2;   // the packet may be sent again
 inline constexpr std::uint8_t kLoaderBusy = 3;    // ask again
 inline constexpr std::uint8_t kLoaderResend = 4;  // the packet is to be sent again
+
+// The firmware image format of this suite: "ZFW1", the firmware version as 16-bit
+// little-endian, then the firmware itself. The keyboard reports the version after an update.
+inline constexpr std::array<std::uint8_t, 4> kFirmwareImageMagic = {'Z', 'F', 'W', '1'};
+inline constexpr std::size_t kFirmwareImageHeaderLength = 6;
+std::optional<int> FirmwareImageVersion(const std::uint8_t* image, std::size_t length);
 
 Packet BuildLoaderStart();
 Packet BuildLoaderSize(std::uint32_t imageLength);

@@ -153,6 +153,13 @@ ControlReply RunControlCommand(KeyboardEngine& engine, std::string_view line) {
     engine.SetBusyCount(*count);
     return Ok();
   }
+  if (verb == "loader-answer") {
+    auto status = n == 3 ? Ranged(w[1], 1, 4) : std::nullopt;
+    auto count = n == 3 ? Ranged(w[2], 0, 1000) : std::nullopt;
+    if (!status || !count || !engine.ForceLoaderAnswers(*status, *count))
+      return Usage("loader-answer 1..4 COUNT (at most 1000 waiting)");
+    return Ok();
+  }
   if (verb == "version") {
     const bool force = n == 3 && w[2] == "force";
     auto version = (n == 2 || force) ? Number(w[1]) : std::nullopt;

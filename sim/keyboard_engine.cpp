@@ -203,6 +203,8 @@ KeyboardEngine::KeyboardEngine(Clock& clock) : clock_(clock), state_(KeyboardSta
 // ---- driver side ----
 
 bool KeyboardEngine::Send(const std::uint8_t* packet, std::size_t length) {
+  if (packet != nullptr && length >= 3 && packet[0] == kPacketHeader && packet[1] == kLoaderPacketHeader)
+    return SendToLoader(packet, length);
   std::lock_guard lock(mutex_);
   if (!present_ || packet == nullptr || length == 0 || length > kMaxPacketLength) return false;
   std::string refusal;
@@ -230,6 +232,8 @@ bool KeyboardEngine::Send(const std::uint8_t* packet, std::size_t length) {
 }
 
 bool KeyboardEngine::Query(std::uint8_t* buffer, std::size_t length) {
+  if (buffer != nullptr && length >= 2 && buffer[0] == kPacketHeader && buffer[1] == kLoaderPacketHeader)
+    return QueryLoader(buffer, length);
   std::lock_guard lock(mutex_);
   if (!present_ || buffer == nullptr || length < 4 || length > kMaxPacketLength) return false;
   std::string name = DescribeQuery(buffer, length);
@@ -245,6 +249,120 @@ bool KeyboardEngine::Query(std::uint8_t* buffer, std::size_t length) {
   std::copy(answer.begin(), answer.end(), buffer);
   AddLog(Direction::kAnswer, buffer, length, std::move(name));
   return true;
+}
+
+bool KeyboardEngine::SendToLoader(const std::uint8_t* packet, std::size_t length) {
+  bool finished = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (!present_ || length > kMaxPacketLength) return false;
+    const std::string refusal = HandleLoaderPacket(packet, length, finished);
+    loaderStatus_ = refusal.empty() ? kLoaderAccepted : kLoaderError;
+    std::string name = "loader " + std::to_string(packet[2]);
+    if (!refusal.empty()) name += " [refused: " + refusal + "]";
+    AddLog(Direction::kSend, packet, length, std::move(name));
+  }
+  // The keyboard restarts with its new firmware: gone, then back.
+  if (finished) {
+    QueueAction(kEventPresence, 2);
+    QueueAction(kEventPresence, 1);
+  }
+  return true;
+}
+
+bool KeyboardEngine::QueryLoader(std::uint8_t* buffer, std::size_t length) {
+  std::lock_guard lock(mutex_);
+  if (!present_ || length != kLoaderStatusLength || buffer[2] != 0) return false;
+  AddLog(Direction::kQuery, buffer, length, "loader status");
+  std::fill(buffer, buffer + length, 0);
+  if (!loaderAnswers_.empty()) {
+    buffer[0] = loaderAnswers_.front();
+    loaderAnswers_.pop_front();
+  } else {
+    buffer[0] = loaderStatus_;
+  }
+  AddLog(Direction::kAnswer, buffer, length, "loader status");
+  return true;
+}
+
+std::string KeyboardEngine::HandleLoaderPacket(const std::uint8_t* p, std::size_t length,
+                                               bool& finished) {
+  const std::uint8_t command = p[2];
+  if (!IsLoaderPacket(p, length, command)) return "not a loader packet of its length";
+  auto trailerMatches = [&](std::size_t at) {
+    return std::equal(kLoaderTrailerCode.begin(), kLoaderTrailerCode.end(), p + at);
+  };
+  FirmwareLoader& l = loader_;
+  if (command == kLoaderStart) {
+    if (!std::equal(kLoaderStartCode.begin(), kLoaderStartCode.end(), p + 4)) return "bad start code";
+    l = FirmwareLoader{};
+    l.active = true;
+    return "";
+  }
+  if (!l.active) return "not in the loader";
+  switch (command) {
+    case kLoaderSize: {
+      if (l.sized) return "size already given";
+      if (!trailerMatches(8)) return "bad trailer code";
+      const std::uint32_t size = p[4] | p[5] << 8 | p[6] << 16 | static_cast<std::uint32_t>(p[7]) << 24;
+      if (size == 0 || size > kMaxFirmwareImageLength) return "size out of range";
+      l.sized = true;
+      l.length = size;
+      l.blocks = size / kLoaderBlockSize + (size % kLoaderBlockSize ? 1 : 0);
+      l.image.assign(l.blocks * kLoaderBlockSize, 0);
+      return "";
+    }
+    case kLoaderPrepare:
+      if (!l.sized || l.prepared) return "out of order";
+      if (p[4] != 0xEC) return "bad prepare byte";
+      l.prepared = true;
+      return "";
+    case kLoaderBlockHeader: {
+      if (!l.prepared || l.pendingSum) return "out of order";
+      if (!trailerMatches(8)) return "bad trailer code";
+      const std::size_t index = p[4] | p[5] << 8;
+      if (index != l.nextBlock || index >= l.blocks) return "block " + std::to_string(index) + " out of order";
+      l.pendingSum = static_cast<std::uint16_t>(p[6] | p[7] << 8);
+      return "";
+    }
+    case kLoaderBlockData: {
+      if (!l.pendingSum) return "data without a header";
+      unsigned sum = 0;
+      for (std::size_t i = 0; i < kLoaderBlockSize; ++i) sum += p[4 + i];
+      if (static_cast<std::uint16_t>(sum) != *l.pendingSum) {
+        l.pendingSum.reset();
+        return "block sum does not match";
+      }
+      std::copy(p + 4, p + 4 + kLoaderBlockSize, l.image.begin() + l.nextBlock * kLoaderBlockSize);
+      l.pendingSum.reset();
+      if (++l.nextBlock < l.blocks) return "";
+      // The last block: the keyboard leaves the loader with the image's firmware.
+      if (auto version = FirmwareImageVersion(l.image.data(), l.length)) firmwareVersion_ = static_cast<std::uint16_t>(*version);
+      l.active = false;
+      finished = true;
+      return "";
+    }
+    default:
+      return "unknown loader command";
+  }
+}
+
+bool KeyboardEngine::ForceLoaderAnswers(int status, int count) {
+  std::lock_guard lock(mutex_);
+  if (status < 1 || status > 4 || count < 0 || loaderAnswers_.size() + static_cast<std::size_t>(count) > 1000)
+    return false;
+  loaderAnswers_.insert(loaderAnswers_.end(), static_cast<std::size_t>(count), static_cast<std::uint8_t>(status));
+  return true;
+}
+
+bool KeyboardEngine::InLoader() const {
+  std::lock_guard lock(mutex_);
+  return loader_.active;
+}
+
+std::size_t KeyboardEngine::LoaderBlocks() const {
+  std::lock_guard lock(mutex_);
+  return loader_.nextBlock;
 }
 
 std::string KeyboardEngine::HandleCommand(const std::uint8_t* p, std::size_t length) {

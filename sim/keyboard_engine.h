@@ -17,6 +17,7 @@
 #include "core/event_words.h"
 #include "core/config_model.h"
 #include "core/device_packets.h"
+#include "core/loader_packets.h"
 
 namespace zuno::sim {
 
@@ -96,6 +97,14 @@ class KeyboardEngine {
 
   // Status answers: `count` busy answers before each ready one.
   bool SetBusyCount(int count);
+  // The next `count` answers of the firmware loader's status request are `status` (1..4),
+  // whatever the packets were: so hosts can be tested against every resend rule. At most
+  // 1,000 answers wait.
+  bool ForceLoaderAnswers(int status, int count);
+  // Whether the keyboard is in its firmware loader, and the blocks it has taken.
+  bool InLoader() const;
+  std::size_t LoaderBlocks() const;
+
   // Within the range the host accepts; ForceFirmwareVersion takes any value, to test hosts.
   bool SetFirmwareVersion(int version);
   void ForceFirmwareVersion(std::uint16_t version);
@@ -144,6 +153,23 @@ class KeyboardEngine {
     std::vector<std::uint8_t> bytes;
   };
 
+  // The firmware loader: entered on a start packet with its code, then the image's size,
+  // the prepare packet, and a header and a data packet per block, in order and checked.
+  struct FirmwareLoader {
+    bool active = false;
+    bool sized = false;
+    bool prepared = false;
+    std::uint32_t length = 0;
+    std::size_t blocks = 0;
+    std::size_t nextBlock = 0;
+    std::optional<std::uint16_t> pendingSum;  // a header taken, its data awaited
+    std::vector<std::uint8_t> image;
+  };
+  bool SendToLoader(const std::uint8_t* packet, std::size_t length);
+  bool QueryLoader(std::uint8_t* buffer, std::size_t length);
+  // Empty when accepted, else why not; `finished` when the last block was taken.
+  std::string HandleLoaderPacket(const std::uint8_t* p, std::size_t length, bool& finished);
+
   // Each returns an empty text when accepted, else why the packet was refused.
   std::string HandleCommand(const std::uint8_t* p, std::size_t length);
   std::string HandleChunk(const std::uint8_t* p, std::size_t length);
@@ -166,6 +192,9 @@ class KeyboardEngine {
   std::optional<Assembly> assembly_;
   bool present_ = true;
   std::uint16_t firmwareVersion_ = kDefaultFirmwareVersion;
+  FirmwareLoader loader_;
+  std::uint8_t loaderStatus_ = kLoaderError;
+  std::deque<std::uint8_t> loaderAnswers_;
   int busyCount_ = 0;
   int busyLeft_ = 0;
   std::uint8_t result_ = kStatusReady;

@@ -10,6 +10,8 @@
 #include "core/tests/fake_driver.h"
 #include "core/tests/temp_dir.h"
 #include "core/tests/virtual_clock.h"
+#include "sim/engine_driver.h"
+#include "sim/keyboard_engine.h"
 #include "update/firmware_download.h"
 #include "update/firmware_image.h"
 
@@ -171,6 +173,78 @@ TEST(FirmwareDownload, NoPacketAfterTheFailingOne) {
   const std::vector<std::uint8_t> bytes = Bytes(200);
   EXPECT_FALSE(loader.download.DownloadFirmware(*MakeFirmwareImage(bytes.data(), bytes.size()), nullptr));
   EXPECT_EQ(loader.driver.Sent().size(), 3u + 4);
+}
+
+// The whole dialogue against the emulated keyboard's loader: every block arrives with its
+// sum checked, the keyboard comes back with the image's version.
+TEST(FirmwareDownload, TheEmulatedLoaderTakesTheWholeImage) {
+  VirtualClock clock;
+  sim::KeyboardEngine engine(clock);
+  sim::EngineDriver driver(engine, [](std::uint32_t) { return true; });
+  ASSERT_TRUE(driver.Open());
+  std::atomic<bool> closing{false};
+  FirmwareDownload download(driver, clock, closing);
+  std::vector<std::uint8_t> bytes = Bytes(1000);
+  std::copy(kFirmwareImageMagic.begin(), kFirmwareImageMagic.end(), bytes.begin());
+  bytes[4] = 108;
+  bytes[5] = 0;
+  const auto image = MakeFirmwareImage(bytes.data(), bytes.size());
+  std::vector<int> progress;
+  ASSERT_TRUE(download.DownloadFirmware(*image, [&](int block) { progress.push_back(block); }));
+  EXPECT_EQ(progress.size(), 16u);
+  EXPECT_EQ(engine.LoaderBlocks(), 16u);
+  EXPECT_FALSE(engine.InLoader());
+  std::vector<std::uint32_t> words;
+  for (std::uint32_t word; engine.PopEvent(word);) words.push_back(word);
+  EXPECT_EQ(words, (std::vector<std::uint32_t>{0x70000002, 0x70000001}));
+  Packet version = BuildQuery(kQueryFirmwareVersion, kFirmwareVersionLength);
+  ASSERT_TRUE(driver.Query(version.data(), version.size()));
+  EXPECT_EQ(version[0], 108);
+}
+
+// The emulated loader refuses what is out of place, and answers as told to misbehave.
+TEST(FirmwareDownload, TheEmulatedLoaderChecksItsPackets) {
+  VirtualClock clock;
+  sim::KeyboardEngine engine(clock);
+  sim::EngineDriver driver(engine, [](std::uint32_t) { return true; });
+  ASSERT_TRUE(driver.Open());
+  std::atomic<bool> closing{false};
+  FirmwareDownload download(driver, clock, closing);
+  const std::uint8_t block[64] = {1};
+  Packet badStart = BuildLoaderStart();
+  badStart[11] ^= 1;
+  Packet badTrailer = BuildLoaderSize(64);
+  badTrailer[11] ^= 1;
+  struct Case {
+    const char* name;
+    std::vector<Packet> before;
+    Packet packet;
+  };
+  const Case cases[] = {
+      {"start with a wrong code", {}, badStart},
+      {"size before start", {}, BuildLoaderSize(64)},
+      {"size with a wrong trailer", {BuildLoaderStart()}, badTrailer},
+      {"oversized image", {BuildLoaderStart()}, BuildLoaderSize(256001)},
+      {"block before prepare", {BuildLoaderStart(), BuildLoaderSize(128)}, BuildLoaderBlockHeader(0, 1)},
+      {"second block first", {BuildLoaderStart(), BuildLoaderSize(128), BuildLoaderPrepare()}, BuildLoaderBlockHeader(1, 1)},
+      {"data without header", {BuildLoaderStart(), BuildLoaderSize(128), BuildLoaderPrepare()}, BuildLoaderBlockData(block)},
+      {"wrong sum", {BuildLoaderStart(), BuildLoaderSize(128), BuildLoaderPrepare(), BuildLoaderBlockHeader(0, 2)},
+       BuildLoaderBlockData(block)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const Packet& packet : c.before) ASSERT_TRUE(download.SendLoaderPacket(packet, 0));
+    ASSERT_TRUE(driver.Send(c.packet.data(), c.packet.size()));
+    EXPECT_EQ(download.ReadLoaderStatus().status, kLoaderError);
+  }
+  // Told to answer 3 twice and then 4 once, the loader has the host poll and send again.
+  ASSERT_TRUE(engine.ForceLoaderAnswers(kLoaderBusy, 2));
+  ASSERT_TRUE(engine.ForceLoaderAnswers(kLoaderResend, 1));
+  const std::size_t before = engine.Log().size();
+  EXPECT_TRUE(download.SendLoaderPacket(BuildLoaderStart(), 0));
+  std::size_t sends = 0;
+  for (std::size_t i = before; i < engine.Log().size(); ++i) sends += engine.Log()[i].direction == sim::Direction::kSend;
+  EXPECT_EQ(sends, 2u);
 }
 
 }  // namespace
