@@ -175,15 +175,19 @@ TEST(FirmwareDownload, NoPacketAfterTheFailingOne) {
   EXPECT_EQ(loader.driver.Sent().size(), 3u + 4);
 }
 
+// The updater's download against the emulated keyboard, in virtual time.
+struct EmulatedKeyboard : ::testing::Test {
+  void SetUp() override { ASSERT_TRUE(driver.Open()); }
+  VirtualClock clock;
+  sim::KeyboardEngine engine{clock};
+  sim::EngineDriver driver{engine, [](std::uint32_t) { return true; }};
+  std::atomic<bool> closing{false};
+  FirmwareDownload download{driver, clock, closing};
+};
+
 // The whole dialogue against the emulated keyboard's loader: every block arrives with its
 // sum checked, the keyboard comes back with the image's version.
-TEST(FirmwareDownload, TheEmulatedLoaderTakesTheWholeImage) {
-  VirtualClock clock;
-  sim::KeyboardEngine engine(clock);
-  sim::EngineDriver driver(engine, [](std::uint32_t) { return true; });
-  ASSERT_TRUE(driver.Open());
-  std::atomic<bool> closing{false};
-  FirmwareDownload download(driver, clock, closing);
+TEST_F(EmulatedKeyboard, TheLoaderTakesTheWholeImage) {
   std::vector<std::uint8_t> bytes = Bytes(1000);
   std::copy(kFirmwareImageMagic.begin(), kFirmwareImageMagic.end(), bytes.begin());
   bytes[4] = 108;
@@ -203,13 +207,7 @@ TEST(FirmwareDownload, TheEmulatedLoaderTakesTheWholeImage) {
 }
 
 // The emulated loader refuses what is out of place, and answers as told to misbehave.
-TEST(FirmwareDownload, TheEmulatedLoaderChecksItsPackets) {
-  VirtualClock clock;
-  sim::KeyboardEngine engine(clock);
-  sim::EngineDriver driver(engine, [](std::uint32_t) { return true; });
-  ASSERT_TRUE(driver.Open());
-  std::atomic<bool> closing{false};
-  FirmwareDownload download(driver, clock, closing);
+TEST_F(EmulatedKeyboard, TheLoaderChecksItsPackets) {
   const std::uint8_t block[64] = {1};
   Packet badStart = BuildLoaderStart();
   badStart[11] ^= 1;
