@@ -36,7 +36,6 @@ class MessageThread {
   // Posts WM_QUIT and waits for the thread to end (a running handler finishes first).
   void QuitAndJoin();
   DWORD Id() const { return id_; }
-  bool Running() const { return static_cast<bool>(thread_); }
 
  private:
   static DWORD WINAPI ThreadMain(void* self);
