@@ -3,6 +3,7 @@
 // offset below is an interface between processes and is checked at compile time.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -136,6 +137,14 @@ inline constexpr const char* kGlobalSettingKeys[kGlobalSettingCount] = {
     "KeyLightSaving", "KeyLightTimeout", "Row1Speed",    "Row2Speed",
     "LeftWinKey",     "RightWinKey",    "ContextKey",    "CapsLockKey",
     "TabKey",         "WindowsKey",     "OnScreenMenu",  "SwitchEscFlag"};
+
+// Which item each LCD slot shows, as a value.
+using LcdAssignment = std::array<LcdItemPair, kLcdSlotCount>;
+inline LcdAssignment LcdAssignmentOf(const ConfigModel& model) {
+  LcdAssignment lcd{};
+  for (int i = 0; i < kLcdSlotCount; ++i) lcd[i] = model.lcd[i];
+  return lcd;
+}
 
 // Index of a key's change flag: (profile x 4 + layer) x 41 + key.
 constexpr int KeyFlagIndex(int profile, int layer, int key) {

@@ -116,24 +116,20 @@ bool DeviceLink::WriteGeneralSettings(const GlobalSettings& settings) {
   return SendAcknowledged(BuildGeneralSettings(settings), kDelayGeneralSettings);
 }
 
-bool DeviceLink::ReadGeneralSettings(GlobalSettings& settings) {
+std::optional<GeneralSettingsAnswer> DeviceLink::ReadGeneralSettings() {
   Packet answer = BuildQuery(kQueryGeneralSettings, kGeneralSettingsLength);
-  if (!PreparedQuery(BuildShortCommand(kCmdPrepareSettings), kDelayPrepare, answer)) return false;
-  auto parsed = ParseGeneralSettings(answer.data(), answer.size());
-  if (!parsed) return false;
-  ApplyGeneralSettings(*parsed, settings);
-  return true;
+  if (!PreparedQuery(BuildShortCommand(kCmdPrepareSettings), kDelayPrepare, answer)) return std::nullopt;
+  return ParseGeneralSettings(answer.data(), answer.size());
 }
 
-bool DeviceLink::WriteSelection(const ConfigModel& model) {
-  return SendAcknowledged(BuildSelection(model), kDelaySelection);
+bool DeviceLink::WriteSelection(const Selection& selection) {
+  return SendAcknowledged(BuildSelection(selection), kDelaySelection);
 }
 
-bool DeviceLink::ReadSelection(ConfigModel& model) {
+std::optional<SelectionAnswer> DeviceLink::ReadSelection() {
   Packet answer = BuildQuery(kQuerySelection, kSelectionLength);
-  if (!PreparedQuery(BuildShortCommand(kCmdPrepareSettings), kDelayPrepare, answer)) return false;
-  ApplySelection(answer.data(), answer.size(), model);
-  return true;
+  if (!PreparedQuery(BuildShortCommand(kCmdPrepareSettings), kDelayPrepare, answer)) return std::nullopt;
+  return ParseSelection(answer.data(), answer.size());
 }
 
 bool DeviceLink::WriteEscSwitch(std::int32_t switchEscFlag) {
@@ -147,20 +143,14 @@ bool DeviceLink::ReadEscSwitch(std::int32_t& switchEscFlag) {
   return true;
 }
 
-bool DeviceLink::WriteStorageTypes(const ProfileRecord& slot5) {
-  return SendAcknowledged(BuildStorageTypes(slot5), kDelayStorageTypes);
+bool DeviceLink::WriteStorageTypes(const StorageTypes& types) {
+  return SendAcknowledged(BuildStorageTypes(types), kDelayStorageTypes);
 }
 
-bool DeviceLink::ReadStorageTypes(ConfigModel& model) {
+std::optional<StorageTypes> DeviceLink::ReadStorageTypes() {
   Packet answer = BuildQuery(kQueryStorageTypes, kStorageTypesLength);
-  if (!PreparedQuery(BuildShortCommand(kCmdPrepareStorageTypes), kDelayPrepare, answer)) return false;
-  auto types = ParseStorageTypes(answer.data(), answer.size());
-  if (!types) return false;
-  // Only profile slot 5 can keep its key functions in the keyboard.
-  for (int p = 0; p < kProfileCount - 1; ++p)
-    for (LayerRecord& layer : model.profiles[p].layers) layer.hddKeyboard = 0;
-  for (int l = 0; l < kLayerCount; ++l) model.profiles[kProfileCount - 1].layers[l].hddKeyboard = (*types)[l];
-  return true;
+  if (!PreparedQuery(BuildShortCommand(kCmdPrepareStorageTypes), kDelayPrepare, answer)) return std::nullopt;
+  return ParseStorageTypes(answer.data(), answer.size());
 }
 
 bool DeviceLink::WriteAccessCode(const HidAccessCode& code) {

@@ -52,16 +52,18 @@ class DeviceLink {
   std::optional<int> ReadFirmwareVersion();
   bool FetchEvent(std::uint32_t& eventWord);
 
-  // The named readers and writers. Readers change the model only with a valid answer.
+  // The named readers and writers. They take and give values, never the configuration
+  // itself: the caller copies out what it sends and stores what it read, so that nothing
+  // holds the configuration while the keyboard is waited for. Readers give nothing without
+  // a valid answer.
   bool WriteGeneralSettings(const GlobalSettings& settings);
-  bool ReadGeneralSettings(GlobalSettings& settings);
-  bool WriteSelection(const ConfigModel& model);
-  bool ReadSelection(ConfigModel& model);
+  std::optional<GeneralSettingsAnswer> ReadGeneralSettings();
+  bool WriteSelection(const Selection& selection);
+  std::optional<SelectionAnswer> ReadSelection();
   bool WriteEscSwitch(std::int32_t switchEscFlag);
   bool ReadEscSwitch(std::int32_t& switchEscFlag);
-  bool WriteStorageTypes(const ProfileRecord& slot5);
-  // Sets slot 5's storage types from the keyboard and those of slots 1..4 to 0.
-  bool ReadStorageTypes(ConfigModel& model);
+  bool WriteStorageTypes(const StorageTypes& types);
+  std::optional<StorageTypes> ReadStorageTypes();
   bool WriteAccessCode(const HidAccessCode& code);
   bool ReadAccessCode(HidAccessCode& code);
   // The function codes of keys 0..40 of one layer (prepared with 0xDD).

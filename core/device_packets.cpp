@@ -73,14 +73,27 @@ Packet BuildGeneralSettings(const GlobalSettings& s) {
   return packet;
 }
 
-Packet BuildSelection(const ConfigModel& model) {
+Selection SelectionOf(const ConfigModel& model) {
+  Selection selection{};
+  selection.profile = model.settings[Setting::CurrentProfile];
+  for (int i = 0; i < kProfileCount; ++i) selection.layers[i] = model.profiles[i].currentLayer;
+  return selection;
+}
+
+StorageTypes StorageTypesOf(const ConfigModel& model) {
+  StorageTypes types{};
+  for (int l = 0; l < kLayerCount; ++l) types[l] = model.profiles[kProfileCount - 1].layers[l].hddKeyboard;
+  return types;
+}
+
+Packet BuildSelection(const Selection& selection) {
   Packet packet = Header(kCmdSelection, kSelectionLength);
   std::uint8_t* p = &packet[4];
   p[0] = 0x0D;
-  p[2] = Low(model.settings[Setting::CurrentProfile]);
+  p[2] = Low(selection.profile);
   for (int i = 0; i < kProfileCount; ++i) {
     p[3 + 2 * i] = static_cast<std::uint8_t>(i);
-    p[4 + 2 * i] = Low(model.profiles[i].currentLayer);
+    p[4 + 2 * i] = Low(selection.layers[i]);
   }
   return packet;
 }
@@ -105,10 +118,10 @@ Packet BuildAccessCode(const HidAccessCode& code) {
   return packet;
 }
 
-Packet BuildStorageTypes(const ProfileRecord& slot5) {
+Packet BuildStorageTypes(const StorageTypes& types) {
   Packet packet = Header(kCmdStorageTypes, kStorageTypesLength);
   packet[4] = 0x18;
-  for (int l = 0; l < kLayerCount; ++l) packet[4 + 18 + l] = Low(slot5.layers[l].hddKeyboard);
+  for (int l = 0; l < kLayerCount; ++l) packet[4 + 18 + l] = Low(types[l]);
   SealPayload(packet, 4 + 22);
   return packet;
 }
@@ -171,11 +184,18 @@ void ApplyGeneralSettings(const GeneralSettingsAnswer& a, GlobalSettings& s) {
   s[Setting::OnScreenMenu] = a.onScreenMenu;
 }
 
-void ApplySelection(const std::uint8_t* r, std::size_t length, ConfigModel& model) {
-  if (length < 13) return;
-  if (r[2] < kProfileCount) model.settings[Setting::CurrentProfile] = r[2];
+std::optional<SelectionAnswer> ParseSelection(const std::uint8_t* r, std::size_t length) {
+  if (length < 13) return std::nullopt;
+  SelectionAnswer answer{};
+  answer.profile = r[2];
+  for (int i = 0; i < kProfileCount; ++i) answer.layers[i] = r[4 + 2 * i];
+  return answer;
+}
+
+void ApplySelection(const SelectionAnswer& answer, ConfigModel& model) {
+  if (answer.profile < kProfileCount) model.settings[Setting::CurrentProfile] = answer.profile;
   for (int i = 0; i < kProfileCount; ++i)
-    if (r[4 + 2 * i] < kLayerCount) model.profiles[i].currentLayer = r[4 + 2 * i];
+    if (answer.layers[i] < kLayerCount) model.profiles[i].currentLayer = answer.layers[i];
 }
 
 std::optional<HidAccessCode> ParseAccessCode(const std::uint8_t* r, std::size_t length) {
@@ -185,12 +205,17 @@ std::optional<HidAccessCode> ParseAccessCode(const std::uint8_t* r, std::size_t 
   return code;
 }
 
-std::optional<std::array<std::int32_t, kLayerCount>> ParseStorageTypes(const std::uint8_t* r,
-                                                                        std::size_t length) {
+std::optional<StorageTypes> ParseStorageTypes(const std::uint8_t* r, std::size_t length) {
   if (length < 24 || !ChecksumMatches(r, 22)) return std::nullopt;
-  std::array<std::int32_t, kLayerCount> types{};
+  StorageTypes types{};
   for (int l = 0; l < kLayerCount; ++l) types[l] = r[18 + l];
   return types;
+}
+
+void ApplyStorageTypes(const StorageTypes& types, ConfigModel& model) {
+  for (int p = 0; p < kProfileCount - 1; ++p)
+    for (LayerRecord& layer : model.profiles[p].layers) layer.hddKeyboard = 0;
+  for (int l = 0; l < kLayerCount; ++l) model.profiles[kProfileCount - 1].layers[l].hddKeyboard = types[l];
 }
 
 }  // namespace zuno

@@ -69,13 +69,24 @@ std::uint16_t Checksum16(const std::uint8_t* bytes, std::size_t count);
 
 using Packet = std::vector<std::uint8_t>;
 
+// The current profile and each profile's current layer, as the selection packet carries them.
+struct Selection {
+  std::int32_t profile;
+  std::int32_t layers[kProfileCount];
+};
+Selection SelectionOf(const ConfigModel& model);
+
+// The storage types of profile slot 5's four layers (0 on the PC, 1 in the keyboard).
+using StorageTypes = std::array<std::int32_t, kLayerCount>;
+StorageTypes StorageTypesOf(const ConfigModel& model);
+
 // Send packets, each exactly as long as passed to the driver.
 Packet BuildGeneralSettings(const GlobalSettings& settings);
-Packet BuildSelection(const ConfigModel& model);
+Packet BuildSelection(const Selection& selection);
 Packet BuildEscSwitch(std::int32_t switchEscFlag);
 Packet BuildReset();
 Packet BuildAccessCode(const HidAccessCode& code);
-Packet BuildStorageTypes(const ProfileRecord& slot5);
+Packet BuildStorageTypes(const StorageTypes& types);
 Packet BuildShortCommand(std::uint8_t command, std::uint8_t a = 0, std::uint8_t b = 0);  // 0xAA, 0xBB, ...
 // The two LCD text frames, which carry no 0x5B header first.
 Packet BuildLcdFrame1(const std::uint8_t (&image)[kLcdImageSize]);
@@ -97,12 +108,19 @@ struct GeneralSettingsAnswer {
 std::optional<GeneralSettingsAnswer> ParseGeneralSettings(const std::uint8_t* answer, std::size_t length);
 void ApplyGeneralSettings(const GeneralSettingsAnswer& answer, GlobalSettings& settings);
 
-// Only in-range values are taken: a profile above 4 or a layer above 3 leaves the old value.
-void ApplySelection(const std::uint8_t* answer, std::size_t length, ConfigModel& model);
+// The selection answer's bytes as they came; ApplySelection takes only the in-range values:
+// a profile above 4 or a layer above 3 leaves the old value.
+struct SelectionAnswer {
+  std::uint8_t profile;
+  std::uint8_t layers[kProfileCount];
+};
+std::optional<SelectionAnswer> ParseSelection(const std::uint8_t* answer, std::size_t length);
+void ApplySelection(const SelectionAnswer& answer, ConfigModel& model);
 
 std::optional<HidAccessCode> ParseAccessCode(const std::uint8_t* answer, std::size_t length);
-// The storage types of slot 5's four layers.
-std::optional<std::array<std::int32_t, kLayerCount>> ParseStorageTypes(const std::uint8_t* answer,
-                                                                        std::size_t length);
+std::optional<StorageTypes> ParseStorageTypes(const std::uint8_t* answer, std::size_t length);
+// Sets slot 5's storage types and those of slots 1..4 to 0: only slot 5 can keep its keys
+// in the keyboard.
+void ApplyStorageTypes(const StorageTypes& types, ConfigModel& model);
 
 }  // namespace zuno

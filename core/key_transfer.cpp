@@ -28,9 +28,8 @@ std::optional<std::size_t> QueryImageLength(DeviceLink& link, std::uint8_t selec
 
 }  // namespace
 
-bool UploadKeyRecord(DeviceLink& link, const ConfigModel& model, int profile, int layer, int key) {
+bool UploadKeyRecord(DeviceLink& link, const KeyRecord& record, int profile, int layer, int key) {
   if (!InRange(profile, layer, key)) return false;
-  const KeyRecord& record = model.profiles[profile].layers[layer].sMacroKeyInfo[key];
   const std::optional<std::vector<std::uint8_t>> image =
       BuildKeyRecordImage(record, profile, layer);
   if (!image) return false;
@@ -67,16 +66,14 @@ bool UploadKeyRecord(DeviceLink& link, const ConfigModel& model, int profile, in
   return link.WaitReady(0);
 }
 
-bool ReadKeyRecordBack(DeviceLink& link, ConfigModel& model, int profile, int layer, int key,
-                       KeyReadMode mode) {
+bool ReadKeyRecordBack(DeviceLink& link, int profile, int layer, int key, bool prepared,
+                       KeyRecord& record) {
   if (!InRange(profile, layer, key)) return false;
-  LayerRecord& layerRecord = model.profiles[profile].layers[layer];
-  const bool keptInKeyboard = layerRecord.hddKeyboard != 0;
   const std::uint8_t selector = LayerSelector(profile, layer);
   const std::uint8_t keyByte = static_cast<std::uint8_t>(key);
   auto lock = link.LockCommands();
 
-  if (mode == KeyReadMode::kFull || keptInKeyboard) {
+  if (prepared) {
     const Packet prepare = BuildShortCommand(kCmdPrepareKeyRecord, selector, keyByte);
     if (!link.SendAcknowledged(prepare, kDelayPrepareKey) || link.AbortRequested()) return false;
   }
@@ -85,19 +82,15 @@ bool ReadKeyRecordBack(DeviceLink& link, ConfigModel& model, int profile, int la
   Packet answer = BuildQuery(kQueryKeyRecord, *length + 4, selector, keyByte);
   if (!link.QueryCommand(answer)) return false;
 
-  KeyRecord& destination = mode == KeyReadMode::kSingle && !keptInKeyboard
-                               ? layerRecord.macroKeyInfo[key]
-                               : layerRecord.sMacroKeyInfo[key];
-  return ParseKeyRecordImage(answer.data(), *length, profile, layer, key, destination);
+  return ParseKeyRecordImage(answer.data(), *length, profile, layer, key, record);
 }
 
-bool ReadLayerKeyRecords(DeviceLink& link, ConfigModel& model, int profile, int layer) {
+bool ReadLayerKeyRecords(DeviceLink& link, int profile, int layer, KeyRecord (&records)[kKeyCount]) {
   if (!InRange(profile, layer, 0)) return false;
   auto lock = link.LockCommands();
   std::uint8_t codes[kKeyCount];
   if (!link.ReadKeyTable(profile, layer, codes)) return false;
 
-  KeyRecord* records = model.profiles[profile].layers[layer].sMacroKeyInfo;
   for (int key = 0; key < kKeyCount; ++key) {
     if (link.AbortRequested()) return false;
     const std::uint8_t code = codes[key];
@@ -113,7 +106,7 @@ bool ReadLayerKeyRecords(DeviceLink& link, ConfigModel& model, int profile, int 
         link.AbortableSleep(kDelayKeyRetry);
         if (link.AbortRequested()) return false;
       }
-      read = ReadKeyRecordBack(link, model, profile, layer, key, KeyReadMode::kFull);
+      read = ReadKeyRecordBack(link, profile, layer, key, true, records[key]);
     }
     if (!read) return false;
   }

@@ -57,26 +57,23 @@ TEST_F(DeviceE2e, SettingsAndAKeyRecordSurviveTheRoundTrip) {
   settings[Setting::TabKey] = 0;
   ASSERT_TRUE(link->WriteGeneralSettings(settings));
   GlobalSettings back = DefaultGlobalSettings();
-  ASSERT_TRUE(link->ReadGeneralSettings(back));
+  const std::optional<GeneralSettingsAnswer> answer = link->ReadGeneralSettings();
+  ASSERT_TRUE(answer);
+  ApplyGeneralSettings(*answer, back);
   for (int i = 1; i < kGlobalSettingCount - 1; ++i) EXPECT_EQ(back.values[i], settings.values[i]) << kGlobalSettingKeys[i];
 
-  auto model = std::make_unique<ConfigModel>();
-  ClearConfig(*model);
-  SetDefaultConfig(*model);
-  KeyRecord& record = model->profiles[4].layers[0].sMacroKeyInfo[40];
+  KeyRecord record = DefaultKeyRecord(40);
   record.functionCode = 32;
   SetText(record.setName, "Raid", 4);
   SetText(record.macroName, "Opener", 6);
   record.eventCount = 6;  // a full chunk and a 4-byte rest
   for (int e = 0; e < 6; ++e)
     record.events[e] = KeyEvent{static_cast<std::uint8_t>(0x04 + e / 2), static_cast<std::uint8_t>(1 + e % 2), 30};
-  ASSERT_TRUE(UploadKeyRecord(*link, *model, 4, 0, 40));
+  ASSERT_TRUE(UploadKeyRecord(*link, record, 4, 0, 40));
 
-  auto loaded = std::make_unique<ConfigModel>();
-  ClearConfig(*loaded);
-  SetDefaultConfig(*loaded);
-  ASSERT_TRUE(ReadKeyRecordBack(*link, *loaded, 4, 0, 40, KeyReadMode::kFull));
-  EXPECT_EQ(std::memcmp(&loaded->profiles[4].layers[0].sMacroKeyInfo[40], &record, sizeof record), 0);
+  KeyRecord loaded = DefaultKeyRecord(40);
+  ASSERT_TRUE(ReadKeyRecordBack(*link, 4, 0, 40, true, loaded));
+  EXPECT_EQ(std::memcmp(&loaded, &record, sizeof record), 0);
   auto dump = sim::SendControlCommand("key 5 1 41");
   ASSERT_TRUE(dump && dump->ok);
   EXPECT_NE(dump->text.find("Opener"), std::string::npos) << dump->text;

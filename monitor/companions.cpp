@@ -23,8 +23,8 @@ const Applet kApplets[] = {
     {kClockWindowTitle, "ZunoLCDClock.exe", {0}},
 };
 
-bool Needed(const Applet& applet, const ConfigModel& model) {
-  for (const LcdItemPair& slot : model.lcd)
+bool Needed(const Applet& applet, const LcdAssignment& lcd) {
+  for (const LcdItemPair& slot : lcd)
     for (std::uint8_t item : applet.items)
       if (slot.item == item) return true;
   return false;
@@ -42,10 +42,10 @@ void Companions::StartOsd() { programs_.StartCompanion(directory_ + "ZunoOSD.exe
 
 void Companions::EndStarted() { programs_.EndCompanions(kCompanionGraceMs); }
 
-void Companions::UpdateApplets(const ConfigModel& model) {
+void Companions::UpdateApplets(const LcdAssignment& lcd) {
   for (const Applet& applet : kApplets) {
     bool running = windows_.WindowExists(applet.title);
-    bool needed = Needed(applet, model);
+    bool needed = Needed(applet, lcd);
     if (needed && !running)
       programs_.StartCompanion(directory_ + "Applets" + kPathSeparator + applet.file, "");
     else if (!needed && running)

@@ -17,7 +17,7 @@ class Companions {
   void StartOsd();
   // Starts each applet an LCD slot needs and is not running, closes each running one that
   // no slot needs.
-  void UpdateApplets(const ConfigModel& model);
+  void UpdateApplets(const LcdAssignment& lcd);
   void CloseApplets();
   void CloseConfiguration();
   void CloseOsd();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <memory>
 
 #include "core/config_store.h"
 #include "core/key_transfer.h"
@@ -21,7 +22,7 @@ constexpr int kSlot5 = kProfileCount - 1;
 
 }  // namespace
 
-DeviceJobs::DeviceJobs(ConfigModel& model, std::string directory, DeviceLink& link,
+DeviceJobs::DeviceJobs(GuardedModel& model, std::string directory, DeviceLink& link,
                        ServiceState& state, LcdContent& lcd, Companions& companions, JobPorts ports)
     : model_(model),
       directory_(std::move(directory)),
@@ -83,8 +84,11 @@ void DeviceJobs::RequestAbort() {
 }
 
 void DeviceJobs::OnApplyAll(std::uint32_t resetRequested) {
-  ports_.sharedBlock.CopyOutOfBlock(model_);
-  companions_.UpdateApplets(model_);
+  const LcdAssignment lcd = model_.Change([this](ConfigModel& model) {
+    ports_.sharedBlock.CopyOutOfBlock(model);
+    return LcdAssignmentOf(model);
+  });
+  companions_.UpdateApplets(lcd);
   if (link_.IsOpen() && ports_.shell.PostDeviceJob(kJobApply, resetRequested)) return;
   // Nobody will run the job: the configuration application must not wait for it.
   NotifyApplyFinished(false);
@@ -103,25 +107,41 @@ bool DeviceJobs::Pause(std::uint32_t ms) {
 }
 
 bool DeviceJobs::Upload() {
-  if (model_.profileOrLayerChanged == 1) {
-    link_.WriteSelection(model_);
+  struct Plan {
+    bool selectionChanged, escSwitchChanged, settingsChanged;
+    Selection selection;
+    GlobalSettings settings;
+    StorageTypes storageTypes;
+  };
+  const Plan plan = model_.Read([](const ConfigModel& model) {
+    return Plan{model.profileOrLayerChanged == 1, model.escSwitchChanged == 1,
+                model.globalSettingsChanged == 1, SelectionOf(model), model.settings,
+                StorageTypesOf(model)};
+  });
+  if (plan.selectionChanged) {
+    link_.WriteSelection(plan.selection);
     if (!Pause(kStepPauseMs)) return false;
   }
-  if (model_.escSwitchChanged == 1) {
-    link_.WriteEscSwitch(model_.settings[Setting::SwitchEscFlag]);
+  if (plan.escSwitchChanged) {
+    link_.WriteEscSwitch(plan.settings[Setting::SwitchEscFlag]);
     if (!Pause(kStepPauseMs)) return false;
   }
-  if (model_.globalSettingsChanged == 1) {
-    link_.WriteGeneralSettings(model_.settings);
+  if (plan.settingsChanged) {
+    link_.WriteGeneralSettings(plan.settings);
     if (!Pause(kStepPauseMs)) return false;
   }
-  link_.WriteStorageTypes(model_.profiles[kSlot5]);
+  link_.WriteStorageTypes(plan.storageTypes);
   if (!Pause(kStepPauseMs)) return false;
   // Only profile slot 5 travels with the keyboard; the other slots' keys stay on this PC.
   for (int layer = 0; layer < kLayerCount; ++layer) {
     for (int key = 0; key < kKeyCount; ++key) {
-      if (model_.keyChangedB[KeyFlagIndex(kSlot5, layer, key)] == 1) {
-        UploadKeyRecord(link_, model_, kSlot5, layer, key);
+      const std::optional<KeyRecord> changed =
+          model_.Read([&](const ConfigModel& model) -> std::optional<KeyRecord> {
+            if (model.keyChangedB[KeyFlagIndex(kSlot5, layer, key)] != 1) return std::nullopt;
+            return model.profiles[kSlot5].layers[layer].sMacroKeyInfo[key];
+          });
+      if (changed) {
+        UploadKeyRecord(link_, *changed, kSlot5, layer, key);
         link_.AbortableSleep(kStepPauseMs);
       }
       if (link_.AbortRequested()) return false;
@@ -139,50 +159,77 @@ bool DeviceJobs::ResetKeyboard() {
   link_.AbortableSleep(kResetRebootMs);
   link_.WaitReady(0);
   if (!Pause(kStepPauseMs)) return false;
-  if (!link_.WriteSelection(model_)) return false;
+  if (!link_.WriteSelection(model_.Read(SelectionOf))) return false;
   return RenewAccessCode();
 }
 
 bool DeviceJobs::ReadEverythingBack() {
-  // Single readings may fail without ending the job; the storage types decide so far.
-  link_.ReadGeneralSettings(model_.settings);
+  // Single readings may fail without ending the job; the storage types decide so far. Each
+  // answer is stored as it arrives, as one change under the lock.
+  if (const std::optional<GeneralSettingsAnswer> settings = link_.ReadGeneralSettings())
+    model_.Change([&](ConfigModel& model) { ApplyGeneralSettings(*settings, model.settings); });
   if (!Pause(kStepPauseMs)) return false;
   ReadFirmwareVersion();
   if (!Pause(kStepPauseMs)) return false;
-  link_.ReadSelection(model_);
+  if (const std::optional<SelectionAnswer> selection = link_.ReadSelection())
+    model_.Change([&](ConfigModel& model) { ApplySelection(*selection, model); });
   if (!Pause(kStepPauseMs)) return false;
-  link_.ReadEscSwitch(model_.settings[Setting::SwitchEscFlag]);
+  std::int32_t escSwitch = 0;
+  if (link_.ReadEscSwitch(escSwitch))
+    model_.Change([&](ConfigModel& model) { model.settings[Setting::SwitchEscFlag] = escSwitch; });
   if (!Pause(kStepPauseMs)) return false;
-  bool result = link_.ReadStorageTypes(model_);
+  const std::optional<StorageTypes> types = link_.ReadStorageTypes();
+  bool result = types.has_value();
+  if (types) model_.Change([&](ConfigModel& model) { ApplyStorageTypes(*types, model); });
   if (!Pause(kStepPauseMs)) return false;
 
   // A different access code means the keyboard's slot-5 keys were set on another PC (or by
   // a program that changed the code alone): take them from the keyboard.
   if (!state_.accessCodeMatches) {
+    struct LayerKeys {
+      KeyRecord records[kKeyCount];
+    };
+    auto keys = std::make_unique<LayerKeys>();
     for (int layer = 0; layer < kLayerCount; ++layer) {
-      result = ReadLayerKeyRecords(link_, model_, kSlot5, layer);
+      KeyRecord(&records)[kKeyCount] = keys->records;
+      model_.Read([&](const ConfigModel& model) {
+        std::memcpy(records, model.profiles[kSlot5].layers[layer].sMacroKeyInfo, sizeof records);
+      });
+      result = ReadLayerKeyRecords(link_, kSlot5, layer, records);
+      // Also after a failure: the keys before it were read.
+      model_.Change([&](ConfigModel& model) {
+        std::memcpy(model.profiles[kSlot5].layers[layer].sMacroKeyInfo, records, sizeof records);
+      });
       if (!result) break;
       link_.AbortableSleep(kStepPauseMs);
       if (link_.AbortRequested()) break;
     }
   }
-  std::memset(model_.keyChangedA, 0, sizeof model_.keyChangedA);
+  model_.Change([](ConfigModel& model) {
+    std::memset(model.keyChangedA, 0, sizeof model.keyChangedA);
+  });
   if (result) {
     RenewAccessCode();
-    SaveConfig(model_, directory_);
+    SaveConfiguration();
     PublishReadBack();
   }
   lcd_.ResetIdleScreen();
   return result;
 }
 
+void DeviceJobs::SaveConfiguration() {
+  auto copy = std::make_unique<ConfigModel>();
+  model_.Read([&](const ConfigModel& model) { std::memcpy(copy.get(), &model, sizeof model); });
+  SaveConfig(*copy, directory_);
+}
+
 void DeviceJobs::PublishReadBack() {
-  ports_.sharedBlock.CopyIntoBlock(model_);
+  model_.Read([this](const ConfigModel& model) { ports_.sharedBlock.CopyIntoBlock(model); });
   ports_.windows.PostToWindow(kOptionWindowTitle, UM_RELOAD_ALL, 0, 0);
 }
 
 bool DeviceJobs::SendSelection() {
-  bool sent = link_.WriteSelection(model_);
+  bool sent = link_.WriteSelection(model_.Read(SelectionOf));
   link_.GetClock().SleepMs(kStepPauseMs);
   lcd_.ComposeAndSendLcd(false);
   return sent;
@@ -195,13 +242,22 @@ bool DeviceJobs::ReadOneKeyBack(std::uint32_t eventValue) {
   if (profile >= kProfileCount || key >= kKeyCount) return false;
   // The keyboard is still storing the macro just recorded.
   if (!Pause(kRecordedKeyDelayMs)) return false;
-  if (!ReadKeyRecordBack(link_, model_, profile, layer, key, KeyReadMode::kSingle)) {
+  const bool keptInKeyboard = model_.Read([&](const ConfigModel& model) {
+    return model.profiles[profile].layers[layer].hddKeyboard != 0;
+  });
+  const bool keyboardCopy = ReadsKeyboardCopy(KeyReadMode::kSingle, keptInKeyboard);
+  KeyRecord record{};
+  if (!ReadKeyRecordBack(link_, profile, layer, key, keyboardCopy, record)) {
     if (!Pause(kStepPauseMs)) return false;
-    if (!ReadKeyRecordBack(link_, model_, profile, layer, key, KeyReadMode::kSingle)) return false;
+    if (!ReadKeyRecordBack(link_, profile, layer, key, keyboardCopy, record)) return false;
   }
+  model_.Change([&](ConfigModel& model) {
+    LayerRecord& stored = model.profiles[profile].layers[layer];
+    (keyboardCopy ? stored.sMacroKeyInfo : stored.macroKeyInfo)[key] = record;
+  });
   PublishReadBack();
   RenewAccessCode();
-  SaveConfig(model_, directory_);
+  SaveConfiguration();
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "core/config_model.h"
 #include "core/device_link.h"
 #include "monitor/companions.h"
+#include "monitor/guarded_model.h"
 #include "monitor/lcd_content.h"
 #include "monitor/ports.h"
 #include "monitor/service_state.h"
@@ -26,7 +27,7 @@ struct JobPorts {
 
 class DeviceJobs {
  public:
-  DeviceJobs(ConfigModel& model, std::string directory, DeviceLink& link, ServiceState& state,
+  DeviceJobs(GuardedModel& model, std::string directory, DeviceLink& link, ServiceState& state,
              LcdContent& lcd, Companions& companions, JobPorts ports);
 
   // Opens the keyboard through the link and stores the firmware version it read in
@@ -61,8 +62,10 @@ class DeviceJobs {
   std::optional<int> ReadFirmwareVersion();
   void NotifyApplyFinished(bool fromWorker);
   void PublishReadBack();
+  // config.ini and the profile files from a copy taken under the lock.
+  void SaveConfiguration();
 
-  ConfigModel& model_;
+  GuardedModel& model_;
   std::string directory_;
   DeviceLink& link_;
   ServiceState& state_;

@@ -40,7 +40,7 @@ std::string_view FieldText(const char (&field)[20]) { return {field, TextEnd(fie
 
 }  // namespace
 
-Dispatcher::Dispatcher(ConfigModel& model, std::string directory, DeviceLink& link,
+Dispatcher::Dispatcher(GuardedModel& model, std::string directory, DeviceLink& link,
                        ServiceState& state, DeviceJobs& jobs, Companions& companions,
                        DispatchPorts ports)
     : model_(model),
@@ -113,7 +113,7 @@ void Dispatcher::OnPresent() {
   WriteDeviceFlag(directory_, 1);
   ports_.shell.StartForegroundTimer();
   companions_.StartOsd();
-  companions_.UpdateApplets(model_);
+  companions_.UpdateApplets(model_.Read(LcdAssignmentOf));
 }
 
 void Dispatcher::OnGone() {
@@ -131,48 +131,72 @@ void Dispatcher::OnGone() {
 void Dispatcher::Notify(std::uint16_t type, std::uint16_t value) {
   const auto high = static_cast<std::uint8_t>(value >> 8);
   const auto low = static_cast<std::uint8_t>(value & 0xFF);
-  GlobalSettings& settings = model_.settings;
+  struct Outcome {
+    bool taken = false;
+    bool osdWanted = false;
+    int profile = 0;  // the current profile when the report was taken
+    std::optional<ProfileLayer> current;
+  };
+  // The report is stored and published in one change; the files are written after it.
+  const Outcome outcome = model_.Change([&](ConfigModel& model) {
+    Outcome result;
+    GlobalSettings& settings = model.settings;
+    switch (type) {
+      case kEventProfile:
+        if (value < 1 || value > kProfileCount) return result;
+        settings[Setting::CurrentProfile] = value - 1;
+        break;
+      case kEventLayer: {
+        const int profile = settings[Setting::CurrentProfile];
+        if (value < 1 || value > kLayerCount || profile < 0 || profile >= kProfileCount)
+          return result;
+        model.profiles[profile].currentLayer = value - 1;
+        break;
+      }
+      case kEventKey:
+        if (value < 1 || value > kKeyCount) return result;  // releases carry 0x100 and end here
+        break;
+      case kEventWinLock:
+        if (value > 1) return result;
+        settings[Setting::LeftWinKey] = settings[Setting::RightWinKey] = value;
+        break;
+      case kEventLight:
+        if (high == 1)
+          settings[Setting::LogoBrightness] = low;
+        else if (high == 2)
+          settings[Setting::LCDBrightness] = low;
+        else if (high == 3)
+          settings[Setting::KeyBrightness] = low;
+        else
+          return result;
+        break;
+      default:
+        return result;
+    }
+    if (type != kEventKey) ports_.sharedBlock.CopyIntoBlock(model);
+    result.taken = true;
+    result.osdWanted = settings[Setting::OnScreenMenu] == 1;
+    result.profile = settings[Setting::CurrentProfile];
+    result.current = CurrentProfileLayer(model);
+    return result;
+  });
+  if (!outcome.taken) return;
+
   switch (type) {
     case kEventProfile:
-      if (value < 1 || value > kProfileCount) return;
-      settings[Setting::CurrentProfile] = value - 1;
       WriteCurrentProfile(directory_, value - 1);
       break;
-    case kEventLayer: {
-      const int profile = settings[Setting::CurrentProfile];
-      if (value < 1 || value > kLayerCount || profile < 0 || profile >= kProfileCount) return;
-      model_.profiles[profile].currentLayer = value - 1;
-      WriteCurrentLayer(directory_, profile, value - 1);
-      break;
-    }
-    case kEventKey:
-      if (value < 1 || value > kKeyCount) return;  // releases carry 0x100 and end here
-      break;
-    case kEventWinLock:
-      if (value > 1) return;
-      settings[Setting::LeftWinKey] = settings[Setting::RightWinKey] = value;
-      break;
-    case kEventLight:
-      if (high == 1)
-        settings[Setting::LogoBrightness] = low;
-      else if (high == 2)
-        settings[Setting::LCDBrightness] = low;
-      else if (high == 3)
-        settings[Setting::KeyBrightness] = low;
-      else
-        return;
+    case kEventLayer:
+      WriteCurrentLayer(directory_, outcome.profile, value - 1);
       break;
     default:
-      return;
+      break;
   }
-
-  if (type != kEventKey) ports_.sharedBlock.CopyIntoBlock(model_);
-  const bool osdWanted = settings[Setting::OnScreenMenu] == 1;
   switch (type) {
     case kEventProfile:
     case kEventLayer:
-      if (auto current = CurrentProfileLayer(model_)) {
-        PostProfileLayerChange(current->profile, current->layer);
+      if (outcome.current) {
+        PostProfileLayerChange(outcome.current->profile, outcome.current->layer, outcome.osdWanted);
       } else {
         // A damaged current layer (from a profile file) has no names to show, but the
         // configuration application must still reload what changed.
@@ -180,7 +204,7 @@ void Dispatcher::Notify(std::uint16_t type, std::uint16_t value) {
       }
       break;
     case kEventKey:
-      if (osdWanted && PrepareMacroDisplay(value - 1))
+      if (outcome.osdWanted && PrepareMacroDisplay(value - 1))
         ports_.windows.PostToWindow(kOsdWindowTitle, UM_OSD_SHOW, kOsdShowMacro, 0);
       break;
     default:
@@ -189,35 +213,67 @@ void Dispatcher::Notify(std::uint16_t type, std::uint16_t value) {
   }
 }
 
-void Dispatcher::PostProfileLayerChange(int profile, int layer) {
+void Dispatcher::PostProfileLayerChange(int profile, int layer, bool osdWanted) {
   ports_.windows.PostToWindow(kOptionWindowTitle, UM_RELOAD_PROFILE, 0, 0);
-  if (model_.settings[Setting::OnScreenMenu] == 1)
+  if (osdWanted)
     ports_.windows.PostToWindow(kOsdWindowTitle, UM_OSD_SHOW, kOsdShowProfileLayer,
                                 OsdProfileLayerParam(profile, layer));
 }
 
 bool Dispatcher::PrepareMacroDisplay(int keyIndex) {
-  const LayerRecord* layer = CurrentLayerRecord(model_);
-  if (layer == nullptr || keyIndex < 0 || keyIndex >= kKeyCount) return false;
-  // A layer kept in the keyboard plays the keyboard's copy, so that is the one to name.
-  const KeyRecord& record =
-      layer->hddKeyboard != 0 ? layer->sMacroKeyInfo[keyIndex] : layer->macroKeyInfo[keyIndex];
-  if (record.functionCode != kFunctionMacro) return false;
+  if (keyIndex < 0 || keyIndex >= kKeyCount) return false;
+  struct Names {
+    std::string set, macro;
+  };
+  const std::optional<Names> names = model_.Read([&](const ConfigModel& model) -> std::optional<Names> {
+    const LayerRecord* layer = CurrentLayerRecord(model);
+    if (layer == nullptr) return std::nullopt;
+    // A layer kept in the keyboard plays the keyboard's copy, so that is the one to name.
+    const KeyRecord& record =
+        layer->hddKeyboard != 0 ? layer->sMacroKeyInfo[keyIndex] : layer->macroKeyInfo[keyIndex];
+    if (record.functionCode != kFunctionMacro) return std::nullopt;
+    return Names{std::string(FieldText(record.setName)), std::string(FieldText(record.macroName))};
+  });
+  if (!names) return false;
   return IniFile(ConfigIniPath(directory_)).Update([&](IniDocument& document) {
     document.WriteString("MacroOSD", "KeyName", KeyServiceName(keyIndex));
-    document.WriteString("MacroOSD", "SetName", FieldText(record.setName));
-    document.WriteString("MacroOSD", "SubName", FieldText(record.macroName));
+    document.WriteString("MacroOSD", "SetName", names->set);
+    document.WriteString("MacroOSD", "SubName", names->macro);
   });
 }
 
 void Dispatcher::RunKeyFunction(std::uint16_t value) {
   const int key = (value & 0xFF) - 1;
   if (key < 0 || key >= kKeyCount || (value >> 8) == 1) return;
-  const LayerRecord* layer = CurrentLayerRecord(model_);
-  // The keyboard carries out the keys of a layer it keeps itself.
-  if (layer == nullptr || layer->hddKeyboard == 1) return;
-  const KeyRecord& record = layer->macroKeyInfo[key];
-  const std::uint8_t code = record.functionCode;
+  struct KeyAction {
+    std::uint8_t code;
+    KeyEvent shortcut;                     // a shortcut's key and modifiers
+    std::optional<ProfileLayer> switchTo;  // a profile key naming another profile
+  };
+  // What the key does is copied out whole; the macro's events go into the player's buffer.
+  MacroBuffer macro;
+  macro.eventCount = 0;
+  const std::optional<KeyAction> action =
+      model_.Read([&](const ConfigModel& model) -> std::optional<KeyAction> {
+        const LayerRecord* layer = CurrentLayerRecord(model);
+        // The keyboard carries out the keys of a layer it keeps itself.
+        if (layer == nullptr || layer->hddKeyboard == 1) return std::nullopt;
+        const KeyRecord& record = layer->macroKeyInfo[key];
+        KeyAction result{record.functionCode, record.events[0], std::nullopt};
+        if (result.code >= kFunctionProfile1 && result.code <= kFunctionProfile5) {
+          const int target = result.code - kFunctionProfile1;
+          if (target != model.settings[Setting::CurrentProfile])
+            result.switchTo = ProfileLayer{target, model.profiles[target].currentLayer};
+        } else if (result.code == kFunctionMacro) {
+          // A count beyond the event area (a damaged file or block) would make the player
+          // read past its buffer.
+          macro.eventCount = std::min<int>(record.eventCount, kMaxKeyEvents);
+          std::copy(record.events, record.events + macro.eventCount, macro.events);
+        }
+        return result;
+      });
+  if (!action) return;
+  const std::uint8_t code = action->code;
   if (code == kFunctionStandard) {
     if (auto shortcut = StandardShortcut(key))
       PressShortcut(shortcut->keyCode, shortcut->modifiers);
@@ -226,13 +282,11 @@ void Dispatcher::RunKeyFunction(std::uint16_t value) {
   } else if (code >= kPlayerFirst && code <= kPlayerLast) {
     RunPlayerFunction(code);
   } else if (code >= kFunctionProfile1 && code <= kFunctionProfile5) {
-    const int target = code - kFunctionProfile1;
-    if (target != model_.settings[Setting::CurrentProfile])
-      SwitchProfile(target, model_.profiles[target].currentLayer);
+    if (action->switchTo) SwitchProfile(action->switchTo->profile, action->switchTo->layer);
   } else if (code == kFunctionShortcut) {
-    PressShortcut(record.events[0].keyCode, record.events[0].action);
+    PressShortcut(action->shortcut.keyCode, action->shortcut.action);
   } else if (code == kFunctionMacro) {
-    StartMacro(record);
+    if (macro.eventCount > 0) ports_.macros.Start(macro);
   }
 }
 
@@ -270,31 +324,29 @@ void Dispatcher::PressShortcut(std::uint8_t keyCode, std::uint8_t modifiers) {
 }
 
 void Dispatcher::RunPlayerFunction(std::uint8_t functionCode) {
-  const LayerRecord* layer = CurrentLayerRecord(model_);
-  if (layer == nullptr) return;
+  const std::optional<std::int32_t> mediaOption =
+      model_.Read([](const ConfigModel& model) -> std::optional<std::int32_t> {
+        const LayerRecord* layer = CurrentLayerRecord(model);
+        if (layer == nullptr) return std::nullopt;
+        return layer->mediaOption;
+      });
+  if (!mediaOption) return;
   if (functionCode == kFunctionOpenPlayer)
-    ports_.media.OpenPlayer(layer->mediaOption);
+    ports_.media.OpenPlayer(*mediaOption);
   else
-    ports_.media.PlayerCommand(layer->mediaOption, functionCode);
-}
-
-void Dispatcher::StartMacro(const KeyRecord& record) {
-  if (record.eventCount == 0) return;
-  MacroBuffer buffer;
-  std::copy(std::begin(record.events), std::end(record.events), buffer.events);
-  // A count beyond the event area (a damaged file or block) would make the player read past
-  // its buffer.
-  buffer.eventCount = std::min<int>(record.eventCount, kMaxKeyEvents);
-  ports_.macros.Start(buffer);
+    ports_.media.PlayerCommand(*mediaOption, functionCode);
 }
 
 void Dispatcher::SwitchProfile(int profile, int layer) {
   if (!ValidProfileLayer(profile, layer)) return;
-  model_.settings[Setting::CurrentProfile] = profile;
-  model_.profiles[profile].currentLayer = layer;
-  ports_.sharedBlock.CopyIntoBlock(model_);
+  const bool osdWanted = model_.Change([&](ConfigModel& model) {
+    model.settings[Setting::CurrentProfile] = profile;
+    model.profiles[profile].currentLayer = layer;
+    ports_.sharedBlock.CopyIntoBlock(model);
+    return model.settings[Setting::OnScreenMenu] == 1;
+  });
   ports_.shell.PostDeviceJob(kJobSendSelection, 0);
-  PostProfileLayerChange(profile, layer);
+  PostProfileLayerChange(profile, layer, osdWanted);
 }
 
 void Dispatcher::CheckForegroundProgram() {
@@ -302,25 +354,28 @@ void Dispatcher::CheckForegroundProgram() {
   // The on-screen display comes to the front when it shows a switch: never follow it.
   if (!module || module->empty() || EqualsIgnoringCase(*module, "ZunoOSD.exe")) return;
 
-  std::optional<ProfileLayer> match;
-  for (int p = 0; p < kProfileCount && !match; ++p)
-    for (int l = 0; l < kLayerCount && !match; ++l) {
-      std::string_view name = GameFileName(model_.profiles[p].layers[l]);
-      if (!name.empty() && EqualsIgnoringCase(name, *module)) match = ProfileLayer{p, l};
-    }
-  if (!match) return;
-
-  auto current = CurrentProfileLayer(model_);
-  if (current) {
-    // Another layer of the current profile may name the same program: stay where we are.
-    std::string_view currentName =
-        GameFileName(model_.profiles[current->profile].layers[current->layer]);
-    if (match->profile == current->profile && !currentName.empty() &&
-        EqualsIgnoringCase(currentName, *module))
-      return;
-    if (*match == *current) return;
-  }
-  SwitchProfile(match->profile, match->layer);
+  const std::optional<ProfileLayer> target =
+      model_.Read([&](const ConfigModel& model) -> std::optional<ProfileLayer> {
+        std::optional<ProfileLayer> match;
+        for (int p = 0; p < kProfileCount && !match; ++p)
+          for (int l = 0; l < kLayerCount && !match; ++l) {
+            std::string_view name = GameFileName(model.profiles[p].layers[l]);
+            if (!name.empty() && EqualsIgnoringCase(name, *module)) match = ProfileLayer{p, l};
+          }
+        if (!match) return std::nullopt;
+        auto current = CurrentProfileLayer(model);
+        if (current) {
+          // Another layer of the current profile may name the same program: stay where we are.
+          std::string_view currentName =
+              GameFileName(model.profiles[current->profile].layers[current->layer]);
+          if (match->profile == current->profile && !currentName.empty() &&
+              EqualsIgnoringCase(currentName, *module))
+            return std::nullopt;
+          if (*match == *current) return std::nullopt;
+        }
+        return match;
+      });
+  if (target) SwitchProfile(target->profile, target->layer);
 }
 
 }  // namespace zuno::monitor

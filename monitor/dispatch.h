@@ -12,6 +12,7 @@
 #include "core/key_codes.h"
 #include "monitor/companions.h"
 #include "monitor/device_jobs.h"
+#include "monitor/guarded_model.h"
 #include "monitor/lcd_content.h"
 #include "monitor/ports.h"
 #include "monitor/service_state.h"
@@ -37,7 +38,7 @@ struct DispatchPorts {
 
 class Dispatcher {
  public:
-  Dispatcher(ConfigModel& model, std::string directory, DeviceLink& link, ServiceState& state,
+  Dispatcher(GuardedModel& model, std::string directory, DeviceLink& link, ServiceState& state,
              DeviceJobs& jobs, Companions& companions, DispatchPorts ports);
 
   // One event word from the keyboard (reader thread).
@@ -57,10 +58,9 @@ class Dispatcher {
   void PressShortcut(std::uint8_t keyCode, std::uint8_t modifiers);
   void PressExtended(unsigned virtualKey);
   void RunPlayerFunction(std::uint8_t functionCode);
-  void StartMacro(const KeyRecord& record);
-  void PostProfileLayerChange(int profile, int layer);
+  void PostProfileLayerChange(int profile, int layer, bool osdWanted);
 
-  ConfigModel& model_;
+  GuardedModel& model_;
   std::string directory_;
   DeviceLink& link_;
   ServiceState& state_;

@@ -72,7 +72,7 @@ void BuildIdleLcdImage(LcdImage& image) {
   }
 }
 
-LcdContent::LcdContent(const ConfigModel& model, DeviceLink& link, ServiceState& state)
+LcdContent::LcdContent(const GuardedModel& model, DeviceLink& link, ServiceState& state)
     : model_(model), link_(link), state_(state) {
   ClearSlots();
 }
@@ -100,10 +100,11 @@ bool LcdContent::TakeLcdLine(const void* record, std::size_t size) {
   const bool blankSkype =
       line.item == kLcdItemSkype &&
       std::all_of(std::begin(line.text), std::end(line.text), [](char c) { return c == ' '; });
+  const LcdAssignment assigned = model_.Read(LcdAssignmentOf);
   {
     std::lock_guard lock(slotLock_);
     for (int i = 0; i < kLcdSlotCount; ++i) {
-      if (model_.lcd[i].item != line.item) continue;
+      if (assigned[i].item != line.item) continue;
       LcdSlotText& slot = slots_[i];
       slot.item = blankSkype ? kLcdItemNone : line.item;
       std::memcpy(slot.text, line.text, sizeof slot.text);
@@ -118,11 +119,14 @@ bool LcdContent::TakeLcdLine(const void* record, std::size_t size) {
 
 void LcdContent::ComposeAndSendLcd(bool periodic) {
   LcdSlotTable local = Slots();
+  const auto [lcd, current] = model_.Read([](const ConfigModel& model) {
+    return std::pair(LcdAssignmentOf(model), CurrentProfileLayer(model));
+  });
   for (int i = 0; i < kLcdSlotCount; ++i) {
-    const std::uint8_t assigned = model_.lcd[i].item;
+    const std::uint8_t assigned = lcd[i].item;
     LcdSlotText& slot = local[i];
     if (assigned == kLcdItemProfileLayer) {
-      if (auto current = CurrentProfileLayer(model_)) {
+      if (current) {
         char text[32];
         std::snprintf(text, sizeof text, "Profile%d/Layer%d ", current->profile + 1,
                       current->layer + 1);

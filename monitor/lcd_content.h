@@ -11,6 +11,7 @@
 #include "core/config_model.h"
 #include "core/device_link.h"
 #include "core/device_packets.h"
+#include "monitor/guarded_model.h"
 #include "monitor/service_state.h"
 
 namespace zuno::monitor {
@@ -39,7 +40,7 @@ void BuildIdleLcdImage(LcdImage& image);
 
 class LcdContent {
  public:
-  LcdContent(const ConfigModel& model, DeviceLink& link, ServiceState& state);
+  LcdContent(const GuardedModel& model, DeviceLink& link, ServiceState& state);
 
   // Every slot empty, as at start-up.
   void ClearSlots();
@@ -56,7 +57,7 @@ class LcdContent {
  private:
   bool SendImage(const LcdImage& image, bool periodic);
 
-  const ConfigModel& model_;
+  const GuardedModel& model_;
   DeviceLink& link_;
   ServiceState& state_;
   mutable std::mutex slotLock_;

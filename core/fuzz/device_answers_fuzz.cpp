@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SetDefaultConfig(*m);
     return m;
   }();
-  ApplySelection(bytes, size, *model);
+  if (auto selection = ParseSelection(bytes, size)) ApplySelection(*selection, *model);
   if (model->settings[Setting::CurrentProfile] < 0 || model->settings[Setting::CurrentProfile] > 4) std::abort();
   for (const ProfileRecord& profile : model->profiles)
     if (profile.currentLayer < 0 || profile.currentLayer > 3) std::abort();

@@ -187,21 +187,19 @@ TEST(DeviceLink, ReadsArePreparedAndTakeOnlyValidAnswers) {
     b[14] = static_cast<std::uint8_t>(b[14] + checksumDelta);
     return true;
   };
-  GlobalSettings settings = DefaultGlobalSettings();
-  ASSERT_TRUE(rig.link.ReadGeneralSettings(settings));
-  EXPECT_EQ(settings[Setting::LogoBrightness], 1);
+  const std::optional<GeneralSettingsAnswer> answer = rig.link.ReadGeneralSettings();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->logoBrightness, 1);
   ASSERT_EQ(rig.driver.Sent(), (std::vector<std::vector<std::uint8_t>>{{0x5B, 0xAA, 0, 0, 0}}));
   EXPECT_EQ(rig.clock.NowMs(), 100u + 500u);
 
   checksumDelta = 1;
-  settings = DefaultGlobalSettings();
-  EXPECT_FALSE(rig.link.ReadGeneralSettings(settings));
-  EXPECT_EQ(settings[Setting::LogoBrightness], 3);
+  EXPECT_FALSE(rig.link.ReadGeneralSettings());
 
   // A rejected preparation reads nothing.
   rig.driver.calls.clear();
   rig.driver.rejectSends = 1;
-  EXPECT_FALSE(rig.link.ReadGeneralSettings(settings));
+  EXPECT_FALSE(rig.link.ReadGeneralSettings());
   EXPECT_EQ(rig.driver.CountQueries(kQueryGeneralSettings), 0);
   EXPECT_EQ(rig.driver.CountQueries(kQueryStatus), 0);
 }
@@ -221,7 +219,9 @@ TEST(DeviceLink, StorageTypesOfTheFirstFourSlotsAreForcedToThePc) {
   ClearConfig(*model);
   SetDefaultConfig(*model);
   model->profiles[1].layers[2].hddKeyboard = 1;
-  ASSERT_TRUE(rig.link.ReadStorageTypes(*model));
+  const std::optional<StorageTypes> types = rig.link.ReadStorageTypes();
+  ASSERT_TRUE(types);
+  ApplyStorageTypes(*types, *model);
   EXPECT_EQ(model->profiles[1].layers[2].hddKeyboard, 0);
   const int expected[] = {1, 0, 0, 1};
   for (int l = 0; l < kLayerCount; ++l) EXPECT_EQ(model->profiles[4].layers[l].hddKeyboard, expected[l]);

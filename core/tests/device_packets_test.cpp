@@ -53,13 +53,13 @@ TEST(DevicePackets, SendPacketsHaveTheirExactBytes) {
   };
   const Case cases[] = {
       {"general settings", BuildGeneralSettings(s), general},
-      {"selection", BuildSelection(*model),
+      {"selection", BuildSelection(SelectionOf(*model)),
        {0x5B, 0x04, 0, 0, 0x0D, 0, 3, 0, 0, 1, 2, 2, 0, 3, 0, 4, 3}},
       {"esc switch", BuildEscSwitch(1), {0x5B, 0x05, 0, 0, 1}},
       {"reset", BuildReset(), {0x5B, 0x06, 0, 0, 0x06}},
       {"access code", BuildAccessCode(code),
        {0x5B, 0x08, 0, 0, 0x14, 0, 4, 3, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1E, 0}},
-      {"storage types", BuildStorageTypes(model->profiles[4]),
+      {"storage types", BuildStorageTypes(StorageTypesOf(*model)),
        {0x5B, 0x09, 0, 0, 0x18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0x1A, 0}},
       {"prepare key record", BuildShortCommand(kCmdPrepareKeyRecord, 17, 40), {0x5B, 0xBB, 17, 40, 0}},
       {"prepare settings", BuildShortCommand(kCmdPrepareSettings), {0x5B, 0xAA, 0, 0, 0}},
@@ -118,7 +118,9 @@ TEST(DevicePackets, AnswersFailingTheirChecksLeaveTheModelAlone) {
   auto model = DefaultModel();
   model->settings[Setting::CurrentProfile] = 2;
   const Bytes selection = {0, 0, 5, 0, 3, 1, 4, 2, 1, 3, 0, 4, 9, 0, 0, 0, 0};
-  ApplySelection(selection.data(), selection.size(), *model);
+  ASSERT_TRUE(ParseSelection(selection.data(), selection.size()));
+  ApplySelection(*ParseSelection(selection.data(), selection.size()), *model);
+  EXPECT_FALSE(ParseSelection(selection.data(), 12));
   EXPECT_EQ(model->settings[Setting::CurrentProfile], 2);
   const int layers[] = {3, 0, 1, 0, 0};
   for (int p = 0; p < kProfileCount; ++p) EXPECT_EQ(model->profiles[p].currentLayer, layers[p]) << p;

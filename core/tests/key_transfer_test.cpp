@@ -118,6 +118,21 @@ class KeyTransfer : public ::testing::Test {
     return model->profiles[profile].layers[layer].macroKeyInfo[key];
   }
 
+  // The layer's record of the key (the keyboard's copy) uploaded.
+  bool Upload(int profile, int layer, int key) {
+    const bool inRange = profile >= 0 && profile < kProfileCount && layer >= 0 &&
+                         layer < kLayerCount && key >= 0 && key < kKeyCount;
+    return UploadKeyRecord(link, inRange ? Keyboards(profile, layer, key) : KeyRecord{}, profile,
+                           layer, key);
+  }
+  // A record read back where the service stores it.
+  bool ReadBack(int profile, int layer, int key, KeyReadMode mode) {
+    LayerRecord& stored = model->profiles[profile].layers[layer];
+    const bool keyboardCopy = ReadsKeyboardCopy(mode, stored.hddKeyboard != 0);
+    return ReadKeyRecordBack(link, profile, layer, key, keyboardCopy,
+                             (keyboardCopy ? stored.sMacroKeyInfo : stored.macroKeyInfo)[key]);
+  }
+
   // The image as the keyboard would assemble it from the chunks sent.
   Bytes UploadedImage() const {
     Bytes image;
@@ -157,7 +172,7 @@ TEST_F(KeyTransfer, UploadSendsChunksWithTheirPausesAndWaits) {
   for (const Case& c : cases) {
     driver.Forget();
     Keyboards(3, 2, 9) = Macro(9, c.events);
-    EXPECT_TRUE(UploadKeyRecord(link, *model, 3, 2, 9)) << c.events;
+    EXPECT_TRUE(Upload(3, 2, 9)) << c.events;
     EXPECT_EQ(driver.Steps(), c.steps) << c.events;
 
     const auto sent = driver.Sent();
@@ -206,7 +221,7 @@ TEST_F(KeyTransfer, UploadReportsTheLastChunk) {
     driver.rejectSends = c.rejectSends;
     driver.statuses = c.statuses;
     Keyboards(0, 0, 1) = Macro(1, c.events);
-    EXPECT_EQ(UploadKeyRecord(link, *model, 0, 0, 1), c.result) << c.what;
+    EXPECT_EQ(Upload(0, 0, 1), c.result) << c.what;
     EXPECT_EQ(driver.Steps(), c.steps) << c.what;
   }
 }
@@ -214,18 +229,18 @@ TEST_F(KeyTransfer, UploadReportsTheLastChunk) {
 TEST_F(KeyTransfer, UploadSendsNothingForBadIndexesOrTooManyEvents) {
   Keyboards(0, 0, 4) = Macro(4, 3);
   Keyboards(0, 0, 4).eventCount = 501;
-  EXPECT_FALSE(UploadKeyRecord(link, *model, 0, 0, 4));
-  EXPECT_FALSE(UploadKeyRecord(link, *model, 5, 0, 0));
-  EXPECT_FALSE(UploadKeyRecord(link, *model, 0, 4, 0));
-  EXPECT_FALSE(UploadKeyRecord(link, *model, 0, 0, 41));
-  EXPECT_FALSE(UploadKeyRecord(link, *model, -1, 0, 0));
+  EXPECT_FALSE(Upload(0, 0, 4));
+  EXPECT_FALSE(Upload(5, 0, 0));
+  EXPECT_FALSE(Upload(0, 4, 0));
+  EXPECT_FALSE(Upload(0, 0, 41));
+  EXPECT_FALSE(Upload(-1, 0, 0));
   EXPECT_TRUE(driver.calls.empty());
 }
 
 TEST_F(KeyTransfer, UploadStopsWhenAborted) {
   Keyboards(4, 0, 2) = Macro(2, kMaxKeyEvents);  // 32 chunks
   clock.onSleep = [this](std::uint64_t) { link.RequestAbort(); };
-  EXPECT_FALSE(UploadKeyRecord(link, *model, 4, 0, 2));
+  EXPECT_FALSE(Upload(4, 0, 2));
   EXPECT_EQ(driver.Sent().size(), 1u);
   EXPECT_EQ(driver.CountQueries(kQueryStatus), 0);
 }
@@ -236,7 +251,7 @@ TEST_F(KeyTransfer, FullReadBackPreparesQueriesAndStoresInTheKeyboardsCopy) {
   Keyboards(1, 3, 12) = DefaultKeyRecord(12);
   const KeyRecord pcBefore = Pcs(1, 3, 12);
 
-  ASSERT_TRUE(ReadKeyRecordBack(link, *model, 1, 3, 12, KeyReadMode::kFull));
+  ASSERT_TRUE(ReadBack(1, 3, 12, KeyReadMode::kFull));
   EXPECT_EQ(driver.Steps(), (Trace{"send 5", "sleep 2000", "status", "query 03", "query 04"}));
   EXPECT_EQ(driver.Sent()[0], (Bytes{0x5B, 0xBB, 7, 12, 0}));
   const Bytes& recordQuery = driver.calls.back().bytes;
@@ -265,7 +280,7 @@ TEST_F(KeyTransfer, ReadBackModeDecidesPreparationAndDestination) {
     model->profiles[4].layers[1].hddKeyboard = c.hddKeyboard;
     Keyboards(4, 1, 30) = Filled(0x11);
     Pcs(4, 1, 30) = Filled(0x22);
-    ASSERT_TRUE(ReadKeyRecordBack(link, *model, 4, 1, 30, c.mode)) << c.hddKeyboard;
+    ASSERT_TRUE(ReadBack(4, 1, 30, c.mode)) << c.hddKeyboard;
     EXPECT_EQ(driver.Sent().size(), c.prepared ? 1u : 0u) << c.hddKeyboard;
     EXPECT_TRUE(Same(Keyboards(4, 1, 30), c.intoKeyboardsCopy ? original : Filled(0x11)));
     EXPECT_TRUE(Same(Pcs(4, 1, 30), c.intoKeyboardsCopy ? Filled(0x22) : original));
@@ -288,10 +303,10 @@ TEST_F(KeyTransfer, RecordsSurviveUploadAndReadBackExceptLongNames) {
   for (const Case& c : cases) {
     driver.Forget();
     Keyboards(2, 0, 33) = Macro(33, 4, c.name, "X" + c.name);
-    ASSERT_TRUE(UploadKeyRecord(link, *model, 2, 0, 33));
+    ASSERT_TRUE(Upload(2, 0, 33));
     images[33] = UploadedImage();
     Keyboards(2, 0, 33) = DefaultKeyRecord(33);
-    ASSERT_TRUE(ReadKeyRecordBack(link, *model, 2, 0, 33, KeyReadMode::kFull));
+    ASSERT_TRUE(ReadBack(2, 0, 33, KeyReadMode::kFull));
     EXPECT_EQ(std::string(Keyboards(2, 0, 33).setName), c.readBack);
     EXPECT_EQ(std::string(Keyboards(2, 0, 33).macroName), ("X" + c.name).substr(0, 16));
     EXPECT_EQ(Keyboards(2, 0, 33).eventCount, 4);
@@ -303,10 +318,10 @@ TEST_F(KeyTransfer, RecordsSurviveUploadAndReadBackExceptLongNames) {
   KeyRecord shortcut = DefaultKeyRecord(0);
   SetShortcutRecord(shortcut, Shortcut{0x3E, kModifierCtrl | kModifierShift});
   Keyboards(0, 1, 0) = shortcut;
-  ASSERT_TRUE(UploadKeyRecord(link, *model, 0, 1, 0));
+  ASSERT_TRUE(Upload(0, 1, 0));
   images[0] = UploadedImage();
   Keyboards(0, 1, 0) = DefaultKeyRecord(0);
-  ASSERT_TRUE(ReadKeyRecordBack(link, *model, 0, 1, 0, KeyReadMode::kFull));
+  ASSERT_TRUE(ReadBack(0, 1, 0, KeyReadMode::kFull));
   EXPECT_TRUE(Same(Keyboards(0, 1, 0), shortcut));
   EXPECT_EQ(Keyboards(0, 1, 0).functionCode, 24);
   EXPECT_EQ(Keyboards(0, 1, 0).events[0].keyCode, 0x3E);
@@ -347,7 +362,7 @@ TEST_F(KeyTransfer, RefusedAnswersLeaveTheStoredRecordUnchanged) {
     announcedLength = c.announced;
     Keyboards(1, 1, 5) = Filled(0x44);
     Pcs(1, 1, 5) = Filled(0x55);
-    EXPECT_FALSE(ReadKeyRecordBack(link, *model, 1, 1, 5, KeyReadMode::kFull)) << c.what;
+    EXPECT_FALSE(ReadBack(1, 1, 5, KeyReadMode::kFull)) << c.what;
     EXPECT_EQ(driver.CountQueries(kQueryKeyRecord), c.recordQueried ? 1 : 0) << c.what;
     EXPECT_TRUE(Same(Keyboards(1, 1, 5), Filled(0x44))) << c.what;
     EXPECT_TRUE(Same(Pcs(1, 1, 5), Filled(0x55))) << c.what;
@@ -359,13 +374,13 @@ TEST_F(KeyTransfer, ReadBackFailsWithoutQueryingWhenPreparationFails) {
   Keyboards(0, 0, 8) = Filled(0x66);
 
   driver.statuses = {2};
-  EXPECT_FALSE(ReadKeyRecordBack(link, *model, 0, 0, 8, KeyReadMode::kFull));
+  EXPECT_FALSE(ReadBack(0, 0, 8, KeyReadMode::kFull));
   driver.rejectSends = 1;
-  EXPECT_FALSE(ReadKeyRecordBack(link, *model, 0, 0, 8, KeyReadMode::kFull));
+  EXPECT_FALSE(ReadBack(0, 0, 8, KeyReadMode::kFull));
   EXPECT_EQ(driver.CountQueries(kQueryKeyRecordLength), 0);
 
   answerRecords = false;  // the record query itself fails
-  EXPECT_FALSE(ReadKeyRecordBack(link, *model, 0, 0, 8, KeyReadMode::kFull));
+  EXPECT_FALSE(ReadBack(0, 0, 8, KeyReadMode::kFull));
   EXPECT_TRUE(Same(Keyboards(0, 0, 8), Filled(0x66)));
 }
 
@@ -399,7 +414,7 @@ class LayerRead : public KeyTransfer {
 };
 
 TEST_F(LayerRead, ReadsTheTableThenShortcutAndMacroRecords) {
-  ASSERT_TRUE(ReadLayerKeyRecords(link, *model, 4, 2));
+  ASSERT_TRUE(ReadLayerKeyRecords(link, 4, 2, model->profiles[4].layers[2].sMacroKeyInfo));
   const Trace steps = driver.Steps();
   EXPECT_EQ(Trace(steps.begin(), steps.begin() + 4),
             (Trace{"send 5", "sleep 2000", "status", "query 09"}));
@@ -425,7 +440,7 @@ TEST_F(LayerRead, RetriesAFailingRecordTwiceThenStops) {
     driver.Forget();
     for (int key = 0; key < kKeyCount; ++key) Keyboards(4, 2, key) = Filled(0x99);
     failuresLeft[7] = c.failures;
-    EXPECT_EQ(ReadLayerKeyRecords(link, *model, 4, 2), c.result) << c.failures;
+    EXPECT_EQ(ReadLayerKeyRecords(link, 4, 2, model->profiles[4].layers[2].sMacroKeyInfo), c.result) << c.failures;
     EXPECT_EQ(RecordReads(7), c.reads) << c.failures;
     int pauses = 0;
     for (const std::string& step : driver.Steps()) pauses += step == "sleep 500";
@@ -444,14 +459,14 @@ TEST_F(LayerRead, AbortDuringARetryPauseStops) {
   clock.onSleep = [this](std::uint64_t) {
     if (RecordReads(7) == 1) link.RequestAbort();
   };
-  EXPECT_FALSE(ReadLayerKeyRecords(link, *model, 4, 2));
+  EXPECT_FALSE(ReadLayerKeyRecords(link, 4, 2, model->profiles[4].layers[2].sMacroKeyInfo));
   EXPECT_EQ(RecordReads(7), 1);
   EXPECT_TRUE(Same(Keyboards(4, 2, 8), Filled(0x99)));
 }
 
 TEST_F(LayerRead, FailedKeyTableReadChangesNothing) {
   driver.statuses = {2};
-  EXPECT_FALSE(ReadLayerKeyRecords(link, *model, 4, 2));
+  EXPECT_FALSE(ReadLayerKeyRecords(link, 4, 2, model->profiles[4].layers[2].sMacroKeyInfo));
   EXPECT_EQ(driver.CountQueries(kQueryKeyTable), 0);
   for (int key = 0; key < kKeyCount; ++key) EXPECT_TRUE(Same(Keyboards(4, 2, key), Filled(0x99)));
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <thread>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -37,7 +40,7 @@ class DeviceJobsTest : public ::testing::Test {
   }
   ~DeviceJobsTest() override { SetTraceSink({}); }
 
-  ConfigModel& model() { return *rig.model; }
+  ConfigModel& model() { return rig.Model(); }
   std::string Dir() { return rig.dir.Directory(); }
   HidAccessCode KeyboardCode() {
     HidAccessCode code;
@@ -250,6 +253,73 @@ TEST_F(DeviceJobsTest, RecordedKeyIsReadBackIntoThePcLayer) {
   rig.jobs.RunJob(kJobReadKey, 41u);
   EXPECT_EQ(rig.engine.Log().size(), from);
   EXPECT_EQ(rig.ports.effects, Effects{});
+}
+
+TEST_F(DeviceJobsTest, ARecordedKeyOfALayerKeptInTheKeyboardGoesToTheKeyboardsCopy) {
+  model().profiles[4].layers[1].hddKeyboard = 1;
+  const KeyRecord pcBefore = model().profiles[4].layers[1].macroKeyInfo[9];
+  rig.engine.RecordMacro(4, 1, 9);
+  rig.jobs.RunJob(kJobReadKey, 4u << 10 | 1u << 8 | 9u);
+  EXPECT_EQ(model().profiles[4].layers[1].sMacroKeyInfo[9].functionCode, kFunctionMacro);
+  EXPECT_EQ(std::memcmp(&model().profiles[4].layers[1].macroKeyInfo[9], &pcBefore, sizeof pcBefore), 0);
+  EXPECT_EQ(rig.SentSince().front().rfind("prepare key record read", 0), 0u) << rig.SentSince().front();
+}
+
+// The reader and window threads must be able to use the configuration while a job waits for
+// the keyboard: at every wait of every job, another thread dispatches a profile report and a
+// key press, and reads the configuration, within 2 s.
+TEST_F(DeviceJobsTest, EveryJobWaitsForTheKeyboardWithTheConfigurationFree) {
+  struct Case {
+    const char* what;
+    unsigned job;
+    std::uint32_t argument;
+  };
+  const Case cases[] = {
+      {"upload", kJobApply, 0},
+      {"read-back", kJobReadBack, 0},
+      {"reset", kJobApply, 1},
+      {"selection", kJobSendSelection, 0},
+      {"recorded key", kJobReadKey, 1u << 10 | 3u << 8 | 5u},
+  };
+  rig.engine.RecordMacro(1, 3, 5);
+  rig.engine.RecordMacro(4, 2, 7);
+  HidAccessCode other{};
+  other.createdUnixSeconds = 99;
+  ASSERT_TRUE(WriteAccessCode(Dir(), other));
+  rig.jobs.CheckAccessCode();  // a mismatch: the read-back reads slot 5's keys too
+  for (int key = 0; key < 3; ++key) {
+    model().profiles[4].layers[0].sMacroKeyInfo[key].functionCode = kFunctionCalculator;
+    model().keyChangedB[KeyFlagIndex(4, 0, key)] = 1;
+  }
+  model().globalSettingsChanged = model().profileOrLayerChanged = model().escSwitchChanged = 1;
+
+  for (const Case& c : cases) {
+    int waits = 0;
+    int blocked = 0;
+    std::vector<std::thread> late;  // threads that did not finish in time, joined at the end
+    const std::thread::id jobThread = std::this_thread::get_id();
+    rig.clock.onSleep = [&](std::uint64_t) {
+      if (std::this_thread::get_id() != jobThread) return;  // the other thread's own pauses
+      ++waits;
+      auto done = std::make_shared<std::promise<void>>();
+      std::future<void> finished = done->get_future();
+      std::thread other([this, done] {
+        rig.dispatcher.DispatchEvent(kEventProfile << 16 | 2);
+        rig.dispatcher.DispatchEvent(kEventKey << 16 | 1);
+        rig.model.Read([](const ConfigModel& model) { return model.settings[Setting::CurrentProfile]; });
+        done->set_value();
+      });
+      if (finished.wait_for(std::chrono::seconds(2)) == std::future_status::ready)
+        other.join();
+      else
+        ++blocked, late.push_back(std::move(other));
+    };
+    rig.jobs.RunJob(c.job, c.argument);
+    rig.clock.onSleep = nullptr;
+    for (std::thread& thread : late) thread.join();
+    EXPECT_GT(waits, 0) << c.what;
+    EXPECT_EQ(blocked, 0) << c.what;
+  }
 }
 
 TEST_F(DeviceJobsTest, SelectionJobSendsTheSelectionThenTheLcd) {

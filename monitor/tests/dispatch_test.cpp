@@ -55,7 +55,7 @@ class DispatchTest : public ::testing::Test {
     model().settings[Setting::OnScreenMenu] = 1;
     model().profiles[2].currentLayer = 3;
   }
-  ConfigModel& model() { return *rig.model; }
+  ConfigModel& model() { return rig.Model(); }
   LayerRecord& Layer(int profile, int layer) { return model().profiles[profile].layers[layer]; }
   void SetCurrent(int profile, int layer) {
     model().settings[Setting::CurrentProfile] = profile;

@@ -160,20 +160,25 @@ struct Rig {
       : engine(clock),
         driver(engine, [](std::uint32_t) { return true; }),
         link(driver, clock),
-        model(std::make_unique<ConfigModel>()),
-        lcd(*model, link, state),
+        lcd(model, link, state),
         companions(ports, ports, dir.Directory()),
-        jobs(*model, dir.Directory(), link, state, lcd, companions,
+        jobs(model, dir.Directory(), link, state, lcd, companions,
              JobPorts{ports, ports, ports, ports}),
-        dispatcher(*model, dir.Directory(), link, state, jobs, companions,
+        dispatcher(model, dir.Directory(), link, state, jobs, companions,
                    DispatchPorts{ports, ports, ports, ports, layout, ports, ports, ports}) {
-    ClearConfig(*model);
-    SetDefaultConfig(*model);
+    ClearConfig(Model());
+    SetDefaultConfig(Model());
     ports.clock = &clock;
     link.OpenDevice(1);
     std::uint32_t word;
     while (engine.PopEvent(word)) {
     }
+  }
+
+  // The configuration, reached without its lock: a test that uses this runs the service's
+  // parts on its own thread, one at a time.
+  ConfigModel& Model() {
+    return model.Change([](ConfigModel& m) -> ConfigModel& { return m; });
   }
 
   // The names of the packets sent to the keyboard since `from` (an index into its log).
@@ -191,7 +196,7 @@ struct Rig {
   sim::EngineDriver driver;
   DeviceLink link;
   ServiceState state;
-  std::unique_ptr<ConfigModel> model;
+  GuardedModel model;
   FakePorts ports;
   UsLayout layout;
   LcdContent lcd;

@@ -58,7 +58,7 @@ class LcdContentTest : public ::testing::Test {
     for (int i = 0; i < kLcdSlotCount; ++i)
       model().lcd[i] = LcdItemPair{std::uint8_t(i), kLcdItemNone};
   }
-  ConfigModel& model() { return *rig.model; }
+  ConfigModel& model() { return rig.Model(); }
   void Assign(int slot, std::uint8_t item) { model().lcd[slot].item = item; }
   void Line(std::uint8_t item, const char* text) {
     LcdLineRecord record = MakeLcdLine(item, text, std::strlen(text));

@@ -32,7 +32,7 @@ using UnregisterSessionFunction = BOOL(WINAPI*)(HWND);
 }  // namespace
 
 MonitorWindow::MonitorWindow(bool openConfigurationAtStart)
-    : directory_(ProgramDirectory()), model_(std::make_unique<ConfigModel>()), link_(driver_, clock_) {
+    : directory_(ProgramDirectory()), link_(driver_, clock_) {
   state_.openConfigurationAtStart = openConfigurationAtStart;
 }
 
@@ -48,7 +48,7 @@ LRESULT MonitorWindow::OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case UM_COPY_BLOCK_A:
     case UM_COPY_BLOCK_B:
-      sharedBlock_->CopyOutOfBlock(*model_);
+      model_.Change([this](ConfigModel& model) { sharedBlock_->CopyOutOfBlock(model); });
       return 0;
     case UM_IGNORED_A:
     case UM_IGNORED_B:
@@ -76,20 +76,21 @@ LRESULT MonitorWindow::OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 bool MonitorWindow::OnCreate() {
   RegisterSessionNotifications();
-  ClearConfig(*model_);
-  LoadConfig(*model_, directory_);
-
   bool blockOwnedElsewhere = false;
-  auto block = zuno::win32::SharedBlock::Create(*model_, &blockOwnedElsewhere);
+  auto block = model_.Change([&](ConfigModel& model) {
+    ClearConfig(model);
+    LoadConfig(model, directory_);
+    return zuno::win32::SharedBlock::Create(model, &blockOwnedElsewhere);
+  });
   if (blockOwnedElsewhere) return false;  // another service runs: this one does not
   sharedBlock_ = std::make_unique<Win32SharedBlock>(std::move(block));
 
-  lcd_ = std::make_unique<LcdContent>(*model_, link_, state_);
+  lcd_ = std::make_unique<LcdContent>(model_, link_, state_);
   companions_ = std::make_unique<Companions>(windows_, launcher_, directory_);
-  jobs_ = std::make_unique<DeviceJobs>(*model_, directory_, link_, state_, *lcd_, *companions_,
+  jobs_ = std::make_unique<DeviceJobs>(model_, directory_, link_, state_, *lcd_, *companions_,
                                        JobPorts{windows_, *sharedBlock_, launcher_, *this});
   dispatcher_ = std::make_unique<Dispatcher>(
-      *model_, directory_, link_, state_, *jobs_, *companions_,
+      model_, directory_, link_, state_, *jobs_, *companions_,
       DispatchPorts{windows_, *sharedBlock_, *this, input_, layout_, media_, macros_, foreground_});
 
   eventSemaphore_ = zuno::winui::UniqueHandle(CreateSemaphoreA(nullptr, 0, 100, nullptr));
@@ -114,7 +115,7 @@ bool MonitorWindow::OnCreate() {
     AddTrayIcon();
     if (state_.openConfigurationAtStart) OpenConfiguration();
     companions_->StartOsd();
-    companions_->UpdateApplets(*model_);
+    companions_->UpdateApplets(model_.Read(LcdAssignmentOf));
   }
   WriteDeviceFlag(directory_, opened ? 1 : 0);
   lcd_->ClearSlots();
@@ -201,7 +202,7 @@ void MonitorWindow::KeyboardArrived(bool readBack) {
   AddTrayIcon();
   WriteDeviceFlag(directory_, 1);
   companions_->StartOsd();
-  companions_->UpdateApplets(*model_);
+  companions_->UpdateApplets(model_.Read(LcdAssignmentOf));
 }
 
 void MonitorWindow::OnTimer(UINT_PTR id) {

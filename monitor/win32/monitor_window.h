@@ -74,7 +74,7 @@ class MonitorWindow : public winui::Window, public ServiceShell {
   void ReaderLoop();
 
   std::string directory_;
-  std::unique_ptr<ConfigModel> model_;
+  GuardedModel model_;
   ServiceState state_;
 
   zuno::win32::SystemClock clock_;

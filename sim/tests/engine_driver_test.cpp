@@ -127,7 +127,9 @@ TEST(EngineDriver, GeneralSettingsRoundTrip) {
   for (const auto& [setting, value] : changes) written[setting] = value;
   ASSERT_TRUE(rig.link.WriteGeneralSettings(written));
   GlobalSettings read = DefaultGlobalSettings();
-  ASSERT_TRUE(rig.link.ReadGeneralSettings(read));
+  const std::optional<GeneralSettingsAnswer> answer = rig.link.ReadGeneralSettings();
+  ASSERT_TRUE(answer);
+  ApplyGeneralSettings(*answer, read);
   for (int i = 0; i < kGlobalSettingCount; ++i)
     EXPECT_EQ(read.values[i], written.values[i]) << kGlobalSettingKeys[i];
 }
@@ -145,16 +147,20 @@ TEST(EngineDriver, SelectionEscSwitchStorageTypesAndAccessCodeRoundTrip) {
   for (int l = 0; l < kLayerCount; ++l) written->profiles[4].layers[l].hddKeyboard = types[l];
   read->profiles[1].layers[2].hddKeyboard = 1;  // only slot 5 keeps keys in the keyboard
 
-  ASSERT_TRUE(rig.link.WriteSelection(*written));
+  ASSERT_TRUE(rig.link.WriteSelection(SelectionOf(*written)));
   ASSERT_TRUE(rig.link.WriteEscSwitch(1));
-  ASSERT_TRUE(rig.link.WriteStorageTypes(written->profiles[4]));
+  ASSERT_TRUE(rig.link.WriteStorageTypes(StorageTypesOf(*written)));
   const HidAccessCode code{0x5F3A1B2C, {}};
   ASSERT_TRUE(rig.link.WriteAccessCode(code));
 
-  ASSERT_TRUE(rig.link.ReadSelection(*read));
+  const std::optional<SelectionAnswer> selection = rig.link.ReadSelection();
+  ASSERT_TRUE(selection);
+  ApplySelection(*selection, *read);
   std::int32_t esc = 0;
   ASSERT_TRUE(rig.link.ReadEscSwitch(esc));
-  ASSERT_TRUE(rig.link.ReadStorageTypes(*read));
+  const std::optional<StorageTypes> readTypes = rig.link.ReadStorageTypes();
+  ASSERT_TRUE(readTypes);
+  ApplyStorageTypes(*readTypes, *read);
   HidAccessCode readCode{};
   ASSERT_TRUE(rig.link.ReadAccessCode(readCode));
 
