@@ -118,6 +118,9 @@ int main(int argc, char** argv) {
   }
   if (i >= argc) return RunEmulator(version, busy);
   std::string line;
-  for (; i < argc; ++i) line += (line.empty() ? "" : " ") + std::string(argv[i]);
+  for (; i < argc; ++i) {
+    if (!line.empty()) line += ' ';
+    line += argv[i];
+  }
   return RunCommand(line);
 }
