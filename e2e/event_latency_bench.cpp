@@ -1,11 +1,14 @@
 // Latency of the emulator path: from a `press` control command to the event word in the
 // host's hands (semaphore wake-up, then FetchEvent through the driver pipe). Prints the
-// median and the 99th percentile.
+// median and the 99th percentile, and for comparison what the platform's bare primitives
+// cost on this machine: a semaphore wake-up of another thread, and a 16-byte round trip
+// over a named pipe to another thread (the least a FetchEvent over the pipe can take).
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "core/device_link.h"
@@ -13,6 +16,77 @@
 #include "core/win32/system_clock.h"
 #include "e2e/emulator_process.h"
 #include "sim/win32/control_client.h"
+
+namespace {
+
+double MicrosSince(const LARGE_INTEGER& start) {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return 1e6 * static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+void PrintPercentiles(const char* what, std::vector<double> micros) {
+  std::sort(micros.begin(), micros.end());
+  auto at = [&](double q) { return micros[static_cast<std::size_t>(q * (micros.size() - 1))]; };
+  std::printf("%s, %zu samples: median %.0f us, 99th percentile %.0f us, max %.0f us\n", what, micros.size(),
+              at(0.5), at(0.99), micros.back());
+}
+
+// One thread releases a semaphore, another wakes on it and answers through a second one.
+void MeasureSemaphorePingPong(int samples) {
+  zuno::winui::UniqueHandle ping(CreateSemaphoreA(nullptr, 0, 1, nullptr));
+  zuno::winui::UniqueHandle pong(CreateSemaphoreA(nullptr, 0, 1, nullptr));
+  std::thread other([&] {
+    for (int i = 0; i < samples; ++i) {
+      WaitForSingleObject(ping.Get(), INFINITE);
+      ReleaseSemaphore(pong.Get(), 1, nullptr);
+    }
+  });
+  std::vector<double> micros;
+  for (int i = 0; i < samples; ++i) {
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
+    ReleaseSemaphore(ping.Get(), 1, nullptr);
+    WaitForSingleObject(pong.Get(), INFINITE);
+    micros.push_back(MicrosSince(start) / 2);  // one way
+  }
+  other.join();
+  PrintPercentiles("platform floor: semaphore wake-up of another thread (half a ping-pong)", micros);
+}
+
+// 16 bytes to another thread over a byte-mode named pipe and 16 back.
+void MeasurePipeRoundTrip(int samples) {
+  const char* path = "\\\\.\\pipe\\ZunoLatencyFloor";
+  zuno::winui::UniqueHandle server(CreateNamedPipeA(path, PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096,
+                                                    4096, 0, nullptr));
+  std::thread other([&] {
+    if (!ConnectNamedPipe(server.Get(), nullptr) && GetLastError() != ERROR_PIPE_CONNECTED) return;
+    std::uint8_t buffer[16];
+    DWORD moved = 0;
+    for (int i = 0; i < samples; ++i) {
+      if (!ReadFile(server.Get(), buffer, sizeof buffer, &moved, nullptr)) return;
+      if (!WriteFile(server.Get(), buffer, sizeof buffer, &moved, nullptr)) return;
+    }
+  });
+  zuno::winui::UniqueHandle client(
+      CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  std::vector<double> micros;
+  std::uint8_t buffer[16] = {};
+  DWORD moved = 0;
+  for (int i = 0; client && i < samples; ++i) {
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
+    if (!WriteFile(client.Get(), buffer, sizeof buffer, &moved, nullptr) ||
+        !ReadFile(client.Get(), buffer, sizeof buffer, &moved, nullptr))
+      break;
+    micros.push_back(MicrosSince(start));
+  }
+  other.join();
+  if (!micros.empty()) PrintPercentiles("platform floor: 16-byte round trip over a named pipe", micros);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace zuno;
@@ -51,5 +125,7 @@ int main(int argc, char** argv) {
   auto at = [&](double q) { return micros[static_cast<std::size_t>(q * (micros.size() - 1))]; };
   std::printf("press -> FetchEvent over the emulator pipe, %d samples: median %.0f us, 99th percentile %.0f us, max %.0f us\n",
               samples, at(0.5), at(0.99), micros.back());
+  MeasureSemaphorePingPong(samples);
+  MeasurePipeRoundTrip(samples);
   return 0;
 }

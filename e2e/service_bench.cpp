@@ -1,6 +1,7 @@
 // The running service measured from outside, at real speed (no time scale):
 //   1. key latency: an injected key event of the calculator key until its synthetic input
-//      reaches a low-level hook, over N presses (median, 99th percentile);
+//      reaches a low-level hook, over N presses (median, 99th percentile), and where the
+//      time goes: the emulator and the service stamp each stage into the latency probe;
 //   2. macro timing: a 200-event macro played by the service and, for reference, by plain
 //      chained Sleep waits; the absolute error of each delay and the drift of the whole;
 //   3. idle CPU: the service's processor time over S seconds with nothing happening.
@@ -12,11 +13,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/config_store.h"
+#include "core/win32/latency_probe.h"
 #include "e2e/bench_macro.h"
 #include "e2e/processes.h"
 #include "e2e/service_harness.h"
@@ -113,6 +116,45 @@ double ProcessorMs(HANDLE process, const std::string& program) {
   return (ticks(kernel) + ticks(user)) / 10000.0;
 }
 
+// The latency probe's block, created before the programs start so that they find it.
+class LatencyProbe {
+ public:
+  LatencyProbe()
+      : mapping_(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(win32::LatencyStamps),
+                                    win32::kLatencyProbeName)),
+        view_(mapping_ ? MapViewOfFile(mapping_.Get(), FILE_MAP_WRITE, 0, 0, sizeof(win32::LatencyStamps))
+                       : nullptr) {
+    LARGE_INTEGER value;
+    QueryPerformanceFrequency(&value);
+    frequency_ = value.QuadPart;
+  }
+  ~LatencyProbe() {
+    if (view_) UnmapViewOfFile(view_);
+  }
+  bool Ready() const { return view_ != nullptr; }
+  void Clear() {
+    for (auto& tick : Stamps().ticks) tick = 0;
+  }
+  // The stage's stamp in the input recorder's microseconds; 0 when the stage was not reached.
+  std::int64_t Us(win32::LatencyStage stage) const {
+    const std::int64_t ticks = Stamps().ticks[static_cast<int>(stage)];
+    if (ticks == 0) return 0;
+    return ticks / frequency_ * 1'000'000 + ticks % frequency_ * 1'000'000 / frequency_;
+  }
+
+ private:
+  win32::LatencyStamps& Stamps() const { return *static_cast<win32::LatencyStamps*>(view_); }
+  winui::UniqueHandle mapping_;
+  void* view_;
+  std::int64_t frequency_ = 1;
+};
+
+// The key path cut at the probe's stages, in the order an event passes them.
+struct Segment {
+  const char* name;
+  std::vector<double> ms;
+};
+
 bool WaitForCount(tools::InputRecorder& recorder, std::size_t count, DWORD timeoutMs) {
   return WaitFor([&] { return recorder.Count() >= count; }, timeoutMs);
 }
@@ -138,6 +180,8 @@ void PrintMachineStalls() {
 int Run(int presses, int idleSeconds) {
   PrintMachineStalls();
   SetEnvironmentVariableA("ZUNO_TIME_SCALE", "1");
+  LatencyProbe probe;
+  if (!probe.Ready()) std::fprintf(stderr, "the latency probe could not be created: no breakdown\n");
   ServiceHarness harness;
   if (!harness.StartEmulator()) {
     std::fprintf(stderr, "the emulator did not start\n");
@@ -158,25 +202,55 @@ int Run(int presses, int idleSeconds) {
   }
   Sleep(1000);
 
-  // 1. Key latency.
+  // 1. Key latency, whole and by stage.
+  using win32::LatencyStage;
   std::vector<double> latencies;
+  // From the semaphore release on: what a real keyboard's driver leaves to the service.
+  std::vector<double> keyboardPath;
+  Segment segments[] = {
+      {"control command to the emulator", {}},   {"emulator to the semaphore release", {}},
+      {"release to the reader's wake-up", {}},   {"wake-up to FetchEvent returned", {}},
+      {"dispatch to the synthetic input", {}},   {"input to the hook", {}},
+  };
   {
     tools::InputRecorder recorder;
     for (int i = 0; i < presses; ++i) {
       recorder.Clear();
+      if (probe.Ready()) probe.Clear();
       const std::int64_t start = tools::InputRecorder::NowUs();
       EmulatorSays("press 14");  // the calculator key: one extended press and release
       if (!WaitForCount(recorder, 1, 5000)) {
         std::fprintf(stderr, "press %d gave no input\n", i);
         break;
       }
-      latencies.push_back(static_cast<double>(recorder.Events().front().timeUs - start) / 1000.0);
+      const std::int64_t hooked = recorder.Events().front().timeUs;
+      latencies.push_back(static_cast<double>(hooked - start) / 1000.0);
       WaitForCount(recorder, 2, 5000);
+      if (!probe.Ready()) continue;
+      const std::int64_t stamps[] = {start,
+                                     probe.Us(LatencyStage::kCommandRead),
+                                     probe.Us(LatencyStage::kSemaphoreReleased),
+                                     probe.Us(LatencyStage::kReaderAwake),
+                                     probe.Us(LatencyStage::kEventFetched),
+                                     probe.Us(LatencyStage::kInputSent),
+                                     hooked};
+      if (std::find(std::begin(stamps), std::end(stamps), 0) != std::end(stamps)) continue;
+      for (std::size_t s = 0; s < std::size(segments); ++s)
+        segments[s].ms.push_back(static_cast<double>(stamps[s + 1] - stamps[s]) / 1000.0);
+      keyboardPath.push_back(static_cast<double>(hooked - stamps[2]) / 1000.0);
     }
   }
   std::printf("== key event to synthetic input (calculator key, %zu presses)\n", latencies.size());
-  std::printf("  median %.2f ms, 99th percentile %.2f ms, max %.2f ms\n", Percentile(latencies, 0.5),
+  std::printf("  median %.3f ms, 99th percentile %.3f ms, max %.3f ms\n", Percentile(latencies, 0.5),
               Percentile(latencies, 0.99), latencies.empty() ? 0.0 : *std::max_element(latencies.begin(), latencies.end()));
+  if (!segments[0].ms.empty()) {
+    std::printf("  by stage (%zu presses with every stamp):   median      p99      max\n", segments[0].ms.size());
+    for (const Segment& segment : segments)
+      std::printf("    %-36s %8.3f %8.3f %8.3f\n", segment.name, Percentile(segment.ms, 0.5),
+                  Percentile(segment.ms, 0.99), *std::max_element(segment.ms.begin(), segment.ms.end()));
+    std::printf("    %-36s %8.3f %8.3f %8.3f\n", "semaphore release to the hook", Percentile(keyboardPath, 0.5),
+                Percentile(keyboardPath, 0.99), *std::max_element(keyboardPath.begin(), keyboardPath.end()));
+  }
 
   // 2. Macro timing.
   Timing ours, chained;

@@ -100,13 +100,19 @@ void DriverPipeServer::Serve(Connection& connection) {
 }
 
 bool DriverPipeServer::Dispatch(HANDLE pipe, DriverPort& backend, winui::UniqueHandle& clientSemaphore) {
+  // The header and the input usually arrive together: one read takes both.
+  std::vector<std::uint8_t> bytes(kPipeRequestHeader + kMaxPipePayload);
+  const std::size_t received = ReadAtLeast(pipe, bytes.data(), bytes.size(), kPipeRequestHeader);
+  if (received == 0) return false;
   std::uint8_t header[kPipeRequestHeader];
-  if (!ReadAll(pipe, header, sizeof header)) return false;
+  std::memcpy(header, bytes.data(), sizeof header);
   std::uint32_t inputLength = 0;
   auto request = DecodeRequestHeader(header, inputLength);
   if (!request) return false;  // a client that breaks the framing is dropped
-  request->input.resize(inputLength);
-  if (!ReadAll(pipe, request->input.data(), inputLength)) return false;
+  const std::size_t whole = kPipeRequestHeader + inputLength;
+  if (received > whole) return false;  // more than one request: the client broke the framing
+  if (received < whole && !ReadAll(pipe, bytes.data() + received, whole - received)) return false;
+  request->input.assign(bytes.begin() + kPipeRequestHeader, bytes.begin() + static_cast<std::ptrdiff_t>(whole));
 
   PipeResponse response;
   std::lock_guard<std::mutex> lock(backendMutex_);
@@ -157,8 +163,8 @@ bool DriverPipeServer::Dispatch(HANDLE pipe, DriverPort& backend, winui::UniqueH
     default:
       break;
   }
-  const std::vector<std::uint8_t> bytes = EncodeResponse(response);
-  return WriteAll(pipe, bytes.data(), bytes.size());
+  const std::vector<std::uint8_t> answer = EncodeResponse(response);
+  return WriteAll(pipe, answer.data(), answer.size());
 }
 
 void DriverPipeServer::Stop() {

@@ -1,5 +1,6 @@
 #include "core/win32/driver_win32.h"
 
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -52,20 +53,24 @@ bool Win32Driver::PipeTransaction(std::uint32_t ioctl, const void* input, std::s
     return false;
   };
   if (!WriteAll(device_.Get(), bytes.data(), bytes.size())) return broken();
+  // The header and the output usually arrive together: one read takes both.
+  std::vector<std::uint8_t> answer(kPipeResponseHeader + outputLength);
+  std::size_t received = ReadAtLeast(device_.Get(), answer.data(), answer.size(), kPipeResponseHeader);
+  if (received == 0) return broken();
   std::uint8_t header[kPipeResponseHeader];
-  if (!ReadAll(device_.Get(), header, sizeof header)) return broken();
+  std::memcpy(header, answer.data(), sizeof header);
   bool ok = false;
   const std::optional<std::uint32_t> length = DecodeResponseHeader(header, ok);
   if (!length) return broken();
-  const std::size_t kept = *length < outputLength ? *length : outputLength;
-  if (kept > 0 && !ReadAll(device_.Get(), static_cast<std::uint8_t*>(output), kept)) return broken();
+  const std::size_t whole = kPipeResponseHeader + *length;
   if (*length > outputLength) {
     // An answer longer than asked for is read to its end and refused, so the next
     // transaction starts at the next answer.
-    std::vector<std::uint8_t> rest(*length - kept);
-    if (!ReadAll(device_.Get(), rest.data(), rest.size())) return broken();
-    return false;
+    answer.resize(whole);
   }
+  if (received < whole && !ReadAll(device_.Get(), answer.data() + received, whole - received)) return broken();
+  if (*length > outputLength) return false;
+  if (*length > 0) std::memcpy(output, answer.data() + kPipeResponseHeader, *length);
   return ok;
 }
 

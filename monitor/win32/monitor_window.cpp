@@ -8,6 +8,7 @@
 #include "core/process_links.h"
 #include "core/program_directory.h"
 #include "core/trace.h"
+#include "core/win32/latency_probe.h"
 
 namespace zuno::monitor::win32 {
 namespace {
@@ -164,8 +165,10 @@ void MonitorWindow::ReaderLoop() {
   for (;;) {
     WaitForSingleObject(eventSemaphore_.Get(), INFINITE);
     if (readerStop_) return;
+    zuno::win32::StampLatency(zuno::win32::LatencyStage::kReaderAwake);
     std::uint32_t word = 0;
     if (link_.IsOpen() && link_.FetchEvent(word)) {
+      zuno::win32::StampLatency(zuno::win32::LatencyStage::kEventFetched);
       try {
         dispatcher_->DispatchEvent(word);
       } catch (...) {

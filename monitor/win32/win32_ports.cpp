@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/win32/latency_probe.h"
 #include "winui/handles.h"
 
 namespace zuno::monitor::win32 {
@@ -65,6 +66,7 @@ void KeybdInput::SendKey(unsigned virtualKey, unsigned scanCode, unsigned flags)
   DWORD eventFlags = 0;
   if (flags & kKeyExtended) eventFlags |= KEYEVENTF_EXTENDEDKEY;
   if (flags & kKeyUp) eventFlags |= KEYEVENTF_KEYUP;
+  zuno::win32::StampLatency(zuno::win32::LatencyStage::kInputSent);
   keybd_event(static_cast<BYTE>(virtualKey), static_cast<BYTE>(scanCode), eventFlags, 0);
 }
 

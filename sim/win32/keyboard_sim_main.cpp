@@ -15,6 +15,7 @@
 
 #include "core/driver_pipe_protocol.h"
 #include "core/win32/driver_pipe_server.h"
+#include "core/win32/latency_probe.h"
 #include "core/win32/pipe_io.h"
 #include "core/win32/system_clock.h"
 #include "sim/control_command.h"
@@ -34,12 +35,27 @@ constexpr std::size_t kMaxCommandLength = 1024;
 // One control exchange: the command line and '\n' in; a status byte ('0' done, '1' refused)
 // and the text out, then the emulator closes the connection.
 std::string ReadLine(HANDLE pipe) {
+  // The client writes its line at once: read what has come rather than byte by byte, which
+  // under Wine costs a round trip to the server each.
   std::string line;
-  char c = 0;
+  char buffer[256];
   DWORD read = 0;
-  while (line.size() < kMaxCommandLength && ReadFile(pipe, &c, 1, &read, nullptr) && read == 1 && c != '\n')
-    line.push_back(c);
+  while (line.size() < kMaxCommandLength && ReadFile(pipe, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+    line.append(buffer, read);
+    if (const std::size_t end = line.find('\n'); end != std::string::npos) {
+      line.resize(end);
+      return line;
+    }
+  }
+  if (line.size() > kMaxCommandLength) line.resize(kMaxCommandLength);
   return line;
+}
+
+UniqueHandle CreateControlPipe() {
+  // Two instances: the next client finds its pipe while the one before is still served.
+  return UniqueHandle(CreateNamedPipeA(kControlPipePath, PIPE_ACCESS_DUPLEX,
+                                       PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 2, 65536, 65536, 0,
+                                       nullptr));
 }
 
 void Reply(HANDLE pipe, bool ok, const std::string& text) {
@@ -58,6 +74,7 @@ int RunEmulator(int version, int busy) {
   win32::DriverPipeServer server(
       [&engine] {
         return std::make_unique<sim::EngineDriver>(engine, [](std::uint32_t semaphore) {
+          win32::StampLatency(win32::LatencyStage::kSemaphoreReleased);
           return ReleaseSemaphore(reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(semaphore)), 1,
                                   nullptr) != FALSE;
         });
@@ -71,23 +88,30 @@ int RunEmulator(int version, int busy) {
               version >= 0 ? version : 107);
   std::fflush(stdout);
 
+  UniqueHandle next = CreateControlPipe();
   for (;;) {
-    winui::UniqueHandle control(CreateNamedPipeA(kControlPipePath, PIPE_ACCESS_DUPLEX,
-                                          PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 65536, 65536,
-                                          0, nullptr));
+    UniqueHandle control = std::move(next);
     if (!control) {
       std::fprintf(stderr, "ZunoKeyboardSim: cannot create the control pipe (error %lu)\n", GetLastError());
       server.Stop();
       return 1;
     }
-    if (!ConnectNamedPipe(control.Get(), nullptr) && GetLastError() != ERROR_PIPE_CONNECTED) continue;
+    const bool connected = ConnectNamedPipe(control.Get(), nullptr) || GetLastError() == ERROR_PIPE_CONNECTED;
+    if (!connected) {
+      next = CreateControlPipe();
+      continue;
+    }
     const std::string line = ReadLine(control.Get());
+    win32::StampLatency(win32::LatencyStage::kCommandRead);
     if (line == "quit") {
       Reply(control.Get(), true, "bye\n");
       DisconnectNamedPipe(control.Get());
       break;
     }
     sim::ControlReply reply = sim::RunControlCommand(engine, line);
+    // Made once the command has run, so that it costs the command nothing, and before the
+    // reply, so that the client's next command finds it.
+    next = CreateControlPipe();
     Reply(control.Get(), reply.ok, reply.text);
     DisconnectNamedPipe(control.Get());
   }
