@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -388,6 +391,136 @@ TEST_F(DispatchE2e, ClosingTheServiceEndsAPlayingMacroWithItsKeysReleased) {
 }
 
 // Ctrl+Shift+F5 on key 12 with its 100 ms steps, at real speed.
+// A stream of mixed events at full speed: macro keys of two macros whose presses and
+// releases balance (one holds a key across others), pause and resume, stop, profile and
+// layer reports, and presence reports. Afterwards each key the macros use went down and up
+// in turn (never twice the same way, so no event was sent twice) and is up; the service
+// answers; and config.ini, the profile files and the shared block all hold the profile and
+// layers the reports left. ZUNO_STRESS_EVENTS sets the length (4,000 unless told; make bench runs 20,000).
+TEST_F(DispatchE2e, AStreamOfMixedEventsLeavesNoKeyDownAndTheFilesInStepWithTheBlock) {
+  int total = 4000;
+  if (const char* told = std::getenv("ZUNO_STRESS_EVENTS")) total = std::max(1, std::atoi(told));
+  constexpr std::uint8_t kA = 0x04, kB = 0x05, kC = 0x06, kD = 0x07;  // keys a, b, c, d
+  model->settings[Setting::OnScreenMenu] = 0;
+  for (ProfileRecord& profile : model->profiles)
+    for (LayerRecord& layer : profile.layers) {
+      layer.hddKeyboard = 0;
+      KeyRecord& first = SetMacro(layer.macroKeyInfo[4], "Stress", "Taps");
+      first.eventCount = 4;
+      first.events[0] = {kA, 1, 2};
+      first.events[1] = {kA, 2, 2};
+      first.events[2] = {kB, 1, 2};
+      first.events[3] = {kB, 2, 2};
+      KeyRecord& second = SetMacro(layer.macroKeyInfo[5], "Stress", "Hold");
+      second.eventCount = 4;
+      second.events[0] = {kC, 1, 3};
+      second.events[1] = {kD, 1, 3};
+      second.events[2] = {kD, 2, 3};
+      second.events[3] = {kC, 2, 3};
+    }
+  ASSERT_TRUE(Start());
+  // The first presence report after the start is a change and reads the keyboard back (its
+  // selection too): let that pass first, so that every report of the stream is a repeat.
+  std::size_t mark = LogLength();
+  EmulatorSays("event 0x70000001");
+  ASSERT_TRUE(WaitFor([&] {
+    auto sends = LogNames("send", mark);
+    return std::find(sends.begin(), sends.end(), "access code") != sends.end();
+  }));
+  Sleep(300);
+
+  // The stream, from a fixed seed; the profile and layers it leaves are followed here.
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t bound) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % bound;
+  };
+  int profile = 0;
+  int layers[kProfileCount] = {};
+  {
+    auto block = BlockNow();
+    ASSERT_TRUE(block);
+    profile = block->settings[Setting::CurrentProfile];
+    for (int p = 0; p < kProfileCount; ++p) layers[p] = block->profiles[p].currentLayer;
+  }
+  std::vector<std::uint32_t> words;
+  for (int i = 0; i < total; ++i) {
+    const std::uint32_t pick = next(100);
+    if (pick < 20) words.push_back(0x03000005);       // macro "Taps" pressed
+    else if (pick < 30) words.push_back(0x03000105);  // and released
+    else if (pick < 50) words.push_back(0x03000006);  // macro "Hold" pressed
+    else if (pick < 60) words.push_back(0x03000106);
+    else if (pick < 70) words.push_back(0x0C000001);  // pause or resume
+    else if (pick < 78) words.push_back(0x0D000001);  // stop
+    else if (pick < 86) {
+      profile = static_cast<int>(next(kProfileCount));
+      words.push_back(0x01000000u | static_cast<std::uint32_t>(profile + 1));
+    } else if (pick < 94) {
+      layers[profile] = static_cast<int>(next(kLayerCount));
+      words.push_back(0x02000000u | static_cast<std::uint32_t>(layers[profile] + 1));
+    } else {
+      words.push_back(0x70000001);  // present, again
+    }
+  }
+
+  tools::InputRecorder recorder;
+  const DWORD start = GetTickCount();
+  for (std::size_t at = 0; at < words.size(); at += 40) {
+    std::string line = "event";
+    char word[16];
+    for (std::size_t i = at; i < std::min(words.size(), at + 40); ++i) {
+      std::snprintf(word, sizeof word, " 0x%08X", static_cast<unsigned>(words[i]));
+      line += word;
+    }
+    ASSERT_NE(EmulatorSays(line), "") << "the emulator refused " << line;
+  }
+  // A stop, then the calculator key as a mark: once its input arrives, every event before
+  // it has been taken.
+  EmulatorSays("event 0x0D000001");
+  EmulatorSays("press 14");
+  auto calculatorSeen = [&] {
+    for (const tools::RecordedInput& input : recorder.Events())
+      if (!input.mouse && input.virtualKey == VK_LAUNCH_APP2) return true;
+    return false;
+  };
+  ASSERT_TRUE(WaitFor(calculatorSeen, 120000)) << "the service did not get through the stream";
+  const DWORD taken = GetTickCount() - start;
+  Sleep(500);  // a macro stopped at the end lets go of its keys
+
+  std::map<DWORD, std::vector<bool>> ups;
+  for (const tools::RecordedInput& input : recorder.Events())
+    if (!input.mouse) ups[input.virtualKey].push_back(input.up);
+  int macroInputs = 0;
+  for (DWORD key : {DWORD{'A'}, DWORD{'B'}, DWORD{'C'}, DWORD{'D'}}) {
+    const std::vector<bool>& sequence = ups[key];
+    macroInputs += static_cast<int>(sequence.size());
+    for (std::size_t i = 0; i < sequence.size(); ++i)
+      ASSERT_EQ(sequence[i], i % 2 == 1) << static_cast<char>(key) << " event " << i << " of " << sequence.size();
+    EXPECT_EQ(sequence.size() % 2, 0u) << static_cast<char>(key) << " is left down";
+    EXPECT_EQ(GetAsyncKeyState(static_cast<int>(key)) & 0x8000, 0) << static_cast<char>(key);
+  }
+  EXPECT_GT(macroInputs, total / 10) << "the macros hardly played";
+  std::printf("  %d events taken in %lu ms; %d macro key inputs\n", total + 2, taken, macroInputs);
+
+  // The service answers its window's messages.
+  DWORD_PTR result = 0;
+  EXPECT_NE(SendMessageTimeoutA(FindWindowA(nullptr, kMonitorWindowTitle), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000,
+                                &result),
+            0);
+  // The block, config.ini and the profile files agree with what the reports left.
+  auto block = BlockNow();
+  ASSERT_TRUE(block);
+  auto files = std::make_unique<ConfigModel>();
+  ClearConfig(*files);
+  ASSERT_TRUE(LoadConfig(*files, install.Directory()));
+  EXPECT_EQ(block->settings[Setting::CurrentProfile], profile);
+  EXPECT_EQ(files->settings[Setting::CurrentProfile], profile);
+  for (int p = 0; p < kProfileCount; ++p) {
+    EXPECT_EQ(block->profiles[p].currentLayer, layers[p]) << "profile " << p;
+    EXPECT_EQ(files->profiles[p].currentLayer, layers[p]) << "profile " << p;
+  }
+}
+
 TEST(ShortcutE2e, AShortcutPressesItsModifiersInOrderWith100MsSteps) {
   SetEnvironmentVariableA("ZUNO_TIME_SCALE", "1");
   e2e::ServiceHarness harness;

@@ -87,8 +87,10 @@ void MacroEngine::PauseOrResume() {
     paused_ = false;
     stopRequest_ = false;
     // A playback that has not yet taken the pause simply goes on (a queued one starts where
-    // the last one left off); only after one that ended does the resume need a playback.
-    if (plays_ == 0 || ending_) PostPlay();
+    // the last one left off); only after one that ended does the resume need a playback,
+    // and only one: a resume after the first, while the pause still lets go of its keys,
+    // finds the rest of the macro queued already.
+    if (plays_ == 0 || (ending_ && plays_ == 1)) PostPlay();
   } else if (plays_ > 0) {
     paused_ = true;
     stopRequest_ = true;
@@ -129,10 +131,19 @@ void MacroEngine::Play() {
     std::lock_guard hold(controlLock_);
     ending_ = false;
   }
-  PlayRange(position_, count_);
+  const bool finished = PlayRange(position_, count_);
   std::lock_guard hold(controlLock_);
   if (plays_ > 0) --plays_;
   ending_ = false;
+  if (finished) {
+    // The macro is over. A pause that came during its last wait has nothing left to pause,
+    // and no later resume or queued playback may replay its last event.
+    position_ = count_.load();
+    if (plays_ == 0) {
+      paused_ = false;
+      stopRequest_ = false;
+    }
+  }
 }
 
 void MacroEngine::SendPress(std::uint8_t code, std::uint8_t action) {
@@ -147,8 +158,8 @@ void MacroEngine::SendPress(std::uint8_t code, std::uint8_t action) {
 
 void MacroEngine::SendRelease(std::uint8_t code) { SendPress(code, 2); }
 
-void MacroEngine::PlayRange(int start, int end) {
-  if (end - start <= 0) return;
+bool MacroEngine::PlayRange(int start, int end) {
+  if (end - start <= 0) return true;
   Schedule schedule(clock_);
   HeldKeys held;
   std::uint32_t remainingHold = 0;
@@ -197,6 +208,7 @@ void MacroEngine::PlayRange(int start, int end) {
   // Every key the macro still holds is let go when a stop request ended it early.
   if (stopped && start < position && held.count > 0)
     ReleaseHeldKeys(start, held, remainingHold, schedule);
+  return !stopped;
 }
 
 // Releases the held keys newest first and stores a press of each just before the

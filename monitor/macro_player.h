@@ -68,7 +68,9 @@ class MacroEngine : public MacroPlayer {
   };
   class Schedule;
 
-  void PlayRange(int start, int end);
+  // Plays buffer events start..end-1; true when it ran to the end, false when a stop
+  // request ended it early.
+  bool PlayRange(int start, int end);
   // The playback's check for a stop request; once it answers yes the playback is ending, and
   // nothing the controls do can call it back.
   bool StopRequested();

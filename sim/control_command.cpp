@@ -143,9 +143,17 @@ ControlReply RunControlCommand(KeyboardEngine& engine, std::string_view line) {
     return queued(true);
   }
   if (verb == "event") {
-    auto word = n == 2 ? Number(w[1]) : std::nullopt;
-    if (!word) return Usage("event WORD (for example 0x01000003)");
-    return queued(engine.QueueEvent(*word));
+    // Several words are checked first and then queued back to back, as a burst.
+    std::vector<std::uint32_t> words;
+    for (std::size_t i = 1; i < n; ++i) {
+      auto word = Number(w[i]);
+      if (!word) break;
+      words.push_back(*word);
+    }
+    if (words.empty() || words.size() != n - 1) return Usage("event WORD [WORD ...] (for example 0x01000003)");
+    bool all = true;
+    for (std::uint32_t word : words) all = all && engine.QueueEvent(word);
+    return queued(all);
   }
   if (verb == "busy") {
     auto count = n == 2 ? Ranged(w[1], 0, kMaxBusyCount) : std::nullopt;

@@ -265,6 +265,35 @@ TEST_F(MacroPlayerTest, ControlsInAnyOrderNeverSendAnEventTwice) {
   }
 }
 
+// Controls that come while a paused playback lets go of its keys: the first resume queues
+// the rest of the macro, and a pause and resume after it must not queue a second one, which
+// would replay the last event.
+TEST_F(MacroPlayerTest, ResumesWhileAPauseReleasesKeysQueueOnePlayback) {
+  player.Start(Macro({{kC, 1, 100}, {kD, 1, 100}, {kD, 2, 100}, {kC, 2, 100}}));
+  auto control = [this] { player.PauseOrResume(); };
+  clock.At(150, control);  // taken at 200: D and C are let go, 50 ms apart
+  clock.At(210, control);  // resume
+  clock.At(220, control);  // pause before the queued playback began
+  clock.At(230, control);  // resume
+  RunMacroThread();
+  EXPECT_EQ(input.sent, (std::vector<std::string>{"0 key 43", "100 key 44", "200 key 44 up", "250 key 43 up",
+                                                 "300 key 43", "350 key 44", "400 key 44 up", "500 key 43 up"}));
+  EXPECT_FALSE(player.Running());
+}
+
+// A pause during the last event's wait comes too late: the macro ends, and a resume after
+// it plays nothing again.
+TEST_F(MacroPlayerTest, APauseDuringTheLastWaitEndsWithTheMacro) {
+  player.Start(Macro({{kA, 1, 100}, {kA, 2, 100}}));
+  clock.At(150, [this] { player.PauseOrResume(); });
+  RunMacroThread();
+  EXPECT_FALSE(player.Paused());
+  player.PauseOrResume();
+  RunMacroThread();
+  EXPECT_EQ(input.sent, (std::vector<std::string>{"0 key 41", "100 key 41 up"}));
+  EXPECT_FALSE(player.Running());
+}
+
 // However a playback ends early, no key and no mouse button stays down: also a key in its
 // auto-repeat hold, and a key pressed by the last event. A macro that ends by itself leaves
 // its keys as it left them.

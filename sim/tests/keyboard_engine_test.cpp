@@ -325,6 +325,7 @@ TEST_F(EngineTest, ControlActionsQueueTheirEventWords) {
       {"unplug", {0x70000002}},
       {"plug", {0x70000001}},
       {"event 0x0B000007", {0x0B000007}},
+      {"event 0x0C000001 0x03000005 0x0D000001", {0x0C000001, 0x03000005, 0x0D000001}},
       {"busy 3", {}},
       {"version 300", {}},
       {"version 1001 force", {}},
@@ -350,6 +351,7 @@ TEST_F(EngineTest, ControlActionsQueueTheirEventWords) {
                            "light key 6",  "winlock 2",  "hostmode 3",
                            "media 12",     "media 18",   "record 6 1 1",
                            "record 1 5 1", "record 1 1", "event zz",
+                           "event", "event 0x03000005 zz",
                            "busy -1",      "version 49", "version 301",
                            "key 1 1 42",   "frobnicate", "",
                            "configure now", "osd 2"};
