@@ -2,7 +2,9 @@
 # The benchmarks under Wine: our SaveConfig + LoadConfig against the same work done with the
 # platform's profile functions (Google Benchmark, built for Windows from Debian's source
 # package, checked against its published checksum), the emulator's event latency, and the
-# running service: key latency, macro timing against chained Sleep waits, idle CPU.
+# running service: key latency and where it goes, macro timing against chained Sleep waits,
+# idle CPU; and the service under a long stream of mixed events (the stress test of the
+# Windows tests, run with ZUNO_STRESS_EVENTS, default 20000).
 #   tools/bench.sh [PRESSES [IDLE_SECONDS]]   (defaults 1000 and 60)
 set -eu
 cd "$(dirname "$0")/.."
@@ -39,4 +41,14 @@ tools/winerun --prefix="$tree/wine" "$tree/e2e/event_latency_bench.exe" || statu
 echo "== the service at real speed"
 tools/winerun --prefix="$tree/wine" "$tree/e2e/service_bench.exe" "$@" || status=$?
 tools/winerun --prefix="$tree/wine" --shutdown
+
+# The stress test is a Windows test: it runs from the test tree, which builds the tests at
+# the usual optimisation.
+arch=$(tools/winarch)
+make --no-print-directory "build/$arch/build.ninja" >/dev/null
+cmake --build "build/$arch" --target dispatch_e2e_tests
+echo "== the service under a stream of ${ZUNO_STRESS_EVENTS:-20000} mixed events"
+(cd "build/$arch/e2e" && ZUNO_STRESS_EVENTS=${ZUNO_STRESS_EVENTS:-20000} \
+  ../../../tools/winerun --prefix="$OLDPWD/build/$arch/wine" ./dispatch_e2e_tests.exe --gtest_filter='*StreamOfMixedEvents*') || status=$?
+tools/winerun --prefix="build/$arch/wine" --shutdown
 exit $status
