@@ -96,6 +96,16 @@ class DispatchE2e : public ::testing::Test, public e2e::ServiceHarness {
     SendMessageA(FindWindowA(nullptr, kMonitorWindowTitle), UM_COPY_BLOCK_A, 0, 0);
     return true;
   }
+  // Reports the keyboard present, the first report since the start-up open and so a change:
+  // true once the keyboard was checked and read back (the access code renewed after it).
+  bool ReportPresentAndWaitForTheReadBack() {
+    const std::size_t mark = LogLength();
+    EmulatorSays("event 0x70000001");
+    return WaitFor([&] {
+      auto sends = LogNames("send", mark);
+      return std::find(sends.begin(), sends.end(), "access code") != sends.end();
+    });
+  }
   // Changes the service's model as the configuration application does, applies it to the
   // keyboard and waits for the answer.
   bool Apply(const std::function<void(ConfigModel&)>& change) { return e2e::ApplyThroughBlock(option, change); }
@@ -269,15 +279,9 @@ TEST_F(DispatchE2e, AKeyboardKeptLayerRunsNothingButShowsTheKeyboardsMacro) {
 
 TEST_F(DispatchE2e, PresenceReportsActOncePerChange) {
   ASSERT_TRUE(Start());
-  // The first report after the start-up open is a change; the keyboard is checked and read.
-  std::size_t mark = LogLength();
-  EmulatorSays("event 0x70000001");
-  ASSERT_TRUE(WaitFor([&] {
-    auto sends = LogNames("send", mark);
-    return std::find(sends.begin(), sends.end(), "access code") != sends.end();
-  }));
+  ASSERT_TRUE(ReportPresentAndWaitForTheReadBack());
   Sleep(500);
-  mark = LogLength();
+  std::size_t mark = LogLength();
   EmulatorSays("event 0x70000001");  // present again: nothing
   Sleep(1000);
   // Status polls belong to the periodic LCD send; nothing else may ask the keyboard.
@@ -419,14 +423,9 @@ TEST_F(DispatchE2e, AStreamOfMixedEventsLeavesNoKeyDownAndTheFilesInStepWithTheB
       second.events[3] = {kC, 2, 3};
     }
   ASSERT_TRUE(Start());
-  // The first presence report after the start is a change and reads the keyboard back (its
-  // selection too): let that pass first, so that every report of the stream is a repeat.
-  std::size_t mark = LogLength();
-  EmulatorSays("event 0x70000001");
-  ASSERT_TRUE(WaitFor([&] {
-    auto sends = LogNames("send", mark);
-    return std::find(sends.begin(), sends.end(), "access code") != sends.end();
-  }));
+  // The first presence report after the start reads the keyboard back (its selection too):
+  // let that pass first, so that every report of the stream is a repeat.
+  ASSERT_TRUE(ReportPresentAndWaitForTheReadBack());
   Sleep(300);
 
   // The stream, from a fixed seed; the profile and layers it leaves are followed here.
