@@ -76,6 +76,10 @@ std::string UpdaterConfigPath(const std::string& directory) {
   return directory + "FWUpdate" + kPathSeparator + "config.ini";
 }
 
+std::string MacroLibraryPath(const std::string& directory) {
+  return directory + "config" + kPathSeparator + "sequence.dat";
+}
+
 // config.ini and the five profile files are independent: they are read, or written, side
 // by side (a profile file is over a megabyte of text).
 bool LoadConfig(ConfigModel& model, const std::string& directory) {

@@ -12,6 +12,8 @@ namespace zuno {
 std::string ConfigIniPath(const std::string& directory);
 std::string ProfileFilePath(const std::string& directory, int slot);
 std::string UpdaterConfigPath(const std::string& directory);
+// The macro library, config\sequence.dat.
+std::string MacroLibraryPath(const std::string& directory);
 
 // Loads into a block the caller has just cleared. A missing config.ini or missing key gives
 // the default of the global or LCD slot; a slot without a readable profile file gets the

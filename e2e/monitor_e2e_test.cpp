@@ -230,7 +230,10 @@ TEST_F(MonitorE2e, TheFirmwareCheckStartsTheUpdaterWhenVersionsDiffer) {
     Installation fresh;
     CreateDirectoryA((fresh.Directory() + "FWUpdate").c_str(), nullptr);
     ASSERT_TRUE(CopyFileA(standIn.c_str(), (fresh.Directory() + "FWUpdate\\ZunoUpdate.exe").c_str(), FALSE));
-    if (c.updater) IniFile(UpdaterConfigPath(fresh.Directory())).WriteString("Firmware", "Version", c.updater);
+    if (c.updater)
+      IniFile(UpdaterConfigPath(fresh.Directory())).WriteString("Firmware", "Version", c.updater);
+    else
+      DeleteFileA(UpdaterConfigPath(fresh.Directory()).c_str());  // the shipped one
     ASSERT_TRUE(emulator.Start(std::string("--version ") + c.keyboard));
     winui::UniqueHandle process = fresh.Start("ZunoMonitor.exe");
     ASSERT_TRUE(WaitFor([&] { return IniFile(ConfigIniPath(fresh.Directory())).ReadInt("Setting", "Device", 0) == 1; }));

@@ -168,6 +168,11 @@ ControlReply RunControlCommand(KeyboardEngine& engine, std::string_view line) {
       return Usage("loader-answer 1..4 COUNT (at most 1000 waiting)");
     return Ok();
   }
+  if (verb == "loader-return") {
+    if (n != 2 || (w[1] != "at-once" && w[1] != "on-plug")) return Usage("loader-return at-once|on-plug");
+    engine.HoldReturnAfterUpdate(w[1] == "on-plug");
+    return Ok();
+  }
   if (verb == "version") {
     const bool force = n == 3 && w[2] == "force";
     auto version = (n == 2 || force) ? Number(w[1]) : std::nullopt;

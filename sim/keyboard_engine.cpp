@@ -253,9 +253,11 @@ bool KeyboardEngine::Query(std::uint8_t* buffer, std::size_t length) {
 
 bool KeyboardEngine::SendToLoader(const std::uint8_t* packet, std::size_t length) {
   bool finished = false;
+  bool holdReturn = false;
   {
     std::lock_guard lock(mutex_);
     if (!present_ || length > kMaxPacketLength) return false;
+    holdReturn = holdReturn_;
     const std::string refusal = HandleLoaderPacket(packet, length, finished);
     loaderStatus_ = refusal.empty() ? kLoaderAccepted : kLoaderError;
     std::string name = "loader " + std::to_string(packet[2]);
@@ -265,9 +267,14 @@ bool KeyboardEngine::SendToLoader(const std::uint8_t* packet, std::size_t length
   // The keyboard restarts with its new firmware: gone, then back.
   if (finished) {
     QueueAction(kEventPresence, 2);
-    QueueAction(kEventPresence, 1);
+    if (!holdReturn) QueueAction(kEventPresence, 1);
   }
   return true;
+}
+
+void KeyboardEngine::HoldReturnAfterUpdate(bool held) {
+  std::lock_guard lock(mutex_);
+  holdReturn_ = held;
 }
 
 bool KeyboardEngine::QueryLoader(std::uint8_t* buffer, std::size_t length) {

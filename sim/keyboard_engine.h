@@ -101,6 +101,9 @@ class KeyboardEngine {
   // whatever the packets were: so hosts can be tested against every resend rule. At most
   // 1,000 answers wait.
   bool ForceLoaderAnswers(int status, int count);
+  // After an update the keyboard reports itself gone and at once back; with `held` it stays
+  // gone until `plug`, so a host can be seen waiting for its return.
+  void HoldReturnAfterUpdate(bool held);
   // Whether the keyboard is in its firmware loader, and the blocks it has taken.
   bool InLoader() const;
   std::size_t LoaderBlocks() const;
@@ -195,6 +198,7 @@ class KeyboardEngine {
   FirmwareLoader loader_;
   std::uint8_t loaderStatus_ = kLoaderError;
   std::deque<std::uint8_t> loaderAnswers_;
+  bool holdReturn_ = false;
   int busyCount_ = 0;
   int busyLeft_ = 0;
   std::uint8_t result_ = kStatusReady;

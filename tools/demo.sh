@@ -117,9 +117,47 @@ echo "   what the system received (at ten times the recorded speed, as the whole
 sed -n '/^ready/,$p' build/demo-keylog.txt | tr -d '\r' | sed '1d; s/^/   /'
 grep -q '^typed: "ab"' build/demo-keylog.txt || { echo '   the macro did not type "ab"'; status=1; }
 
-step "10. The service closes on WM_CLOSE"
+step "10. A keyboard with an older firmware: the updater writes the one the suite ships"
+dialog() { run "$tree/tools/win32/zuno_dialog.exe" "$@"; }
+bmp_to_png() { if command -v convert >/dev/null; then convert "$1" "${1%.bmp}.png" && rm -f "$1"; fi; }
+keyboard version 105 >/dev/null
+echo "   the keyboard now reports firmware 1.05; FWUpdate/config.ini ships $(setting FWUpdate/config.ini Version)"
+keyboard unplug >/dev/null
+sleep 1
+keyboard plug | sed 's/^/   keyboard /'
+echo "   back on the keyboard, the service checks its firmware and starts FWUpdate/ZunoUpdate.exe 1"
+if dialog wait ZunoUpdate.exe 303 60; then
+  dialog shot ZunoUpdate.exe 303 build/demo-update-question.bmp && bmp_to_png build/demo-update-question.bmp
+  echo "   the question (build/demo-update-question.png): a click on OK"
+  dialog click ZunoUpdate.exe 303 100 174
+  if wait "$monitor_job"; then echo "   the updater closed ZunoMonitor.exe"; else status=1; fi
+  dialog wait ZunoUpdate.exe 523 30 || status=1
+  sleep 0.8
+  dialog shot ZunoUpdate.exe 523 build/demo-update-progress.bmp && bmp_to_png build/demo-update-progress.bmp
+  echo "   the download (build/demo-update-progress.png):"
+  # The success dialog takes a click once the keyboard has restarted.
+  if dialog wait ZunoUpdate.exe 303 60; then
+    sleep 1
+    echo "   the keyboard took $(keyboard log | grep ' send ' | grep -c '| loader [0-9]') loader packets," \
+      "refused $(keyboard log | grep -c 'refused' || true)"
+    dialog click ZunoUpdate.exe 303 147 174
+  else
+    echo "   the download did not finish"; status=1
+  fi
+  wait_until 60 grep -q '^FWVersion=107' "$install/config.ini" || { echo "   the service did not come back on 1.07"; status=1; }
+  echo "   the updater started the service again: config.ini FWVersion=$(setting config.ini FWVersion)"
+  echo "   the settings were backed up first: $(ls "$install/config" | grep '^Backup-' | head -n 1)"
+else
+  echo "   the service did not start the updater"; status=1
+fi
+
+step "11. The service closes on WM_CLOSE"
 post KorvanZunoMonitor 0x0010 || status=1
-if wait "$monitor_job"; then echo "   ZunoMonitor.exe ended"; else echo "   ZunoMonitor.exe ended with an error"; status=1; fi
+if wait_until 20 sh -c "! tools/winerun --prefix='$tree/wine' '$tree/tools/win32/zuno_post.exe' KorvanZunoMonitor 0"; then
+  echo "   ZunoMonitor.exe ended"
+else
+  echo "   ZunoMonitor.exe did not end"; status=1
+fi
 keyboard quit >/dev/null || true
 wait || true
 run --shutdown

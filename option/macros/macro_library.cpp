@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/config_store.h"
 #include "core/file_io.h"
 #include "core/ini_document.h"
 #include "core/ini_file.h"
@@ -128,10 +129,6 @@ void MacroLibrary::DeleteMacro(int set, int macro) {
     auto& macros = sets_[static_cast<std::size_t>(set)]->macros;
     macros.erase(macros.begin() + macro);
   }
-}
-
-std::string MacroLibraryPath(const std::string& directory) {
-  return directory + "config" + kPathSeparator + "sequence.dat";
 }
 
 bool LoadMacroLibrary(MacroLibrary& library, const std::string& directory) {

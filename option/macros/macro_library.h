@@ -87,7 +87,6 @@ class MacroLibrary {
   std::vector<std::unique_ptr<MacroSet>> sets_;
 };
 
-std::string MacroLibraryPath(const std::string& directory);
 
 // Appends the file's sets and macros to the (empty) library. A missing file gives an empty
 // library; a record that cannot be read is left out. False only when the file exists but

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/config_store.h"
 #include "core/ini_file.h"
 #include "core/key_codes.h"
 #include "core/tests/temp_dir.h"

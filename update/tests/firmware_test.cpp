@@ -10,6 +10,7 @@
 #include "core/tests/fake_driver.h"
 #include "core/tests/temp_dir.h"
 #include "core/tests/virtual_clock.h"
+#include "sim/control_command.h"
 #include "sim/engine_driver.h"
 #include "sim/keyboard_engine.h"
 #include "update/firmware_download.h"
@@ -204,6 +205,14 @@ TEST_F(EmulatedKeyboard, TheLoaderTakesTheWholeImage) {
   Packet version = BuildQuery(kQueryFirmwareVersion, kFirmwareVersionLength);
   ASSERT_TRUE(driver.Query(version.data(), version.size()));
   EXPECT_EQ(version[0], 108);
+
+  // Told to, the keyboard stays gone after the next update until it is plugged.
+  ASSERT_TRUE(sim::RunControlCommand(engine, "loader-return on-plug").ok);
+  ASSERT_TRUE(download.DownloadFirmware(*image, [](int) {}));
+  words.clear();
+  for (std::uint32_t word; engine.PopEvent(word);) words.push_back(word);
+  EXPECT_EQ(words, (std::vector<std::uint32_t>{0x70000002}));
+  EXPECT_FALSE(sim::RunControlCommand(engine, "loader-return later").ok);
 }
 
 // The emulated loader refuses what is out of place, and answers as told to misbehave.

@@ -12,7 +12,7 @@
 
 #include "skin/bitmap_button_model.h"
 #include "skin/gallery/gallery_dialog.h"
-#include "skin/gallery/tests/screenshot.h"
+#include "tools/win32/screenshot.h"
 #include "skin/scroll_bar_model.h"
 #include "skin/skin_resources.h"
 #include "skin/slider_model.h"
@@ -27,6 +27,8 @@ namespace {
 
 using winui::PumpMessages;
 using winui::PumpMessagesFor;
+using zuno::tools::SaveWindowScreenshot;
+using zuno::tools::ScreenPixel;
 
 constexpr const char* kScreenshotDir = "screenshots";
 

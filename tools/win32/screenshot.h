@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace zuno::skin::gallery {
+namespace zuno::tools {
 
 // The screen's pixel at a screen position, as a platform colour value (0x00BBGGRR).
 COLORREF ScreenPixel(int x, int y);
@@ -14,4 +14,4 @@ COLORREF ScreenPixel(int x, int y);
 // Saves the screen area under the window; false when it could not be written.
 bool SaveWindowScreenshot(HWND window, const std::string& path);
 
-}  // namespace zuno::skin::gallery
+}  // namespace zuno::tools

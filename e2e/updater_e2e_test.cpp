@@ -1,0 +1,217 @@
+// The firmware updater from outside, against the real service and the emulated keyboard:
+// the service's firmware check starts it, the tests click its dialogs with the real pointer,
+// and the emulator's loader takes the image. Screenshots of its five dialogs land in this
+// build folder's screenshots/.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/config_store.h"
+#include "core/file_io.h"
+#include "core/ini_file.h"
+#include "core/process_links.h"
+#include "e2e/service_harness.h"
+#include "tools/win32/program_windows.h"
+#include "tools/win32/screenshot.h"
+
+namespace zuno {
+namespace {
+
+using e2e::EmulatorSays;
+using e2e::WaitFor;
+
+constexpr const char* kSuccessTitle = "Zuno firmware upgrade success";
+constexpr int kSmallWidth = 303;
+constexpr int kDownloadWidth = 523;
+
+// The updater's visible dialogs of one width.
+std::vector<HWND> UpdaterDialogs(int width) { return tools::ProgramDialogs("ZunoUpdate.exe", width); }
+
+HWND WaitForDialog(int width, DWORD timeoutMs = 20000) {
+  HWND found = nullptr;
+  WaitFor(
+      [&] {
+        auto dialogs = UpdaterDialogs(width);
+        found = dialogs.empty() ? nullptr : dialogs.front();
+        return found != nullptr;
+      },
+      timeoutMs);
+  return found;
+}
+
+// The control of the dialog under a point of its client area.
+HWND ControlAt(HWND dialog, POINT point) { return ChildWindowFromPointEx(dialog, point, CWP_ALL); }
+
+void Click(HWND dialog, POINT point) { tools::ClickClientPoint(dialog, point); }
+
+constexpr POINT kQuestionOk = {100, 174}, kQuestionCancel = {187, 174}, kSmallOk = {147, 174};
+constexpr POINT kSmallClose = {289, 15}, kDownloadClose = {508, 15};
+
+void Screenshot(HWND window, const char* name) {
+  CreateDirectoryA("screenshots", nullptr);
+  Sleep(200);  // painted
+  EXPECT_TRUE(tools::SaveWindowScreenshot(window, std::string("screenshots\\updater-") + name + ".bmp"));
+}
+
+class UpdaterE2e : public ::testing::Test, public e2e::ServiceHarness {
+ protected:
+  static void SetUpTestSuite() { SetEnvironmentVariableA("ZUNO_TIME_SCALE", "50"); }
+  void TearDown() override {
+    // A restarted service and an updater left open are not this harness's processes.
+    for (int width : {kSmallWidth, kDownloadWidth})
+      for (HWND dialog : UpdaterDialogs(width)) {
+        DWORD id = 0;
+        GetWindowThreadProcessId(dialog, &id);
+        winui::UniqueHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, id));
+        if (process) TerminateProcess(process.Get(), 1);
+      }
+    StopAll();
+    WaitFor([] { return FindWindowA(nullptr, kMonitorWindowTitle) == nullptr; }, 15000);
+  }
+  std::string Updater() const { return "FWUpdate\\ZunoUpdate.exe"; }
+  bool ServiceEnds() { return WaitForSingleObject(service.Get(), 15000) == WAIT_OBJECT_0; }
+  // Loader packets that reached the keyboard.
+  std::size_t LoaderPackets() {
+    std::size_t count = 0;
+    for (const std::string& name : e2e::LogNames("send"))
+      if (name.rfind("loader", 0) == 0) ++count;
+    return count;
+  }
+  std::size_t ShippedImageLength() {
+    return static_cast<std::size_t>(std::filesystem::file_size(install.Directory() + "FWUpdate\\ZunoFirmware.bin"));
+  }
+};
+
+// The whole update: an older keyboard, the question, the service closed, every block taken,
+// the progress bar at the last block, the success dialog waiting for the keyboard, and the
+// service started again on the new version.
+TEST_F(UpdaterE2e, AnOlderKeyboardIsUpdatedAndTheServiceRestarted) {
+  ASSERT_TRUE(StartEmulator("--version 105"));
+  EmulatorSays("loader-return on-plug");
+  ASSERT_TRUE(StartService());
+  HWND question = WaitForDialog(kSmallWidth);
+  ASSERT_TRUE(question) << "the service's firmware check did not start the updater";
+  Screenshot(question, "question");
+  Click(question, kQuestionOk);
+  EXPECT_TRUE(ServiceEnds()) << "the updater did not close the service";
+
+  HWND download = WaitForDialog(kDownloadWidth);
+  ASSERT_TRUE(download);
+  Screenshot(download, "download");
+  EXPECT_TRUE(WaitFor([] { return FindWindowA(nullptr, kSuccessTitle) != nullptr; }, 60000));
+  HWND success = FindWindowA(nullptr, kSuccessTitle);
+  ASSERT_TRUE(success);
+  Screenshot(success, "success");
+
+  HWND bar = FindWindowExA(download, nullptr, PROGRESS_CLASSA, nullptr);
+  ASSERT_TRUE(bar);
+  const std::size_t length = ShippedImageLength();
+  EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), static_cast<LRESULT>((length + 63) / 64 - 1));
+  EXPECT_EQ(SendMessageA(bar, PBM_GETRANGE, FALSE, 0), static_cast<LRESULT>(length / 64));
+  const std::string log = EmulatorSays("log");
+  EXPECT_EQ(log.find("refused"), std::string::npos) << log.substr(0, 2000);
+  EXPECT_EQ(LoaderPackets(), 3 + 2 * ((length + 63) / 64));  // start, size, prepare; header and data per block
+
+  // Until the keyboard is back, neither button takes a click.
+  HWND ok = ControlAt(success, kSmallOk);
+  HWND close = ControlAt(success, kSmallClose);
+  ASSERT_TRUE(ok && ok != success && close && close != success);
+  Click(success, kSmallOk);
+  Sleep(300);
+  EXPECT_TRUE(IsWindow(success));
+  EXPECT_FALSE(IsWindowEnabled(ok));
+  EXPECT_FALSE(IsWindowEnabled(close));
+  EmulatorSays("plug");
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(ok) && IsWindowEnabled(close); }, 5000));
+  Click(success, kSmallOk);
+
+  // The service comes back and reads the new version; the settings were backed up first.
+  ASSERT_TRUE(WaitFor([] { return FindWindowA(nullptr, kMonitorWindowTitle) != nullptr; }, 20000));
+  EXPECT_TRUE(WaitFor([&] { return Setting("FWVersion") == 107; }, 20000)) << Setting("FWVersion");
+  EXPECT_TRUE(UpdaterDialogs(kDownloadWidth).empty());
+  bool backedUp = false;
+  for (const auto& entry : std::filesystem::directory_iterator(install.Directory() + "config"))
+    if (entry.is_directory() && entry.path().filename().string().rfind("Backup-", 0) == 0)
+      backedUp = std::filesystem::exists(entry.path() / "config.ini");
+  EXPECT_TRUE(backedUp);
+}
+
+// A keyboard that restarts at once, before the success dialog shows, still lets the user
+// leave it: the dialog opens with its buttons awake.
+TEST_F(UpdaterE2e, AKeyboardBackBeforeTheSuccessDialogShowsLeavesItsButtonsAwake) {
+  ASSERT_TRUE(StartEmulator("--version 105"));
+  winui::UniqueHandle updater = install.Start(Updater(), "5");
+  ASSERT_TRUE(WaitFor([] { return FindWindowA(nullptr, kSuccessTitle) != nullptr; }, 60000));
+  HWND success = FindWindowA(nullptr, kSuccessTitle);
+  HWND ok = ControlAt(success, kSmallOk);
+  ASSERT_TRUE(ok && ok != success);
+  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(ok) != FALSE; }, 5000));
+  Click(success, kSmallOk);
+  EXPECT_EQ(WaitForSingleObject(updater.Get(), 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_TRUE(WaitFor([&] { return Setting("FWVersion") == 107; }, 20000)) << Setting("FWVersion");
+}
+
+// "0": a notice, the service closed, nothing sent. Cancel in the question: the same.
+TEST_F(UpdaterE2e, TheNoticeAndACancelledQuestionCloseTheServiceAndSendNothing) {
+  struct Case {
+    const char* keyboard;
+    POINT button;
+    const char* screenshot;
+  };
+  const Case cases[] = {{"110", kSmallOk, "notice"}, {"105", kQuestionCancel, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyboard);
+    ASSERT_TRUE(StartEmulator(std::string("--version ") + c.keyboard));
+    ASSERT_TRUE(StartService());
+    HWND dialog = WaitForDialog(kSmallWidth);
+    ASSERT_TRUE(dialog);
+    if (c.screenshot) Screenshot(dialog, c.screenshot);
+    Click(dialog, c.button);
+    EXPECT_TRUE(ServiceEnds());
+    EXPECT_TRUE(WaitFor([] { return UpdaterDialogs(kSmallWidth).empty(); }, 5000));
+    EXPECT_TRUE(UpdaterDialogs(kDownloadWidth).empty());
+    EXPECT_EQ(LoaderPackets(), 0u);
+    StopAll();
+  }
+}
+
+// A missing image: the failure dialog a second after the download dialog opens, nothing
+// sent; the download dialog stays until its close button. A second updater ends at once.
+TEST_F(UpdaterE2e, AMissingImageFailsWithNothingSentAndASecondUpdaterEndsAtOnce) {
+  ASSERT_TRUE(StartEmulator());
+  IniFile(UpdaterConfigPath(install.Directory())).WriteString("Firmware", "Name", "missing.bin");
+  winui::UniqueHandle updater = install.Start(Updater(), "5");  // no question: straight on
+  HWND failure = WaitForDialog(kSmallWidth);
+  ASSERT_TRUE(failure);
+  Screenshot(failure, "failure");
+  EXPECT_EQ(LoaderPackets(), 0u);
+
+  winui::UniqueHandle second = install.Start(Updater(), "5");
+  EXPECT_EQ(WaitForSingleObject(second.Get(), 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_EQ(UpdaterDialogs(kDownloadWidth).size(), 1u);
+
+  Click(failure, kSmallOk);
+  HWND download = WaitForDialog(kDownloadWidth);
+  ASSERT_TRUE(download);
+  EXPECT_TRUE(WaitFor([] { return UpdaterDialogs(kSmallWidth).empty(); }, 5000));
+  Click(download, kDownloadClose);
+  EXPECT_EQ(WaitForSingleObject(updater.Get(), 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+}
+
+// A loader that refuses the start packet four times: four sends, then the failure dialog.
+TEST_F(UpdaterE2e, ALoaderThatKeepsRefusingEndsInTheFailureDialog) {
+  ASSERT_TRUE(StartEmulator());
+  EmulatorSays("loader-answer 2 4");
+  winui::UniqueHandle updater = install.Start(Updater(), "5");
+  HWND failure = WaitForDialog(kSmallWidth, 30000);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(LoaderPackets(), 4u);
+}
+
+}  // namespace
+}  // namespace zuno

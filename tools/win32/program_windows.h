@@ -1,0 +1,19 @@
+// Finding and working a program's dialogs from outside, for the tests and the demo: the
+// visible dialogs of a program by their width, a real click at a point of a dialog.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace zuno::tools {
+
+// The visible top-level dialogs ("#32770") of the program whose executable's file name is
+// `program` (case ignored), `width` pixels wide.
+std::vector<HWND> ProgramDialogs(const std::string& program, int width);
+
+// A real left click (SendInput) at a point of the window's client area.
+void ClickClientPoint(HWND window, POINT point);
+
+}  // namespace zuno::tools

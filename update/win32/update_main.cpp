@@ -1,0 +1,55 @@
+// FWUpdate\ZunoUpdate.exe: the firmware updater the service starts after its firmware
+// check, with "0" (the keyboard's firmware is newer: a notice), "1" or "2" (ask, then
+// update). Any other first character goes straight to the download.
+#include <windows.h>
+
+#include <string>
+
+#include "core/file_io.h"
+#include "core/process_links.h"
+#include "update/win32/updater_dialogs.h"
+#include "winui/handles.h"
+
+namespace {
+
+using zuno::update::win32::DownloadDialog;
+using zuno::update::win32::MessageDialog;
+
+constexpr const char* kUpdaterMutex = "KORVAN_Zuno_Keyboard_Firmware_Download";
+
+void CloseService() {
+  if (HWND service = FindWindowA(nullptr, zuno::kMonitorWindowTitle)) PostMessageA(service, WM_CLOSE, 0, 0);
+}
+
+// The directory of a path, with its trailing separator.
+std::string Parent(const std::string& path) {
+  const std::size_t separator = path.find_last_of("\\/", path.size() >= 2 ? path.size() - 2 : 0);
+  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
+  zuno::winui::UniqueHandle mutex(CreateMutexA(nullptr, FALSE, kUpdaterMutex));
+  if (!mutex || GetLastError() == ERROR_ALREADY_EXISTS) return 0;
+
+  while (commandLine != nullptr && *commandLine == ' ') ++commandLine;
+  const char mode = commandLine != nullptr ? commandLine[0] : '\0';
+  if (mode == '\0' || mode == '1' || mode == '2') {
+    MessageDialog question(MessageDialog::Kind::kQuestion);
+    if (question.RunModal(nullptr) != IDOK) {
+      CloseService();
+      return 0;
+    }
+  } else if (mode == '0') {
+    MessageDialog notice(MessageDialog::Kind::kNotice);
+    notice.RunModal(nullptr);
+    CloseService();
+    return 0;
+  }
+  // The updater lives in FWUpdate\ below the installation.
+  const std::string updaterDirectory = Parent(zuno::ModuleFileName());
+  DownloadDialog download(updaterDirectory, Parent(updaterDirectory));
+  download.RunModal(nullptr);
+  return 0;
+}

@@ -1,0 +1,19 @@
+// The updater's own resource numbers. They overlap the configuration application's, so the
+// updater links its own artwork library (art/CMakeLists.txt, zuno_update_art).
+#pragma once
+
+namespace zuno::update::win32 {
+
+inline constexpr int kIconUpdater = 128;
+inline constexpr int kBmpDownloadMask = 130;
+inline constexpr int kBmpCancelDown = 132, kBmpCancelNormal = 133, kBmpCancelOver = 134;
+inline constexpr int kBmpNoticeFace = 135;
+inline constexpr int kBmpCloseDown = 136, kBmpCloseNormal = 137, kBmpCloseOver = 138;
+inline constexpr int kBmpFailureFace = 139;
+inline constexpr int kBmpOkDown = 140, kBmpOkNormal = 141, kBmpOkOver = 142;
+inline constexpr int kBmpQuestionFace = 143;
+inline constexpr int kBmpSuccessFace = 144;
+inline constexpr int kBmpDownloadFace = 145;
+inline constexpr int kBmpSmallMask = 146;
+
+}  // namespace zuno::update::win32

@@ -1,0 +1,307 @@
+#include "update/win32/updater_dialogs.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "core/config_store.h"
+#include "core/event_words.h"
+#include "core/ini_file.h"
+#include "core/process_links.h"
+#include "skin/win32/fonts.h"
+#include "update/firmware_download.h"
+#include "update/settings_backup.h"
+#include "update/win32/update_resources.h"
+#include "winui/messages.h"
+
+namespace zuno::update::win32 {
+namespace {
+
+constexpr UINT_PTR kStartTimer = 100;
+constexpr COLORREF kTextColour = 0x6B6B6B;
+constexpr COLORREF kBarBackground = 0xA1A1A1;
+constexpr COLORREF kBarColour = 0xBF893C;
+constexpr RECT kProgressRect = {43, 181, 479, 198};
+constexpr int kProgressLast = 127;
+constexpr std::uint32_t kKeyboardArrived = 0x70000001;
+
+struct Face {
+  int background;
+  const char* ok;  // the OK button's spec string
+};
+
+Face FaceOf(MessageDialog::Kind kind) {
+  switch (kind) {
+    case MessageDialog::Kind::kQuestion:
+      return {kBmpQuestionFace, "BUTTON_OK,72,160,60,28,"};
+    case MessageDialog::Kind::kNotice:
+      return {kBmpNoticeFace, "BUTTON_OK,120,160,55,28,"};
+    case MessageDialog::Kind::kFailure:
+      return {kBmpFailureFace, "BUTTON_OK,120,160,55,28,"};
+    case MessageDialog::Kind::kSuccess:
+    default:
+      return {kBmpSuccessFace, "BUTTON_OK,120,160,55,28,"};
+  }
+}
+
+void SetIcons(HWND window) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  auto icon = [&](int size) {
+    return static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(kIconUpdater), IMAGE_ICON, size, size, 0));
+  };
+  SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon(GetSystemMetrics(SM_CXICON))));
+  SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon(GetSystemMetrics(SM_CXSMICON))));
+}
+
+void CentreOnScreen(HWND window) {
+  RECT rect;
+  GetWindowRect(window, &rect);
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  SetWindowPos(window, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+// "Firmware Update V1.07" for the version the updater ships.
+std::string VersionText(const std::string& installDirectory) {
+  const int version = ReadUpdaterFirmwareVersion(installDirectory);
+  char text[48];
+  std::snprintf(text, sizeof text, "Firmware Update V%d.%02d", version < 0 ? 0 : version / 100,
+                version < 0 ? 0 : version % 100);
+  return text;
+}
+
+}  // namespace
+
+MessageDialog::MessageDialog(Kind kind, std::string note, const std::atomic<bool>* keyboardBack)
+    : SkinnedDialog(kBmpSmallMask, FaceOf(kind).background),
+      kind_(kind),
+      note_(std::move(note)),
+      keyboardBack_(keyboardBack) {}
+
+bool MessageDialog::OnInitDialog() {
+  if (!SkinnedDialog::OnInitDialog()) return false;
+  if (kind_ == Kind::kSuccess) {
+    SetWindowTextA(hwnd_, kSuccessTitle);
+    // A keyboard that restarted before this dialog had its title found no one to tell.
+    if (keyboardBack_ != nullptr && *keyboardBack_) EnableButtons();
+  }
+  SetIcons(hwnd_);
+  return true;
+}
+
+void MessageDialog::EnableButtons() {
+  EnableWindow(ok_.hwnd(), TRUE);
+  EnableWindow(close_.hwnd(), TRUE);
+}
+
+bool MessageDialog::CreateControls() {
+  using skin::win32::CreateBitmapButton;
+  if (!CreateBitmapButton(hwnd_, ok_, FaceOf(kind_).ok, kBmpOkNormal, kBmpOkOver, kBmpOkDown, kBmpOkNormal, false) ||
+      !CreateBitmapButton(hwnd_, close_, "BUTTON_EXIT,278,4,22,22,", kBmpCloseNormal, kBmpCloseOver, kBmpCloseDown,
+                          kBmpCloseNormal, false))
+    return false;
+  if (kind_ == Kind::kQuestion &&
+      !CreateBitmapButton(hwnd_, cancel_, "BUTTON_CANCEL,137,160,100,28,", kBmpCancelNormal, kBmpCancelOver,
+                          kBmpCancelDown, kBmpCancelNormal, false))
+    return false;
+  OnClicked(ok_.hwnd(), [this] { End(IDOK); });
+  OnClicked(close_.hwnd(), [this] { End(IDCANCEL); });
+  if (cancel_.hwnd()) OnClicked(cancel_.hwnd(), [this] { End(IDCANCEL); });
+  // The user leaves the success dialog only once the keyboard is back.
+  if (kind_ == Kind::kSuccess) {
+    EnableWindow(ok_.hwnd(), FALSE);
+    EnableWindow(close_.hwnd(), FALSE);
+  }
+  return true;
+}
+
+void MessageDialog::OnPaintFace(HDC dc) {
+  if (note_.empty()) return;
+  RECT line = {12, 126, 291, 156};
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, 0x3C9CFF);
+  winui::Font font = skin::win32::MakeFont("Arial", 13, 0, FW_NORMAL);
+  HGDIOBJ old = SelectObject(dc, font.Get());
+  DrawTextA(dc, note_.c_str(), -1, &line, DT_CENTER | DT_WORDBREAK);
+  SelectObject(dc, old);
+}
+
+bool MessageDialog::OnKeyBeforeDialog(UINT key, HWND) { return key == VK_RETURN || key == VK_ESCAPE; }
+
+LRESULT MessageDialog::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != UM_KEYBOARD_BACK || kind_ != Kind::kSuccess) return SkinnedDialog::OnPrivateMessage(message, wParam, lParam);
+  EnableButtons();
+  return 0;
+}
+
+DownloadDialog::DownloadDialog(std::string updaterDirectory, std::string installDirectory)
+    : SkinnedDialog(kBmpDownloadMask, kBmpDownloadFace),
+      updaterDirectory_(std::move(updaterDirectory)),
+      installDirectory_(std::move(installDirectory)) {}
+
+DownloadDialog::~DownloadDialog() { StopWorkers(); }
+
+bool DownloadDialog::CreateControls() {
+  if (!skin::win32::CreateBitmapButton(hwnd_, close_, "BUTTON_EXIT,497,4,22,22,", kBmpCloseNormal, kBmpCloseOver,
+                                       kBmpCloseDown, kBmpCloseNormal, false))
+    return false;
+  OnClicked(close_.hwnd(), [this] { End(IDCANCEL); });
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
+  InitCommonControlsEx(&controls);
+  progress_ = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, kProgressRect.left, kProgressRect.top,
+                              kProgressRect.right - kProgressRect.left, kProgressRect.bottom - kProgressRect.top,
+                              hwnd_, nullptr, GetModuleHandleA(nullptr), nullptr);
+  if (progress_ == nullptr) return false;
+  SendMessageA(progress_, PBM_SETBKCOLOR, 0, kBarBackground);
+  SendMessageA(progress_, PBM_SETBARCOLOR, 0, kBarColour);
+  SendMessageA(progress_, PBM_SETRANGE32, 0, kProgressLast);
+  SendMessageA(progress_, PBM_SETSTEP, 1, 0);
+  SendMessageA(progress_, PBM_SETPOS, 0, 0);
+  font_ = skin::win32::MakeFont("Arial", 13, 0, FW_NORMAL);
+  return true;
+}
+
+bool DownloadDialog::OnInitDialog() {
+  if (!SkinnedDialog::OnInitDialog()) return false;
+  imagePath_ = FirmwareImagePath(updaterDirectory_);
+  versionText_ = VersionText(installDirectory_);
+  CentreOnScreen(hwnd_);
+  // The service holds the keyboard: it is asked to close and given a moment to let go.
+  if (HWND service = FindWindowA(nullptr, kMonitorWindowTitle)) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(service, WM_CLOSE, 0, 0, SMTO_NORMAL, 15000, &result);
+    clock_.SleepMs(1000);
+  }
+  semaphore_ = winui::UniqueHandle(CreateSemaphoreA(nullptr, 0, 100, nullptr));
+  startEvent_ = winui::UniqueHandle(CreateEventA(nullptr, FALSE, FALSE, nullptr));
+  reader_ = std::thread([this] { ReadEvents(); });
+  downloader_ = std::thread([this] { DownloadLoop(); });
+  // A keyboard whose events cannot reach us counts as not there: the image step fails.
+  driverOpen_ = driver_.Open();
+  if (driverOpen_ &&
+      !driver_.RegisterSemaphore(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(semaphore_.Get())))) {
+    driver_.Close();
+    driverOpen_ = false;
+  }
+  SetWindowTextA(hwnd_, kDownloadTitle);
+  SetIcons(hwnd_);
+  SetTimer(hwnd_, kStartTimer, clock_.ScaledMs(1000), nullptr);
+  return true;
+}
+
+void DownloadDialog::OnPaintFace(HDC dc) {
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, kTextColour);
+  HGDIOBJ old = SelectObject(dc, font_.Get());
+  TextOutA(dc, 377, 251, versionText_.c_str(), static_cast<int>(versionText_.size()));
+  RECT path = {94, 131, 480, 147};
+  DrawTextA(dc, imagePath_.c_str(), -1, &path, DT_SINGLELINE | DT_PATH_ELLIPSIS | DT_NOPREFIX);
+  SelectObject(dc, old);
+}
+
+bool DownloadDialog::OnKeyBeforeDialog(UINT key, HWND) { return key == VK_ESCAPE || key == VK_RETURN; }
+
+void DownloadDialog::OnTimer(UINT_PTR id) {
+  if (id != kStartTimer) {
+    Default();
+    return;
+  }
+  KillTimer(hwnd_, kStartTimer);
+  StartDownload();
+}
+
+void DownloadDialog::StartDownload() {
+  SendMessageA(progress_, PBM_SETPOS, 0, 0);
+  RedrawWindow(progress_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  std::optional<FirmwareImage> image = driverOpen_ ? LoadFirmwareImage(imagePath_) : std::nullopt;
+  if (!image) return ShowFailure();
+  // Nothing goes to the keyboard before the user's settings are safe.
+  if (!BackUpSettings(installDirectory_, std::time(nullptr)))
+    return ShowFailure("The settings could not be backed up. Nothing was sent to the keyboard.");
+  image_ = std::move(*image);
+  keyboardBack_ = false;
+  SendMessageA(progress_, PBM_SETRANGE32, 0, static_cast<LPARAM>(image_.length / kLoaderBlockSize));
+  SetEvent(startEvent_.Get());
+}
+
+void DownloadDialog::ShowFailure(std::string note) {
+  MessageDialog failure(MessageDialog::Kind::kFailure, std::move(note));
+  failure.RunModal(hwnd_);
+}
+
+LRESULT DownloadDialog::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == UM_DOWNLOAD_PROGRESS) {
+    SendMessageA(progress_, PBM_SETPOS, wParam, 0);
+    RedrawWindow(progress_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    return 0;
+  }
+  if (message == UM_DOWNLOAD_FINISHED) {
+    if (lParam == 1) {
+      MessageDialog success(MessageDialog::Kind::kSuccess, "", &keyboardBack_);
+      success.RunModal(hwnd_);
+      restartService_ = true;
+      PostMessageA(hwnd_, WM_CLOSE, 0, 0);
+    } else {
+      ShowFailure();
+    }
+    return 0;
+  }
+  return SkinnedDialog::OnPrivateMessage(message, wParam, lParam);
+}
+
+void DownloadDialog::DownloadLoop() {
+  FirmwareDownload download(driver_, clock_, exit_);
+  while (!exit_) {
+    WaitForSingleObject(startEvent_.Get(), INFINITE);
+    if (exit_) return;
+    const bool done = download.DownloadFirmware(image_, [this](int block) {
+      PostMessageA(hwnd_, UM_DOWNLOAD_PROGRESS, static_cast<WPARAM>(block), 0);
+    });
+    PostMessageA(hwnd_, UM_DOWNLOAD_FINISHED, 0, done ? 1 : 0);
+  }
+}
+
+void DownloadDialog::ReadEvents() {
+  while (!exit_) {
+    WaitForSingleObject(semaphore_.Get(), INFINITE);
+    if (exit_) return;
+    std::uint32_t word = 0;
+    if (driverOpen_ && driver_.FetchEvent(word) && word == kKeyboardArrived) {
+      keyboardBack_ = true;
+      if (HWND success = FindWindowA(nullptr, kSuccessTitle)) PostMessageA(success, UM_KEYBOARD_BACK, 0, 0);
+    }
+  }
+}
+
+void DownloadDialog::StopWorkers() {
+  if (!downloader_.joinable() && !reader_.joinable()) return;
+  exit_ = true;
+  SetEvent(startEvent_.Get());
+  ReleaseSemaphore(semaphore_.Get(), 1, nullptr);
+  if (downloader_.joinable()) downloader_.join();
+  if (reader_.joinable()) reader_.join();
+}
+
+void DownloadDialog::OnDestroy() {
+  KillTimer(hwnd_, kStartTimer);
+  // Both workers wake and end; a download in progress ends at its next wait.
+  StopWorkers();
+  if (driverOpen_) driver_.Close();
+  driverOpen_ = false;
+  if (restartService_) {
+    const std::string service = installDirectory_ + "ZunoMonitor.EXE";
+    SHELLEXECUTEINFOA start{};
+    start.cbSize = sizeof start;
+    start.fMask = SEE_MASK_FLAG_NO_UI;
+    start.lpVerb = "open";
+    start.lpFile = service.c_str();
+    start.lpDirectory = installDirectory_.c_str();
+    start.nShow = SW_SHOWNORMAL;
+    ShellExecuteExA(&start);
+  }
+  SkinnedDialog::OnDestroy();
+}
+
+}  // namespace zuno::update::win32
