@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -180,37 +181,71 @@ TEST_F(UpdaterE2e, TheNoticeAndACancelledQuestionCloseTheServiceAndSendNothing) 
   }
 }
 
-// A missing image: the failure dialog a second after the download dialog opens, nothing
-// sent; the download dialog stays until its close button. A second updater ends at once.
-TEST_F(UpdaterE2e, AMissingImageFailsWithNothingSentAndASecondUpdaterEndsAtOnce) {
-  ASSERT_TRUE(StartEmulator());
-  IniFile(UpdaterConfigPath(install.Directory())).WriteString("Firmware", "Name", "missing.bin");
-  winui::UniqueHandle updater = install.Start(Updater(), "5");  // no question: straight on
-  HWND failure = WaitForDialog(kSmallWidth);
-  ASSERT_TRUE(failure);
-  Screenshot(failure, "failure");
-  EXPECT_EQ(LoaderPackets(), 0u);
+// A missing image, one larger than the loader takes, or no keyboard: the failure dialog
+// shows a moment after the download dialog opens and nothing is sent; the download dialog
+// stays until its close button. A second updater ends at once.
+TEST_F(UpdaterE2e, WithoutAnImageOrAKeyboardItFailsWithNothingSent) {
+  struct Case {
+    const char* what;
+    const char* image;        // the [Firmware] Name to use; nullptr: the shipped one
+    std::size_t imageLength;  // written when not 0
+    bool unplugged;
+  };
+  const Case cases[] = {{"missing image", "missing.bin", 0, false},
+                        {"oversized image", "big.bin", 256001, false},
+                        {"no keyboard", nullptr, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(StartEmulator());
+    if (c.image) IniFile(UpdaterConfigPath(install.Directory())).WriteString("Firmware", "Name", c.image);
+    if (c.imageLength) {
+      ASSERT_TRUE(WriteFileAtomically(install.Directory() + "FWUpdate\\" + c.image, std::string(c.imageLength, 'x')));
+    }
+    if (c.unplugged) EmulatorSays("unplug");
+    winui::UniqueHandle updater = install.Start(Updater(), "5");  // no question: straight on
+    HWND failure = WaitForDialog(kSmallWidth);
+    ASSERT_TRUE(failure);
+    if (c.unplugged) Screenshot(failure, "failure");
+    EXPECT_EQ(LoaderPackets(), 0u);
 
-  winui::UniqueHandle second = install.Start(Updater(), "5");
-  EXPECT_EQ(WaitForSingleObject(second.Get(), 5000), static_cast<DWORD>(WAIT_OBJECT_0));
-  EXPECT_EQ(UpdaterDialogs(kDownloadWidth).size(), 1u);
-
-  Click(failure, kSmallOk);
-  HWND download = WaitForDialog(kDownloadWidth);
-  ASSERT_TRUE(download);
-  EXPECT_TRUE(WaitFor([] { return UpdaterDialogs(kSmallWidth).empty(); }, 5000));
-  Click(download, kDownloadClose);
-  EXPECT_EQ(WaitForSingleObject(updater.Get(), 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+    if (&c == &cases[0]) {
+      winui::UniqueHandle second = install.Start(Updater(), "5");
+      EXPECT_EQ(WaitForSingleObject(second.Get(), 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+      EXPECT_EQ(UpdaterDialogs(kDownloadWidth).size(), 1u);
+    }
+    Click(failure, kSmallOk);
+    HWND download = WaitForDialog(kDownloadWidth);
+    ASSERT_TRUE(download);
+    EXPECT_TRUE(WaitFor([] { return UpdaterDialogs(kSmallWidth).empty(); }, 5000));
+    Click(download, kDownloadClose);
+    EXPECT_EQ(WaitForSingleObject(updater.Get(), 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+    StopAll();
+    IniFile(UpdaterConfigPath(install.Directory())).WriteString("Firmware", "Name", "ZunoFirmware.bin");
+  }
 }
 
-// A loader that refuses the start packet four times: four sends, then the failure dialog.
+// A loader that refuses the start packet four times gets four sends; one that stays busy
+// gets 90 status requests; then the failure dialog.
 TEST_F(UpdaterE2e, ALoaderThatKeepsRefusingEndsInTheFailureDialog) {
-  ASSERT_TRUE(StartEmulator());
-  EmulatorSays("loader-answer 2 4");
-  winui::UniqueHandle updater = install.Start(Updater(), "5");
-  HWND failure = WaitForDialog(kSmallWidth, 30000);
-  ASSERT_TRUE(failure);
-  EXPECT_EQ(LoaderPackets(), 4u);
+  struct Case {
+    const char* answers;
+    std::size_t sends;
+    std::size_t statusRequests;
+  };
+  const Case cases[] = {{"loader-answer 2 4", 4, 4}, {"loader-answer 3 1000", 1, 90}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    ASSERT_TRUE(StartEmulator());
+    EmulatorSays(c.answers);
+    winui::UniqueHandle updater = install.Start(Updater(), "5");
+    HWND failure = WaitForDialog(kSmallWidth, 60000);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(LoaderPackets(), c.sends);
+    const std::vector<std::string> queries = e2e::LogNames("query");
+    EXPECT_EQ(static_cast<std::size_t>(std::count(queries.begin(), queries.end(), "loader status")), c.statusRequests);
+    TerminateProcess(updater.Get(), 0);
+    StopAll();
+  }
 }
 
 }  // namespace
