@@ -198,6 +198,14 @@ int ReadFirmwareVersion(const std::string& directory) {
   return IniFile(ConfigIniPath(directory)).ReadInt(kSettingSection, "FWVersion", 100);
 }
 
+bool ReadRestoreAfterUpdate(const std::string& directory) {
+  return IniFile(ConfigIniPath(directory)).ReadInt(kSettingSection, "RestoreAfterUpdate", 0) == 1;
+}
+
+bool WriteRestoreAfterUpdate(const std::string& directory, bool restore) {
+  return IniFile(ConfigIniPath(directory)).WriteInt(kSettingSection, "RestoreAfterUpdate", restore ? 1 : 0);
+}
+
 int ReadUpdaterFirmwareVersion(const std::string& directory) {
   return IniFile(UpdaterConfigPath(directory)).ReadInt("Firmware", "Version", -1);
 }

@@ -45,6 +45,11 @@ bool WriteLcdSettings(const std::string& directory, const ConfigModel& model,
                       const LcdOptions& options);
 // [Setting] FWVersion, 100 when missing.
 int ReadFirmwareVersion(const std::string& directory);
+// [Setting] RestoreAfterUpdate: set by the updater after it wrote a new firmware, whose
+// keyboard may come up with its memory empty; the service's next read-back then writes the
+// saved configuration to the keyboard instead of reading the keyboard's over it.
+bool ReadRestoreAfterUpdate(const std::string& directory);
+bool WriteRestoreAfterUpdate(const std::string& directory, bool restore);
 // FWUpdate\config.ini [Firmware] Version, -1 when missing.
 int ReadUpdaterFirmwareVersion(const std::string& directory);
 

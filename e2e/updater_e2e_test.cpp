@@ -9,10 +9,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/config_model.h"
 #include "core/config_store.h"
+#include "core/key_codes.h"
 #include "core/file_io.h"
 #include "core/ini_file.h"
 #include "core/process_links.h"
@@ -90,7 +93,8 @@ class UpdaterE2e : public ::testing::Test, public e2e::ServiceHarness {
 
 // The whole update: an older keyboard, the question, the service closed, every block taken,
 // the progress bar at the last block, the success dialog waiting for the keyboard, and the
-// service started again on the new version.
+// service started again on the new version. The new firmware comes up with the keyboard's
+// memory empty: the restarted service writes the saved layer kept in the keyboard back.
 TEST_F(UpdaterE2e, AnOlderKeyboardIsUpdatedAndTheServiceRestarted) {
   ASSERT_TRUE(StartEmulator("--version 105"));
   EmulatorSays("loader-return on-plug");
@@ -98,6 +102,25 @@ TEST_F(UpdaterE2e, AnOlderKeyboardIsUpdatedAndTheServiceRestarted) {
   HWND question = WaitForDialog(kSmallWidth);
   ASSERT_TRUE(question) << "the service's firmware check did not start the updater";
   Screenshot(question, "question");
+  // While the question waits, the service reads the keyboard back and saves; then slot 5's
+  // first layer is kept in the keyboard with a macro on M-1, as the user left it.
+  ASSERT_TRUE(WaitFor([&] { return Setting("Device") == 1; }));
+  ASSERT_TRUE(e2e::WaitForReadBack());
+  {
+    auto saved = std::make_unique<ConfigModel>();
+    ClearConfig(*saved);
+    ASSERT_TRUE(LoadConfig(*saved, install.Directory()));
+    LayerRecord& kept = saved->profiles[4].layers[0];
+    kept.hddKeyboard = 1;
+    KeyRecord& macro = kept.sMacroKeyInfo[40];
+    macro.functionCode = kFunctionMacro;
+    SetText(macro.setName, "Raid", 4);
+    SetText(macro.macroName, "Opener", 6);
+    macro.eventCount = 2;
+    macro.events[0] = {0x04, 1, 20};
+    macro.events[1] = {0x04, 2, 20};
+    ASSERT_TRUE(SaveConfig(*saved, install.Directory()));
+  }
   Click(question, kQuestionOk);
   EXPECT_TRUE(ServiceEnds()) << "the updater did not close the service";
 
@@ -135,6 +158,10 @@ TEST_F(UpdaterE2e, AnOlderKeyboardIsUpdatedAndTheServiceRestarted) {
   ASSERT_TRUE(WaitFor([] { return FindWindowA(nullptr, kMonitorWindowTitle) != nullptr; }, 20000));
   EXPECT_TRUE(WaitFor([&] { return Setting("FWVersion") == 107; }, 20000)) << Setting("FWVersion");
   EXPECT_TRUE(UpdaterDialogs(kDownloadWidth).empty());
+  EXPECT_TRUE(WaitFor([] { return EmulatorSays("key 5 1 41").find("Opener") != std::string::npos; }, 30000))
+      << EmulatorSays("key 5 1 41");
+  EXPECT_NE(EmulatorSays("state").find("HDDKeyboard=1,0,0,0"), std::string::npos) << EmulatorSays("state");
+  EXPECT_TRUE(WaitFor([&] { return !ReadRestoreAfterUpdate(install.Directory()); }, 10000));
   bool backedUp = false;
   for (const auto& entry : std::filesystem::directory_iterator(install.Directory() + "config"))
     if (entry.is_directory() && entry.path().filename().string().rfind("Backup-", 0) == 0)

@@ -1,5 +1,6 @@
 #include "monitor/device_jobs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -163,7 +164,45 @@ bool DeviceJobs::ResetKeyboard() {
   return RenewAccessCode();
 }
 
+bool DeviceJobs::RestoreAfterUpdate() {
+  // Everything the keyboard keeps goes back as an upload: settings, selection, Esc switch,
+  // storage types, and the records of slot 5's keyboard-kept layers that are not a key's
+  // default (an empty keyboard already plays those). The marks are taken away afterwards
+  // so that they do not stand for a change of the user's.
+  auto marks = std::make_unique<std::int32_t[]>(kKeyFlagCount);
+  std::int32_t flags[3] = {};
+  model_.Change([&](ConfigModel& model) {
+    std::copy(std::begin(model.keyChangedB), std::end(model.keyChangedB), marks.get());
+    flags[0] = model.profileOrLayerChanged;
+    flags[1] = model.escSwitchChanged;
+    flags[2] = model.globalSettingsChanged;
+    model.profileOrLayerChanged = model.escSwitchChanged = model.globalSettingsChanged = 1;
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+      const LayerRecord& stored = model.profiles[kSlot5].layers[layer];
+      if (stored.hddKeyboard != 1) continue;
+      for (int key = 0; key < kKeyCount; ++key) {
+        const KeyRecord blank = DefaultKeyRecord(key);
+        if (std::memcmp(&stored.sMacroKeyInfo[key], &blank, sizeof blank) != 0)
+          model.keyChangedB[KeyFlagIndex(kSlot5, layer, key)] = 1;
+      }
+    }
+  });
+  const bool restored = Upload();
+  model_.Change([&](ConfigModel& model) {
+    std::copy(marks.get(), marks.get() + kKeyFlagCount, model.keyChangedB);
+    model.profileOrLayerChanged = flags[0];
+    model.escSwitchChanged = flags[1];
+    model.globalSettingsChanged = flags[2];
+  });
+  if (restored) {
+    WriteRestoreAfterUpdate(directory_, false);
+    state_.accessCodeMatches = true;  // the upload renewed the code on both sides
+  }
+  return restored;
+}
+
 bool DeviceJobs::ReadEverythingBack() {
+  if (ReadRestoreAfterUpdate(directory_)) return RestoreAfterUpdate();
   // Single readings may fail without ending the job; the storage types decide so far. Each
   // answer is stored as it arrives, as one change under the lock.
   if (const std::optional<GeneralSettingsAnswer> settings = link_.ReadGeneralSettings())

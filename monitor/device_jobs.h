@@ -50,7 +50,10 @@ class DeviceJobs {
   // The jobs themselves; true when the job's work succeeded.
   bool Upload();
   bool ResetKeyboard();
+  // The read-back; right after a firmware update (config.ini's RestoreAfterUpdate) the
+  // saved configuration is written to the keyboard instead.
   bool ReadEverythingBack();
+  bool RestoreAfterUpdate();
   bool SendSelection();
   bool ReadOneKeyBack(std::uint32_t eventValue);
   bool RenewAccessCode();

@@ -346,6 +346,8 @@ std::string KeyboardEngine::HandleLoaderPacket(const std::uint8_t* p, std::size_
       // The last block: the keyboard leaves the loader with the image's firmware.
       if (auto version = FirmwareImageVersion(l.image.data(), l.length)) firmwareVersion_ = static_cast<std::uint16_t>(*version);
       l.active = false;
+      // A new firmware starts with the keyboard's memory as a reset leaves it.
+      state_ = KeyboardState::Defaults();
       finished = true;
       return "";
     }

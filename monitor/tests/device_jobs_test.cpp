@@ -224,6 +224,41 @@ TEST_F(DeviceJobsTest, AccessCodeMismatchReadsSlotFiveKeyTablesBack) {
             2);
 }
 
+// Right after a firmware update the keyboard may be empty: the read-back writes the saved
+// configuration to it instead of reading the empty one over the saved layers, once.
+TEST_F(DeviceJobsTest, AfterAFirmwareUpdateTheReadBackRestoresTheKeyboard) {
+  KeyRecord macro = DefaultKeyRecord(7);
+  macro.functionCode = kFunctionMacro;
+  SetText(macro.setName, "Raid", 4);
+  macro.eventCount = 2;
+  macro.events[0] = {0x04, 1, 10};
+  macro.events[1] = {0x04, 2, 10};
+  model().profiles[4].layers[2].hddKeyboard = 1;
+  model().profiles[4].layers[2].sMacroKeyInfo[7] = macro;
+  model().profiles[4].layers[3].sMacroKeyInfo[9] = macro;  // kept on the PC: not sent
+  model().settings[Setting::LogoBrightness] = 2;
+  model().keyChangedB[KeyFlagIndex(4, 0, 1)] = 1;  // a change of the user's: sent too, and kept
+  ASSERT_TRUE(WriteRestoreAfterUpdate(Dir(), true));
+
+  rig.jobs.RunJob(kJobReadBack, 0);
+  EXPECT_EQ(UploadedKeys(), (Names{"16:1", "18:7"}));
+  for (const std::string& name : rig.SentSince()) EXPECT_EQ(name.find("key table"), std::string::npos) << name;
+  EXPECT_EQ(rig.engine.Snapshot().storageTypes[2], 1);
+  EXPECT_EQ(std::memcmp(&model().profiles[4].layers[2].sMacroKeyInfo[7], &macro, sizeof macro), 0);
+  EXPECT_EQ(model().settings[Setting::LogoBrightness], 2);
+  EXPECT_EQ(model().keyChangedB[KeyFlagIndex(4, 0, 1)], 1);
+  EXPECT_EQ(model().keyChangedB[KeyFlagIndex(4, 2, 7)], 0);
+  EXPECT_EQ(model().globalSettingsChanged, 0);
+  EXPECT_FALSE(ReadRestoreAfterUpdate(Dir()));
+  EXPECT_TRUE(SameCode(*SavedCode(), KeyboardCode()));
+
+  // Once restored, the next read-back reads again.
+  const std::size_t from = rig.engine.Log().size();
+  rig.jobs.RunJob(kJobReadBack, 0);
+  const Names sent = rig.SentSince(from);
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "prepare settings/selection read"), sent.end());
+}
+
 TEST_F(DeviceJobsTest, MatchingAccessCodeReadsNoKeyTables) {
   rig.engine.RecordMacro(4, 2, 7);
   rig.jobs.RenewAccessCode();

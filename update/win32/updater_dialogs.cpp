@@ -239,6 +239,9 @@ LRESULT DownloadDialog::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lPa
   }
   if (message == UM_DOWNLOAD_FINISHED) {
     if (lParam == 1) {
+      // The new firmware may start with the keyboard's memory empty: the service's next
+      // read-back writes the saved configuration back instead of reading the empty one.
+      WriteRestoreAfterUpdate(installDirectory_, true);
       MessageDialog success(MessageDialog::Kind::kSuccess, "", &keyboardBack_);
       success.RunModal(hwnd_);
       restartService_ = true;
