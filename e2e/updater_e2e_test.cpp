@@ -199,6 +199,18 @@ TEST_F(UpdaterE2e, TheNoticeAndACancelledQuestionCloseTheServiceAndSendNothing) 
     HWND dialog = WaitForDialog(kSmallWidth);
     ASSERT_TRUE(dialog);
     if (c.screenshot) Screenshot(dialog, c.screenshot);
+    // Enter and Escape do nothing in the updater's dialogs.
+    SetForegroundWindow(dialog);
+    for (WORD key : {WORD{VK_ESCAPE}, WORD{VK_RETURN}}) {
+      INPUT press[2] = {};
+      press[0].type = press[1].type = INPUT_KEYBOARD;
+      press[0].ki.wVk = press[1].ki.wVk = key;
+      press[1].ki.dwFlags = KEYEVENTF_KEYUP;
+      SendInput(2, press, sizeof press[0]);
+    }
+    Sleep(500);
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_EQ(UpdaterDialogs(kSmallWidth).size(), 1u);
     Click(dialog, c.button);
     EXPECT_TRUE(ServiceEnds());
     EXPECT_TRUE(WaitFor([] { return UpdaterDialogs(kSmallWidth).empty(); }, 5000));
