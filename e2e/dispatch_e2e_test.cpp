@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,11 @@ KeyRecord& SetMacro(KeyRecord& record, const char* setName, const char* macroNam
   record.events[0] = {kZ, 1, 10};
   record.events[1] = {kZ, 2, 10};
   return record;
+}
+
+void SetEvents(KeyRecord& record, std::initializer_list<KeyEvent> events) {
+  record.eventCount = static_cast<std::uint16_t>(events.size());
+  std::copy(events.begin(), events.end(), record.events);
 }
 
 std::string FileText(const std::string& path) {
@@ -409,18 +415,8 @@ TEST_F(DispatchE2e, AStreamOfMixedEventsLeavesNoKeyDownAndTheFilesInStepWithTheB
   for (ProfileRecord& profile : model->profiles)
     for (LayerRecord& layer : profile.layers) {
       layer.hddKeyboard = 0;
-      KeyRecord& first = SetMacro(layer.macroKeyInfo[4], "Stress", "Taps");
-      first.eventCount = 4;
-      first.events[0] = {kA, 1, 2};
-      first.events[1] = {kA, 2, 2};
-      first.events[2] = {kB, 1, 2};
-      first.events[3] = {kB, 2, 2};
-      KeyRecord& second = SetMacro(layer.macroKeyInfo[5], "Stress", "Hold");
-      second.eventCount = 4;
-      second.events[0] = {kC, 1, 3};
-      second.events[1] = {kD, 1, 3};
-      second.events[2] = {kD, 2, 3};
-      second.events[3] = {kC, 2, 3};
+      SetEvents(SetMacro(layer.macroKeyInfo[4], "Stress", "Taps"), {{kA, 1, 2}, {kA, 2, 2}, {kB, 1, 2}, {kB, 2, 2}});
+      SetEvents(SetMacro(layer.macroKeyInfo[5], "Stress", "Hold"), {{kC, 1, 3}, {kD, 1, 3}, {kD, 2, 3}, {kC, 2, 3}});
     }
   ASSERT_TRUE(Start());
   // The first presence report after the start reads the keyboard back (its selection too):

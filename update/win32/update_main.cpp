@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/file_io.h"
 #include "core/process_links.h"
+#include "core/program_directory.h"
 #include "update/win32/updater_dialogs.h"
 #include "winui/handles.h"
 
@@ -19,12 +19,6 @@ constexpr const char* kUpdaterMutex = "KORVAN_Zuno_Keyboard_Firmware_Download";
 
 void CloseService() {
   if (HWND service = FindWindowA(nullptr, zuno::kMonitorWindowTitle)) PostMessageA(service, WM_CLOSE, 0, 0);
-}
-
-// The directory of a path, with its trailing separator.
-std::string Parent(const std::string& path) {
-  const std::size_t separator = path.find_last_of("\\/", path.size() >= 2 ? path.size() - 2 : 0);
-  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
 }
 
 }  // namespace
@@ -48,8 +42,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
     return 0;
   }
   // The updater lives in FWUpdate\ below the installation.
-  const std::string updaterDirectory = Parent(zuno::ModuleFileName());
-  DownloadDialog download(updaterDirectory, Parent(updaterDirectory));
+  const std::string updaterDirectory = zuno::ProgramDirectory();
+  DownloadDialog download(updaterDirectory, zuno::ParentDirectory(updaterDirectory));
   download.RunModal(nullptr);
   return 0;
 }
