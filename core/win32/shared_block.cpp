@@ -26,13 +26,17 @@ std::optional<SharedBlock> SharedBlock::Create(const ConfigModel& model, bool* m
   return block;
 }
 
-std::optional<SharedBlock> SharedBlock::Open() {
+std::optional<SharedBlock> SharedBlock::Open(bool* unmappable) {
+  if (unmappable) *unmappable = false;
   winui::UniqueHandle mutex(OpenMutexA(MUTEX_ALL_ACCESS, FALSE, kSharedBlockMutex));
   if (!mutex) return std::nullopt;
   winui::UniqueHandle mapping(OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, kSharedBlockName));
   if (!mapping) return std::nullopt;
   winui::MappedView view(MapViewOfFile(mapping.Get(), FILE_MAP_ALL_ACCESS, 0, 0, kSharedBlockSize));
-  if (!view) return std::nullopt;
+  if (!view) {
+    if (unmappable) *unmappable = true;
+    return std::nullopt;
+  }
   return SharedBlock(std::move(mutex), std::move(mapping), std::move(view));
 }
 

@@ -16,8 +16,9 @@ class SharedBlock {
   // cannot be created.
   static std::optional<SharedBlock> Create(const ConfigModel& model, bool* mutexExisted = nullptr);
   // The configuration application: opens the service's objects; nothing when the service
-  // is not running.
-  static std::optional<SharedBlock> Open();
+  // is not running, or when the mapping exists but no view of it can be mapped
+  // (`unmappable` tells).
+  static std::optional<SharedBlock> Open(bool* unmappable = nullptr);
 
   // Whole-block copies under the mutex; false (and nothing copied) when the mutex could not
   // be acquired, including when its last owner died holding it.

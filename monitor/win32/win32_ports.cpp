@@ -11,16 +11,6 @@
 
 namespace zuno::monitor::win32 {
 
-bool Win32Windows::WindowExists(std::string_view title) {
-  return FindWindowA(nullptr, std::string(title).c_str()) != nullptr;
-}
-
-bool Win32Windows::PostToWindow(std::string_view title, unsigned message, std::uint32_t wParam,
-                                std::uint32_t lParam) {
-  HWND window = FindWindowA(nullptr, std::string(title).c_str());
-  return window && PostMessageA(window, message, wParam, static_cast<LPARAM>(static_cast<std::int32_t>(lParam)));
-}
-
 bool ShellLauncher::StartProgram(const std::string& path, const std::string& arguments) {
   HINSTANCE result = ShellExecuteA(nullptr, "open", path.c_str(), arguments.empty() ? nullptr : arguments.c_str(),
                                    nullptr, SW_SHOWNORMAL);

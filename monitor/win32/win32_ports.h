@@ -1,5 +1,5 @@
-// The service's ports on Windows: windows found by title, the shared block, programs
-// started through the shell, synthetic key input and the foreground program.
+// The service's ports on Windows (the windows and the shared block are the suite's, in
+// core/win32): programs started through the shell, synthetic key input and the foreground program.
 #pragma once
 
 #include <windows.h>
@@ -8,29 +8,14 @@
 #include <optional>
 #include <vector>
 
-#include "core/win32/shared_block.h"
+#include "core/win32/process_ports_win32.h"
 #include "monitor/ports.h"
 #include "winui/handles.h"
 
 namespace zuno::monitor::win32 {
 
-class Win32Windows : public WindowPort {
- public:
-  bool WindowExists(std::string_view title) override;
-  bool PostToWindow(std::string_view title, unsigned message, std::uint32_t wParam,
-                    std::uint32_t lParam) override;
-};
-
-// The block the service created, or none when it could not be created: every copy then fails.
-class Win32SharedBlock : public SharedBlockPort {
- public:
-  explicit Win32SharedBlock(std::optional<zuno::win32::SharedBlock> block) : block_(std::move(block)) {}
-  bool CopyIntoBlock(const ConfigModel& model) override { return block_ && block_->CopyIn(model); }
-  bool CopyOutOfBlock(ConfigModel& model) override { return block_ && block_->CopyOut(model); }
-
- private:
-  std::optional<zuno::win32::SharedBlock> block_;
-};
+using zuno::win32::Win32SharedBlock;
+using zuno::win32::Win32Windows;
 
 class ShellLauncher : public ProgramLauncher {
  public:
