@@ -135,6 +135,7 @@ void MonitorWindow::OnDestroy() {
   KillTimer(hwnd_, kTimerForeground);
   KillTimer(hwnd_, kTimerLcd);
   KillTimer(hwnd_, kTimerReadBack);
+  KillTimer(hwnd_, kTimerTrayRetry);
   if (companions_) {
     companions_->CloseApplets();
     companions_->CloseConfiguration();
@@ -212,6 +213,9 @@ void MonitorWindow::OnTimer(UINT_PTR id) {
   switch (id) {
     case kTimerForeground:
       dispatcher_->CheckForegroundProgram();
+      break;
+    case kTimerTrayRetry:
+      if (trayWanted_) AddTrayIcon();
       break;
     case kTimerLcd:
       if (state_.lcdHostMode == kLcdHostModeOn && !state_.workerBusy) lcd_->ComposeAndSendLcd(true);
@@ -326,11 +330,18 @@ void MonitorWindow::AddTrayIcon() {
   data.uCallbackMessage = UM_TRAY_NOTIFY;
   data.hIcon = trayIcon_.Get();
   std::strncpy(data.szTip, "KORVAN Zuno", sizeof data.szTip - 1);
-  Shell_NotifyIconA(NIM_ADD, &data);
+  trayWanted_ = true;
+  // Added once; a tray not ready yet is asked again every second until it takes the icon.
+  if (Shell_NotifyIconA(NIM_MODIFY, &data) || Shell_NotifyIconA(NIM_ADD, &data))
+    KillTimer(hwnd_, kTimerTrayRetry);
+  else
+    SetTimer(hwnd_, kTimerTrayRetry, 1000, nullptr);
 }
 
 void MonitorWindow::RemoveTrayIcon() {
   if (!OnWindowThread(kShellRemoveTrayIcon)) return;
+  trayWanted_ = false;
+  KillTimer(hwnd_, kTimerTrayRetry);
   NOTIFYICONDATAA data{};
   data.cbSize = sizeof data;
   data.hWnd = hwnd_;

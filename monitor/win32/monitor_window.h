@@ -36,6 +36,8 @@ namespace zuno::monitor::win32 {
 inline constexpr UINT_PTR kTimerForeground = 500;
 inline constexpr UINT_PTR kTimerLcd = 501;
 inline constexpr UINT_PTR kTimerReadBack = 502;
+// The shell's tray may not take the icon at once (it starts after the service at log-on).
+inline constexpr UINT_PTR kTimerTrayRetry = 503;
 
 class MonitorWindow : public winui::Window, public ServiceShell {
  public:
@@ -104,6 +106,8 @@ class MonitorWindow : public winui::Window, public ServiceShell {
 
   winui::Library sessionLibrary_;
   winui::Icon trayIcon_;
+  // The icon belongs in the tray (the keyboard is open), whether or not the tray took it yet.
+  bool trayWanted_ = false;
 };
 
 }  // namespace zuno::monitor::win32
