@@ -121,23 +121,33 @@ bool LoadProfileFile(ProfileRecord& profile, const std::string& path) {
   return true;
 }
 
-bool SaveProfileFile(const ProfileRecord& profile, const std::string& path) {
-  return IniFile(path).Update([&](IniDocument& document) {
-    document.WriteString(kSettingSection, "ProFileName", FieldText(profile.profileName));
-    document.WriteInt(kSettingSection, "CurrentLayer", profile.currentLayer);
-    for (int l = 0; l < kLayerCount; ++l) {
-      const LayerRecord& layer = profile.layers[l];
-      const std::string section = Format("Layer%d", l);
-      document.WriteString(section, "LayerName", FieldText(layer.layerName));
-      document.WriteString(section, "GameFile", FieldText(layer.gameFile));
-      document.WriteInt(section, "MediaOption", layer.mediaOption);
-      document.WriteInt(section, "HDDKeyboard", layer.hddKeyboard);
-      for (int k = 0; k < kKeyCount; ++k) {
-        document.WriteStruct(section, Format("MacroKeyInfo%d", k), &layer.macroKeyInfo[k], sizeof(KeyRecord));
-        document.WriteStruct(section, Format("sMacroKeyInfo%d", k), &layer.sMacroKeyInfo[k], sizeof(KeyRecord));
-      }
+namespace {
+
+void WriteProfile(IniDocument& document, const ProfileRecord& profile) {
+  document.WriteString(kSettingSection, "ProFileName", FieldText(profile.profileName));
+  document.WriteInt(kSettingSection, "CurrentLayer", profile.currentLayer);
+  for (int l = 0; l < kLayerCount; ++l) {
+    const LayerRecord& layer = profile.layers[l];
+    const std::string section = Format("Layer%d", l);
+    document.WriteString(section, "LayerName", FieldText(layer.layerName));
+    document.WriteString(section, "GameFile", FieldText(layer.gameFile));
+    document.WriteInt(section, "MediaOption", layer.mediaOption);
+    document.WriteInt(section, "HDDKeyboard", layer.hddKeyboard);
+    for (int k = 0; k < kKeyCount; ++k) {
+      document.WriteStruct(section, Format("MacroKeyInfo%d", k), &layer.macroKeyInfo[k], sizeof(KeyRecord));
+      document.WriteStruct(section, Format("sMacroKeyInfo%d", k), &layer.sMacroKeyInfo[k], sizeof(KeyRecord));
     }
-  });
+  }
+}
+
+}  // namespace
+
+bool SaveProfileFile(const ProfileRecord& profile, const std::string& path) {
+  return IniFile(path).Update([&](IniDocument& document) { WriteProfile(document, profile); });
+}
+
+bool ReplaceProfileFile(const ProfileRecord& profile, const std::string& path) {
+  return IniFile(path).Replace([&](IniDocument& document) { WriteProfile(document, profile); });
 }
 
 bool SaveConfig(const ConfigModel& model, const std::string& directory) {

@@ -29,6 +29,8 @@ bool SaveConfig(const ConfigModel& model, const std::string& directory);
 // be read.
 bool LoadProfileFile(ProfileRecord& profile, const std::string& path);
 bool SaveProfileFile(const ProfileRecord& profile, const std::string& path);
+// Writes a profile file anew: nothing of an earlier file of that path survives.
+bool ReplaceProfileFile(const ProfileRecord& profile, const std::string& path);
 
 bool WriteCurrentProfile(const std::string& directory, int profile);
 bool WriteCurrentLayer(const std::string& directory, int slot, int layer);

@@ -39,6 +39,13 @@ bool IniFile::Update(const std::function<void(IniDocument&)>& edit) {
   return WriteFileAtomically(path_, document.Text());
 }
 
+bool IniFile::Replace(const std::function<void(IniDocument&)>& write) {
+  FileWriteLock lock(path_);
+  IniDocument document;
+  write(document);
+  return WriteFileAtomically(path_, document.Text());
+}
+
 bool IniFile::WriteString(std::string_view section, std::string_view key,
                           std::string_view value) {
   return Update([&](IniDocument& d) { d.WriteString(section, key, value); });

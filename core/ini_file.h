@@ -36,6 +36,9 @@ class IniFile {
   // Reads the file under its lock, lets `edit` change it and writes it back once, only if
   // something changed. A missing file starts empty. False when the file could not be written.
   bool Update(const std::function<void(IniDocument&)>& edit);
+  // Writes the file anew, under its lock, with only what `write` puts in an empty document:
+  // nothing of an earlier file of that path survives. False when it could not be written.
+  bool Replace(const std::function<void(IniDocument&)>& write);
 
  private:
   IniDocument LoadOrEmpty() const;
