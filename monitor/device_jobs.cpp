@@ -134,6 +134,14 @@ bool DeviceJobs::Upload() {
   link_.WriteStorageTypes(plan.storageTypes);
   if (!Pause(kStepPauseMs)) return false;
   // Only profile slot 5 travels with the keyboard; the other slots' keys stay on this PC.
+  // Each record takes seconds: the configuration application shows how far the upload is.
+  const std::uint32_t total = model_.Read([](const ConfigModel& model) {
+    std::uint32_t count = 0;
+    for (int layer = 0; layer < kLayerCount; ++layer)
+      for (int key = 0; key < kKeyCount; ++key) count += model.keyChangedB[KeyFlagIndex(kSlot5, layer, key)] == 1;
+    return count;
+  });
+  std::uint32_t uploaded = 0;
   for (int layer = 0; layer < kLayerCount; ++layer) {
     for (int key = 0; key < kKeyCount; ++key) {
       const std::optional<KeyRecord> changed =
@@ -142,6 +150,7 @@ bool DeviceJobs::Upload() {
             return model.profiles[kSlot5].layers[layer].sMacroKeyInfo[key];
           });
       if (changed) {
+        ports_.windows.PostToWindow(kOptionWindowTitle, UM_APPLY_PROGRESS, ++uploaded, total);
         UploadKeyRecord(link_, *changed, kSlot5, layer, key);
         link_.AbortableSleep(kStepPauseMs);
       }

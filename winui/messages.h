@@ -21,6 +21,8 @@ inline constexpr unsigned UM_RELOAD_PROFILE = 1255;  // service → option: prof
 inline constexpr unsigned UM_APPLY_DONE = 1256;      // service → option: the apply is finished
 inline constexpr unsigned UM_RELOAD_LIGHTING = 1257; // service → option: backlights, Windows key
 inline constexpr unsigned UM_NEW_MACRO = 1258;       // → option: open the macro manager
+inline constexpr unsigned UM_APPLY_PROGRESS = 1259;  // service → option, while applying: wParam the key
+                                                     // record now uploaded (1..), lParam how many
 inline constexpr unsigned UM_TRAY_NOTIFY = 1036;     // the shell → service: tray icon callback
 inline constexpr unsigned UM_OSD_SHOW = 1324;        // service → on-screen display
 

@@ -114,6 +114,15 @@ TEST_F(DeviceJobsTest, ApplyUploadsOnlyTheChangedKeysOfSlotFive) {
                            "Thread Send Enable OK/Apply Button\n"}));
 }
 
+// Each key record takes seconds to upload: the application hears which one is on its way
+// before it hears that the apply is done.
+TEST_F(DeviceJobsTest, AnApplyTellsTheApplicationEachKeyRecordItUploads) {
+  model().profiles[4].layers[2].hddKeyboard = 1;
+  for (int key : {5, 40}) model().keyChangedB[KeyFlagIndex(4, 2, key)] = 1;
+  rig.jobs.RunJob(kJobApply, 0);
+  EXPECT_EQ(rig.ports.effects, (Effects{kOption + "1259 1 2", kOption + "1259 2 2", kOption + "1256 0 0"}));
+}
+
 TEST_F(DeviceJobsTest, UnplugDuringUploadStopsAtOnceAndRenewsNoCode) {
   const HidAccessCode before = KeyboardCode();
   for (int key : {0, 1, 2}) model().keyChangedB[KeyFlagIndex(4, 0, key)] = 1;
@@ -133,7 +142,7 @@ TEST_F(DeviceJobsTest, UnplugDuringUploadStopsAtOnceAndRenewsNoCode) {
   EXPECT_LE(rig.clock.NowMs() - abortedAt, 100u);
   EXPECT_FALSE(SavedCode());
   EXPECT_TRUE(SameCode(KeyboardCode(), before));
-  EXPECT_EQ(rig.ports.effects, (Effects{kOption + "1256 0 0"}));
+  EXPECT_EQ(rig.ports.effects, (Effects{kOption + "1259 1 3", kOption + "1256 0 0"})) << "no record after the first";
   EXPECT_FALSE(rig.link.AbortRequested());
 }
 
