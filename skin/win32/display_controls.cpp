@@ -38,6 +38,8 @@ bool TextLabel::Create(const RECT& rect, HWND parent, int id) {
 void TextLabel::SetText(std::string_view text, bool highlighted) {
   text_.assign(text);
   highlighted_ = highlighted;
+  // The window text too, for screen readers and for tests reading the window from outside.
+  SetWindowTextA(hwnd_, text_.c_str());
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -76,6 +78,7 @@ bool QuickHelpBar::Create(const RECT& rect, HWND parent, int id) {
 
 void QuickHelpBar::SetText(std::string_view text) {
   text_.assign(text);
+  SetWindowTextA(hwnd_, text_.c_str());
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
 

@@ -1,0 +1,223 @@
+#!/usr/bin/env python3
+"""Writes the configuration application's main window and page faces as SVG files.
+
+The main window's four faces (normal, over, down, disabled) are one drawing with every
+button in that state: the program cuts each button's four pictures out of them at the
+button's rectangle. Run it after changing the layout and commit the SVG files it writes.
+"""
+import os
+
+W, H = 800, 600
+FONT = 'font-family="DejaVu Sans"'
+
+STATES = {
+    # fill, stroke, text
+    "normal": ("#262626", "#3a3a3a", "#C8C8C8"),
+    "over": ("#23384a", "#44BFFF", "#FFFFFF"),
+    "down": ("#35A0DE", "#44BFFF", "#FFFFFF"),
+    "disabled": ("#1c1c1c", "#242424", "#4a4a4a"),
+}
+
+TABS = [("MAIN", 4, 160), ("BRIGHTNESS", 164, 157), ("ADVANCED", 321, 157), ("UPDATE", 478, 157), ("HELP", 635, 157)]
+PROFILE_BUTTONS = [("Create", 290), ("Load", 430), ("Save", 560), ("Edit", 685)]
+SLOTS = [8, 165, 322, 479, 637]
+LAYER_X = [[68, 92, 116, 140], [225, 249, 273, 297], [382, 406, 430, 454], [540, 564, 588, 612], [698, 722, 746, 770]]
+
+
+def text(x, y, s, size=11, fill="#C8C8C8", anchor="middle", weight="normal", spacing=0):
+    return (f'<text x="{x}" y="{y}" {FONT} font-size="{size}" font-weight="{weight}" fill="{fill}" '
+            f'text-anchor="{anchor}" letter-spacing="{spacing}">{s}</text>')
+
+
+def button(state, x, y, w, h, label, size=11, rx=3):
+    fill, stroke, colour = STATES[state]
+    return "\n".join([
+        f'<rect x="{x + 0.5}" y="{y + 0.5}" width="{w - 1}" height="{h - 1}" rx="{rx}" fill="{fill}" stroke="{stroke}"/>',
+        text(x + w / 2, y + h / 2 + size * 0.36, label, size, colour, weight="bold" if size >= 11 else "normal"),
+    ])
+
+
+def tab(state, x, w, label):
+    fill, stroke, colour = STATES[state]
+    y, h = 75, 38
+    parts = [f'<path d="M{x + 0.5},{y + h} V{y + 6.5} q0,-6 6,-6 H{x + w - 6.5} q6,0 6,6 V{y + h}" '
+             f'fill="{fill}" stroke="{stroke}"/>',
+             text(x + w / 2, y + 24, label, 12, colour, weight="bold", spacing=1.2)]
+    return "\n".join(parts)
+
+
+def caption_button(state, x, label):
+    fill, stroke, colour = STATES[state]
+    return "\n".join([
+        f'<rect x="{x + 0.5}" y="4.5" width="21" height="21" rx="4" fill="{fill}" stroke="{stroke}"/>',
+        label.format(colour=colour),
+    ])
+
+
+def main_face(state):
+    out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}">',
+           f'<rect width="{W}" height="{H}" fill="#181818"/>',
+           f'<rect x="0.5" y="0.5" width="{W - 1}" height="{H - 1}" rx="10" fill="none" stroke="#333333"/>',
+           # Title strip with the two version captions; the program paints the versions after them.
+           '<rect x="1" y="1" width="798" height="38" rx="9" fill="#0f0f0f"/>',
+           text(16, 25, "KORVAN", 15, "#35A0DE", "start", "bold", 2),
+           text(736, 25, "Zuno Option", 15, "#E0E0E0", "end"),
+           text(181, 23, "S/W V", 10, "#8a8a8a", "end"),
+           text(279, 23, "F/W V", 10, "#8a8a8a", "end"),
+           '<rect x="1" y="39" width="798" height="1" fill="#35A0DE"/>',
+           text(16, 62, "Configure the keys, lights and display of your Zuno keyboard", 11, "#8a8a8a", "start"),
+           # The page area: the pages cover it.
+           '<rect x="4" y="113" width="792" height="334" fill="#0c0c0c" stroke="#2a2a2a"/>',
+           text(16, 467, "PROFILE", 11, "#8a8a8a", "start", "bold", 1.5),
+           '<rect x="4" y="481" width="792" height="79" rx="4" fill="#101010" stroke="#262626"/>',
+           caption_button(state, 749, '<rect x="754" y="15" width="12" height="2" fill="{colour}"/>'),
+           caption_button(state, 771, '<path d="M776,10 L788,22 M788,10 L776,22" stroke="{colour}" stroke-width="2"/>'),
+           ]
+    for label, x, w in TABS:
+        out.append(tab(state, x, w, label))
+    for label, x in PROFILE_BUTTONS:
+        out.append(button(state, x, 450, 110, 25, label))
+    for slot, x in enumerate(SLOTS):
+        width = 93 if slot == 4 else 155
+        out.append(button(state, x, 485, width, 25, f"Profile {slot + 1}"))
+        out.append(f'<rect x="{x}" y="514" width="{152}" height="21" fill="#020202"/>')
+        out.append(text(x + 4, 551, "Layer", 10, "#8a8a8a", "start"))
+        for layer, lx in enumerate(LAYER_X[slot]):
+            out.append(button(state, lx, 537, 23, 20, f"L{layer + 1}", 9, 2))
+    out.append(button(state, 730, 485, 62, 25, "Store Type", 9))
+    out.append(button(state, 582, 563, 58, 30, "OK", 12))
+    out.append(button(state, 640, 563, 72, 30, "Apply", 12))
+    out.append(button(state, 712, 563, 80, 30, "Cancel", 12))
+    out.append("</svg>")
+    return "\n".join(out) + "\n"
+
+
+def mask(width, height, radius):
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+            f'viewBox="0 0 {width} {height}" shape-rendering="crispEdges">\n'
+            f'  <rect width="{width}" height="{height}" fill="#FFFFFF"/>\n'
+            f'  <rect width="{width}" height="{height}" rx="{radius}" fill="#000000"/>\n</svg>\n')
+
+
+PAGES = {
+    "page_main": ("KEY ASSIGNMENT", "Assign functions and macros to the keys of the selected layer."),
+    "page_brightness": ("BRIGHTNESS", "Logo, display and key lighting, and the energy saving of the keys."),
+    "page_advanced": ("ADVANCED", "Lockable keys, the Windows key, the on-screen display and the LCD."),
+    "page_update": ("UPDATE", "Check for a newer driver for your Zuno keyboard."),
+    "page_help": ("HELP", "Help and support for your Zuno keyboard."),
+}
+
+
+def page_face(title, line):
+    return "\n".join([
+        '<svg xmlns="http://www.w3.org/2000/svg" width="790" height="330" viewBox="0 0 790 330">',
+        '<rect width="790" height="330" fill="#141414"/>',
+        '<rect x="0" y="0" width="790" height="30" fill="#101010"/>',
+        '<rect x="0" y="30" width="790" height="1" fill="#2a2a2a"/>',
+        '<rect x="12" y="9" width="3" height="13" fill="#35A0DE"/>',
+        text(22, 20, title, 12, "#E0E0E0", "start", "bold", 1.5),
+        text(22, 56, line, 11, "#8a8a8a", "start"),
+        "</svg>",
+    ]) + "\n"
+
+
+def dialog_face(width, height, title, lines, first=70, step=18, extra=""):
+    """A small dialog: the title strip, then its text centred line by line."""
+    out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" viewBox="0 0 {width} {height}">',
+           f'<rect width="{width}" height="{height}" fill="#181818"/>',
+           f'<rect x="0.5" y="0.5" width="{width - 1}" height="{height - 1}" rx="8" fill="none" stroke="#333333"/>',
+           f'<rect x="1" y="1" width="{width - 2}" height="29" rx="7" fill="#0f0f0f"/>',
+           f'<rect x="1" y="30" width="{width - 2}" height="1" fill="#35A0DE"/>',
+           text(14, 20, title, 12, "#E0E0E0", "start", "bold", 0.6)]
+    for i, line in enumerate(lines):
+        colour = "#44BFFF" if line.startswith("!") else "#C8C8C8"
+        out.append(text(width / 2, first + i * step, line.lstrip("!"), 11, colour))
+    out.append(extra)
+    out.append("</svg>")
+    return "\n".join(out) + "\n"
+
+
+def game_profile_face():
+    rows = "".join(text(20, y + 12, f"Layer {i + 1}", 11, "#C8C8C8", "start") for i, y in enumerate([138, 159, 180, 201]))
+    fields = "".join(f'<rect x="88.5" y="{y - 0.5}" width="171" height="17" fill="none" stroke="#3a3a3a"/>'
+                     f'<rect x="270.5" y="{y - 0.5}" width="207" height="17" fill="none" stroke="#3a3a3a"/>'
+                     for y in [138, 159, 180, 201])
+    extra = "\n".join([
+        text(20, 58, "GAME PROFILE INFORMATION", 11, "#8a8a8a", "start", "bold", 1),
+        text(20, 90, "Profile name", 11, "#C8C8C8", "start"),
+        '<rect x="119.5" y="77.5" width="181" height="17" fill="none" stroke="#3a3a3a"/>',
+        text(89, 128, "LAYER NAMES", 11, "#8a8a8a", "start", "bold", 1),
+        text(271, 128, "PATH TO EXECUTEABLE (*.EXE)", 11, "#8a8a8a", "start", "bold", 1),
+        rows, fields,
+        '<rect x="14" y="236" width="494" height="58" rx="4" fill="#101010" stroke="#262626"/>',
+        text(261, 258, "Each profile has up to 4 layers, switched with the L1 to L4 keys", 11, "#C8C8C8"),
+        text(261, 277, "of the keyboard. Every layer holds up to 41 keys.", 11, "#C8C8C8"),
+    ])
+    return dialog_face(522, 345, "CREATE / EDIT GAME PROFILE", [], extra=extra)
+
+
+def storage_face():
+    extra = [text(24, 66, "PROFILE 5", 11, "#8a8a8a", "start", "bold", 1)]
+    for i, y in enumerate([80, 102, 123, 144]):
+        extra.append(text(24, y + 14, f"LAYER {i + 1}:", 11, "#C8C8C8", "start", "bold"))
+        extra.append(text(124, y + 14, "HDD", 11, "#C8C8C8", "start"))
+        extra.append(text(193, y + 14, "KEYBOARD", 11, "#C8C8C8", "start"))
+    extra.append(text(198, 188, "To take a profile with the keyboard to another", 11, "#44BFFF"))
+    extra.append(text(198, 205, "computer, choose keyboard for layer storage.", 11, "#44BFFF"))
+    return dialog_face(397, 260, "MACRO SETTING STORAGE TYPE", [], extra="\n".join(extra))
+
+
+def player_button(state):
+    fill, stroke, colour = STATES[state]
+    return "\n".join([
+        '<svg xmlns="http://www.w3.org/2000/svg" width="160" height="20" viewBox="0 0 160 20">',
+        '<rect width="160" height="20" fill="#181818"/>',
+        f'<rect x="0.5" y="0.5" width="159" height="19" rx="3" fill="{fill}" stroke="{stroke}"/>',
+        f'<path d="M143,8 L151,8 L147,13 Z" fill="{colour}"/>',
+        "</svg>"]) + "\n"
+
+
+DIALOGS = {
+    "create_set_face": (303, 200, "CREATE MACRO SET", ["Enter the name for the new macro set:"], 80),
+    "delete_set_face": (303, 200, "DELETE MACRO SET",
+                        ["Do you really want to delete", "this macro set?", "", "!All macros grouped in it are deleted too."], 70),
+    "delete_macro_face": (303, 200, "DELETE MACRO", ["Do you really want to delete", "this macro?"], 82),
+    "set_needed_face": (303, 200, "MACRO SET NEEDED",
+                        ["Please create a macro set", "before you create a macro."], 120),
+    "keyboard_warning_face": (346, 200, "KEYBOARD MACRO WARNING",
+                              ["OK stores this layer in the keyboard: the profile", "then travels with the keyboard.",
+                               "Activation takes a few seconds. Every change is then", "saved on its own, which takes longer than",
+                               "!storing it on the hard drive."], 56, 17),
+    "hdd_warning_face": (303, 200, "HDD MACRO WARNING",
+                         ["The macros of this layer will be saved", "on the hard disk instead.", "",
+                          "!Some online games can detect", "!macros stored on the computer."], 58, 17),
+    "player_face": (303, 200, "MEDIA PLAYER CONTROL",
+                    ["Choose the player the media keys control:"], 69),
+}
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    files = {f"main_{state}": main_face(state) for state in STATES}
+    files["main_mask"] = mask(W, H, 10)
+    files["page_mask"] = mask(790, 330, 0)
+    for name, (title, line) in PAGES.items():
+        files[name] = page_face(title, line)
+    files["game_profile_mask"] = mask(522, 345, 8)
+    files["game_profile_face"] = game_profile_face()
+    files["storage_mask"] = mask(397, 260, 8)
+    files["storage_face"] = storage_face()
+    files["keyboard_warning_mask"] = mask(346, 200, 8)
+    files["player_mask"] = mask(303, 200, 8)
+    for name, (width, height, title, lines, first, *step) in DIALOGS.items():
+        extra = text(24, 50, "SELECT MEDIA PLAYER", 11, "#8a8a8a", "start", "bold", 1) if name == "player_face" else ""
+        files[name] = dialog_face(width, height, title, lines, first, step[0] if step else 18, extra)
+    for state, number in (("normal", "normal"), ("over", "over"), ("down", "down")):
+        files[f"player_{number}"] = player_button(state)
+    for name, svg in files.items():
+        with open(os.path.join(here, name + ".svg"), "w") as out:
+            out.write(svg)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,111 @@
+#include "option/win32/game_profile_dialog.h"
+
+#include <windows.h>
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "option/win32/option_resources.h"
+#include "option/win32/window_text.h"
+#include "skin/skin_resources.h"
+
+namespace zuno::option::win32 {
+namespace {
+
+using skin::win32::CreateBitmapButton;
+
+constexpr int kEditId = 4010;
+constexpr int kEditY[kLayerCount] = {138, 159, 180, 201};
+constexpr int kBrowseY[kLayerCount] = {135, 156, 178, 199};
+// A program path fills the layer's field at most, its terminating zero aside.
+constexpr int kPathLimit = 501;
+
+}  // namespace
+
+GameProfileDialog::GameProfileDialog(ProfileRecord& profile, Mode mode)
+    : SkinnedDialog(kBmpGameProfileMask, kBmpGameProfileFace), profile_(profile), mode_(mode) {}
+
+bool GameProfileDialog::CreateControls() {
+  skin::win32::EditOptions names;
+  names.limit = 20;
+  names.text = 0xFFFFFF;
+  names.background = 0x000000;
+  skin::win32::EditOptions paths = names;
+  paths.limit = kPathLimit;
+  if (!skin::win32::CreateEdit(hwnd_, name_, "Profile name,120,78,180,16,", kEditId, names)) return false;
+  for (int layer = 0; layer < kLayerCount; ++layer) {
+    char spec[64];
+    std::snprintf(spec, sizeof spec, "layer%d name,89,%d,170,16,", layer + 1, kEditY[layer]);
+    if (!skin::win32::CreateEdit(hwnd_, layerNames_[layer], spec, kEditId, names)) return false;
+  }
+  for (int layer = 0; layer < kLayerCount; ++layer) {
+    char spec[64];
+    std::snprintf(spec, sizeof spec, "layer%d path to executeable,271,%d,206,16,", layer + 1, kEditY[layer]);
+    if (!skin::win32::CreateEdit(hwnd_, paths_[layer], spec, kEditId, paths)) return false;
+  }
+  for (int layer = 0; layer < kLayerCount; ++layer) {
+    char spec[32];
+    std::snprintf(spec, sizeof spec, "browser%d,481,%d,25,20,", layer + 1, kBrowseY[layer]);
+    if (!CreateBitmapButton(hwnd_, browse_[layer], spec, skin::kBmpBrowseNormal, skin::kBmpBrowseOver,
+                            skin::kBmpBrowseDown, skin::kBmpBrowseDisabled, false))
+      return false;
+    OnClicked(browse_[layer].hwnd(), [this, layer] { Browse(layer); });
+  }
+  if (!CreateBitmapButton(hwnd_, ok_, "OK,14,310,60,26,", skin::kBmpOkNormal, skin::kBmpOkOver, skin::kBmpOkDown,
+                          skin::kBmpOkNormal, false) ||
+      !CreateBitmapButton(hwnd_, cancel_, "Cancel,78,310,100,26,", skin::kBmpCancelNormal, skin::kBmpCancelOver,
+                          skin::kBmpCancelDown, skin::kBmpCancelNormal, false) ||
+      !CreateBitmapButton(hwnd_, close_, "Exit,496,5,22,22,", skin::kBmpCloseNormal, skin::kBmpCloseOver,
+                          skin::kBmpCloseDown, skin::kBmpCloseNormal, false))
+    return false;
+  OnClicked(ok_.hwnd(), [this] { Store(); });
+  OnClicked(cancel_.hwnd(), [this] { End(IDCANCEL); });
+  OnClicked(close_.hwnd(), [this] { End(IDCANCEL); });
+
+  if (mode_ == Mode::kEdit) {
+    // A name longer than the dialog lets anyone type (from a profile file) is shown whole.
+    const GameProfileTexts texts = GameProfileTextsOf(profile_);
+    SetWindowTextA(name_.hwnd(), texts.profileName.c_str());
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+      SetWindowTextA(layerNames_[layer].hwnd(), texts.layerNames[layer].c_str());
+      SetWindowTextA(paths_[layer].hwnd(), texts.gameFiles[layer].c_str());
+    }
+  }
+  return true;
+}
+
+void GameProfileDialog::Browse(int layer) {
+  char desktop[MAX_PATH] = {};
+  SHGetFolderPathA(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, desktop);
+  // Several files may be chosen; the buffer then holds the folder and the names.
+  std::vector<char> file(32 * 1024, '\0');
+  std::snprintf(file.data(), file.size(), "%s\\.exe", desktop);
+  OPENFILENAMEA dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = hwnd_;
+  dialog.lpstrFilter = "exe file(*.exe)\0*.EXE\0";
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.lpstrDefExt = "exe";
+  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_ALLOWMULTISELECT;
+  if (!GetOpenFileNameA(&dialog)) return;
+  std::string path = file.data();
+  const char* second = file.data() + path.size() + 1;
+  if (*second != '\0') path += std::string("\\") + second;  // the first of several files
+  SetWindowTextA(paths_[layer].hwnd(), path.c_str());
+}
+
+void GameProfileDialog::Store() {
+  GameProfileTexts texts;
+  texts.profileName = WindowText(name_.hwnd());
+  for (int layer = 0; layer < kLayerCount; ++layer) {
+    texts.layerNames[layer] = WindowText(layerNames_[layer].hwnd());
+    texts.gameFiles[layer] = WindowText(paths_[layer].hwnd());
+  }
+  SetGameProfileTexts(profile_, texts);
+  End(IDOK);
+}
+
+}  // namespace zuno::option::win32

@@ -1,0 +1,183 @@
+#include "option/win32/option_dialogs.h"
+
+#include "option/win32/option_resources.h"
+#include "skin/skin_resources.h"
+#include "skin/win32/fonts.h"
+
+namespace zuno::option::win32 {
+namespace {
+
+using skin::win32::BitmapButton;
+using skin::win32::CreateBitmapButton;
+
+struct QuestionLook {
+  int mask;
+  int face;
+  const char* ok;
+  const char* cancel;  // none for the notice
+  const char* close;
+};
+
+QuestionLook LookOf(Question question) {
+  switch (question) {
+    case Question::kDeleteMacroSet:
+      return {skin::kBmpDialogMask, kBmpDeleteSetFace, "BUTTON_OK,50,160,55,28,", "BUTTON_CANCEL,114,160,100,28,",
+              "BUTTON_EXIT,275,4,22,22,"};
+    case Question::kDeleteMacro:
+      return {skin::kBmpDialogMask, kBmpDeleteMacroFace, "BUTTON_OK,50,160,55,28,", "BUTTON_CANCEL,114,160,100,28,",
+              "BUTTON_EXIT,275,4,22,22,"};
+    case Question::kMacroSetNeeded:
+      return {skin::kBmpDialogMask, kBmpSetNeededFace, "BUTTON_OK,120,160,60,28,", nullptr, "BUTTON_EXIT,275,4,22,22,"};
+    case Question::kKeyboardWarning:
+      return {kBmpKeyboardWarningMask, kBmpKeyboardWarningFace, "BUTTON_OK,95,162,55,28,",
+              "BUTTON_CANCEL,159,162,100,28,", "BUTTON_EXIT,320,4,22,22,"};
+    case Question::kHddWarning:
+    default:
+      return {skin::kBmpDialogMask, kBmpHddWarningFace, "BUTTON_OK,72,162,55,28,", "BUTTON_CANCEL,136,162,100,28,",
+              "BUTTON_EXIT,277,4,22,22,"};
+  }
+}
+
+bool MakeOk(HWND dialog, BitmapButton& button, const char* spec) {
+  return CreateBitmapButton(dialog, button, spec, skin::kBmpOkNormal, skin::kBmpOkOver, skin::kBmpOkDown,
+                            skin::kBmpOkNormal, false);
+}
+bool MakeCancel(HWND dialog, BitmapButton& button, const char* spec) {
+  return CreateBitmapButton(dialog, button, spec, skin::kBmpCancelNormal, skin::kBmpCancelOver,
+                            skin::kBmpCancelDown, skin::kBmpCancelNormal, false);
+}
+bool MakeClose(HWND dialog, BitmapButton& button, const char* spec) {
+  return CreateBitmapButton(dialog, button, spec, skin::kBmpCloseNormal, skin::kBmpCloseOver, skin::kBmpCloseDown,
+                            skin::kBmpCloseNormal, false);
+}
+
+constexpr const char* kPlayerNames[] = {"Windows Media player", "iTunes", "VLC Media Player", "Winamp"};
+constexpr unsigned kFirstPlayerCommand = 1001;
+constexpr unsigned kLastPlayerCommand = 1004;
+
+}  // namespace
+
+QuestionDialog::QuestionDialog(Question question)
+    : SkinnedDialog(LookOf(question).mask, LookOf(question).face), question_(question) {}
+
+bool QuestionDialog::CreateControls() {
+  const QuestionLook look = LookOf(question_);
+  if (!MakeOk(hwnd_, ok_, look.ok) || !MakeClose(hwnd_, close_, look.close)) return false;
+  if (look.cancel && !MakeCancel(hwnd_, cancel_, look.cancel)) return false;
+  OnClicked(ok_.hwnd(), [this] { End(IDOK); });
+  OnClicked(close_.hwnd(), [this] { End(IDCANCEL); });
+  if (cancel_.hwnd()) OnClicked(cancel_.hwnd(), [this] { End(IDCANCEL); });
+  return true;
+}
+
+MacroSetNameDialog::MacroSetNameDialog(const MacroLibrary& library)
+    : SkinnedDialog(skin::kBmpDialogMask, kBmpCreateSetFace), library_(library) {}
+
+bool MacroSetNameDialog::CreateControls() {
+  skin::win32::EditOptions options;
+  options.limit = 15;
+  options.text = 0xFFFFFF;
+  options.background = 0x000000;
+  if (!skin::win32::CreateEdit(hwnd_, edit_, "EDIT_MACRO_SET_NAME,55,99,195,20,", 0, options) ||
+      !CreateBitmapButton(hwnd_, yes_, "BUTTON_OK,67,162,70,30,", skin::kBmpYesNormal, skin::kBmpYesOver,
+                          skin::kBmpYesDown, skin::kBmpYesNormal, false) ||
+      !CreateBitmapButton(hwnd_, no_, "BUTTON_CANCEL,177,162,70,30,", skin::kBmpNoNormal, skin::kBmpNoOver,
+                          skin::kBmpNoDown, skin::kBmpNoNormal, false) ||
+      !MakeClose(hwnd_, close_, "BUTTON_EXIT,277,4,22,22,"))
+    return false;
+  OnClicked(yes_.hwnd(), [this] { TakeName(); });
+  OnClicked(no_.hwnd(), [this] { End(IDCANCEL); });
+  OnClicked(close_.hwnd(), [this] { End(IDCANCEL); });
+  SetFocus(edit_.hwnd());
+  return true;
+}
+
+bool MacroSetNameDialog::OnKeyBeforeDialog(UINT key, HWND) {
+  if (key != VK_RETURN) return false;
+  TakeName();
+  return true;
+}
+
+void MacroSetNameDialog::TakeName() {
+  char text[64] = {};
+  GetWindowTextA(edit_.hwnd(), text, sizeof text);
+  const std::string_view name = TrimmedName(text);
+  if (name.empty()) return;
+  // Every set is stored under its own name: a second set of the same name would be lost.
+  if (!library_.MacroSetNameAllowed(name)) {
+    refusal_ = "A macro set of this name exists.";
+    InvalidateRect(hwnd_, nullptr, FALSE);
+    return;
+  }
+  name_.assign(name);
+  End(IDOK);
+}
+
+void MacroSetNameDialog::OnPaintFace(HDC dc) {
+  if (refusal_.empty()) return;
+  const winui::Font font = skin::win32::MakeFont("Arial", 13, 0, FW_NORMAL);
+  winui::Selection selection(dc, font.Get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, 0x3C9CFF);
+  RECT line = {20, 126, 283, 146};
+  DrawTextA(dc, refusal_.c_str(), -1, &line, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+}
+
+const char* MediaPlayerName(int player) {
+  return player >= 0 && player < 4 ? kPlayerNames[player] : kPlayerNames[0];
+}
+
+MediaPlayerDialog::MediaPlayerDialog(int player)
+    : SkinnedDialog(kBmpPlayerMask, kBmpPlayerFace), player_(player >= 0 && player < 4 ? player : 0) {}
+
+bool MediaPlayerDialog::CreateControls() {
+  if (!CreateBitmapButton(hwnd_, ok_, "BUTTON_OK,18,162,70,30,", skin::kBmpOkNormal, skin::kBmpOkOver,
+                          skin::kBmpOkDown, skin::kBmpOkNormal, false) ||
+      !CreateBitmapButton(hwnd_, cancel_, "BUTTON_CANCEL,82,162,70,30,", skin::kBmpCancelNormal,
+                          skin::kBmpCancelOver, skin::kBmpCancelDown, skin::kBmpCancelNormal, false) ||
+      !MakeClose(hwnd_, close_, "BUTTON_EXIT,276,4,22,22,") ||
+      !CreateBitmapButton(hwnd_, choice_, "BUTTON_PLAY,33,76,160,20,", kBmpPlayerNormal, kBmpPlayerOver,
+                          kBmpPlayerDown, kBmpPlayerNormal, false))
+    return false;
+  OnClicked(ok_.hwnd(), [this] { End(IDOK); });
+  OnClicked(cancel_.hwnd(), [this] { End(IDCANCEL); });
+  OnClicked(close_.hwnd(), [this] { End(IDCANCEL); });
+  OnClicked(choice_.hwnd(), [this] { OpenMenu(); });
+  ShowChoice();
+  return true;
+}
+
+void MediaPlayerDialog::ShowChoice() {
+  choice_.SetCaption(MediaPlayerName(player_));
+  RedrawWindow(choice_.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void MediaPlayerDialog::OpenMenu() {
+  choice_.SetHover(true);
+  RedrawWindow(choice_.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const winui::Font font = skin::win32::MakeFont(skin::win32::kSkinFace, 15, 0, FW_NORMAL);
+  {
+    skin::win32::SkinMenu menu;
+    menu.SetFont(font.Get());
+    for (unsigned command = kFirstPlayerCommand; command <= kLastPlayerCommand; ++command)
+      menu.AppendItem(command, kPlayerNames[command - kFirstPlayerCommand], nullptr, 0);
+    menu.SetMenuWidth(140);
+    RECT button;
+    GetWindowRect(choice_.hwnd(), &button);
+    menu.TrackPopup(hwnd_, button.left + 1, button.bottom - 1);
+  }
+  choice_.SetHover(false);
+  InvalidateRect(choice_.hwnd(), nullptr, FALSE);
+}
+
+void MediaPlayerDialog::OnCommand(int id, int code, HWND control) {
+  const unsigned command = static_cast<unsigned>(id);
+  if (!control && code == 0 && command >= kFirstPlayerCommand && command <= kLastPlayerCommand) {
+    player_ = static_cast<int>(command - kFirstPlayerCommand);
+    ShowChoice();
+    return;
+  }
+  SkinnedDialog::OnCommand(id, code, control);
+}
+
+}  // namespace zuno::option::win32

@@ -1,0 +1,78 @@
+// The configuration application's short questions: small modal skinned dialogs whose text
+// is their face. Confirmations (`QuestionDialog`), the name of a new macro set
+// (`MacroSetNameDialog`) and the media player the player keys control (`MediaPlayerDialog`).
+// Each ends with IDOK or IDCANCEL; the close button counts as Cancel.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "option/macros/macro_library.h"
+#include "skin/win32/bitmap_button.h"
+#include "skin/win32/bitmap_edit.h"
+#include "skin/win32/skin_menu.h"
+#include "skin/win32/skinned_dialog.h"
+
+namespace zuno::option::win32 {
+
+enum class Question { kDeleteMacroSet, kDeleteMacro, kMacroSetNeeded, kKeyboardWarning, kHddWarning };
+
+class QuestionDialog : public skin::win32::SkinnedDialog {
+ public:
+  explicit QuestionDialog(Question question);
+
+ protected:
+  bool CreateControls() override;
+
+ private:
+  Question question_;
+  skin::win32::BitmapButton ok_, cancel_, close_;
+};
+
+// The name for a new macro set: at most 15 characters; OK (or Enter anywhere) takes the
+// name without the white space around it, and only when something is left and no set of
+// `library` has that name yet (nor the library's own section name).
+class MacroSetNameDialog : public skin::win32::SkinnedDialog {
+ public:
+  explicit MacroSetNameDialog(const MacroLibrary& library);
+  const std::string& name() const { return name_; }
+
+ protected:
+  bool CreateControls() override;
+  bool OnKeyBeforeDialog(UINT key, HWND target) override;
+  void OnEditEnter() override { TakeName(); }
+  void OnPaintFace(HDC dc) override;
+
+ private:
+  void TakeName();
+
+  const MacroLibrary& library_;
+  std::string name_;
+  std::string refusal_;
+  skin::win32::BitmapEdit edit_;
+  skin::win32::BitmapButton yes_, no_, close_;
+};
+
+// The media player the player keys control: 0 "Windows Media player", 1 "iTunes",
+// 2 "VLC Media Player", 3 "Winamp", chosen from a popup menu under the player button.
+const char* MediaPlayerName(int player);
+
+class MediaPlayerDialog : public skin::win32::SkinnedDialog {
+ public:
+  explicit MediaPlayerDialog(int player);
+  int player() const { return player_; }
+
+ protected:
+  bool CreateControls() override;
+  void OnCommand(int id, int code, HWND control) override;
+
+ private:
+  void ShowChoice();
+  void OpenMenu();
+
+  int player_;
+  skin::win32::BitmapButton ok_, cancel_, close_, choice_;
+};
+
+}  // namespace zuno::option::win32

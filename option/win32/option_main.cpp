@@ -1,0 +1,27 @@
+// ZunoOption.exe: the configuration application. One instance at a time; the service brings
+// a running one to the front when the user asks for the configuration again.
+#include <windows.h>
+#include <ole2.h>
+
+#include "core/process_links.h"
+#include "core/program_directory.h"
+#include "option/win32/option_main_dialog.h"
+#include "skin/win32/skin_menu.h"
+#include "winui/handles.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  zuno::winui::UniqueHandle instance(CreateMutexA(nullptr, FALSE, zuno::kOptionInstanceMutex));
+  if (!instance || GetLastError() == ERROR_ALREADY_EXISTS) return 0;
+
+  // OLE for the controls the pages embed (the support pages' browser), and the popup menus'
+  // frames.
+  const bool ole = SUCCEEDED(OleInitialize(nullptr));
+  zuno::skin::win32::CoolMenu::Install();
+  {
+    zuno::option::win32::OptionMainDialog window(zuno::ProgramDirectory());
+    window.RunModal(nullptr);
+  }
+  zuno::skin::win32::CoolMenu::Uninstall();
+  if (ole) OleUninitialize();
+  return 0;
+}

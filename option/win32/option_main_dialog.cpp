@@ -1,0 +1,374 @@
+#include "option/win32/option_main_dialog.h"
+
+#include <commdlg.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "core/config_store.h"
+#include "core/process_links.h"
+#include "option/shell/profile_slots.h"
+#include "option/win32/game_profile_dialog.h"
+#include "option/win32/storage_type_dialog.h"
+#include "skin/control_spec.h"
+#include "skin/win32/bitmaps.h"
+#include "skin/win32/fonts.h"
+#include "winui/messages.h"
+
+namespace zuno::option::win32 {
+namespace {
+
+using skin::win32::BitmapButton;
+using skin::win32::CreatePageButton;
+
+constexpr const char* kTabSpecs[] = {
+    "Main,4,75,160,38,Main settings for the selected device",
+    "Brightness,164,75,157,38,Brightness Settings for the selected device",
+    "Advanced,321,75,157,38,Advanced settings for the selected device",
+    "Update,478,75,157,38,Check for the lastest driver update",
+    "Help,635,75,157,38,Get help and support",
+};
+constexpr const char* kSlotSpecs[] = {
+    "Profile 1,8, 485,155,25,Click here to activate profile slot #1",
+    "Profile 2,165, 485,155,25,Click here to activate profile slot #2",
+    "Profile 3,322, 485,155,25,Click here to activate profile slot #3",
+    "Profile 4,479, 485,155,25,Click here to activate profile slot #4",
+    "Profile 5,637, 485,93,25,Click here to activate profile slot #5",
+};
+// Only slot 5's storage type button is seen: the others are zero wide.
+constexpr const char* kStoreTypeSpecs[] = {
+    "Store Type,101, 485,0,25,Click here to set macro store type",
+    "Store Type,258, 485,0,25,Click here to set macro store type",
+    "Store Type,415, 485,0,25,Click here to set macro store type",
+    "Store Type,572, 485,0,25,Click here to set macro store type",
+    "Store Type,730, 485,62,25,Click here to set macro store type",
+};
+constexpr const char* kNameSpecs[] = {
+    "Profile 1 name,8,   514,152,21,Profile assigned to profile slot #1",
+    "Profile 2 name,167, 514,152,21,Profile assigned to profile slot #2",
+    "Profile 3 name,324, 514,152,21,Profile assigned to profile slot #3",
+    "Profile 4 name,481, 514,152,21,Profile assigned to profile slot #4",
+    "Profile 5 name,639, 514,152,21,Profile assigned to profile slot #5",
+};
+constexpr int kLayerX[kProfileCount][kLayerCount] = {
+    {68, 92, 116, 140}, {225, 249, 273, 297}, {382, 406, 430, 454}, {540, 564, 588, 612}, {698, 722, 746, 770}};
+constexpr RECT kHelpBarRect = {20, 568, 580, 588};
+constexpr const char* kPageArea = "Page position,6,115,790,330,";
+
+constexpr POINT kSoftwareVersionAt = {184, 12};
+constexpr POINT kFirmwareVersionAt = {282, 12};
+
+std::string LayerSpec(int layer, int x) {
+  char spec[96];
+  std::snprintf(spec, sizeof spec, "L%d,%d,537,23,20,Click here to activate layer %d", layer + 1, x, layer + 1);
+  return spec;
+}
+
+void SetIcons(HWND window) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  auto icon = [&](int size) {
+    return static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(kIconOption), IMAGE_ICON, size, size, 0));
+  };
+  SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon(GetSystemMetrics(SM_CXICON))));
+  SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon(GetSystemMetrics(SM_CXSMICON))));
+}
+
+// Redraws a button at once, not at the next paint.
+void RedrawNow(const BitmapButton& button) { RedrawWindow(button.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
+
+}  // namespace
+
+OptionMainDialog::OptionMainDialog(std::string directory)
+    : SkinnedDialog(kBmpMainMask, kBmpMainNormal), directory_(std::move(directory)) {}
+
+OptionMainDialog::~OptionMainDialog() = default;
+
+winui::DialogTemplate OptionMainDialog::MakeTemplate() const {
+  // The system menu and the minimize box let the task bar minimize and restore the window.
+  return winui::DialogTemplate(WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, 0, 100, 100);
+}
+
+bool OptionMainDialog::CreateControls() {
+  help_.SetTarget(hwnd_);
+  // Every button of the window is cut out of the four whole-window pictures.
+  const winui::Bitmap over = skin::win32::LoadBitmapResource(kBmpMainOver);
+  const winui::Bitmap down = skin::win32::LoadBitmapResource(kBmpMainDown);
+  const winui::Bitmap disabled = skin::win32::LoadBitmapResource(kBmpMainDisabled);
+  const skin::win32::PagePictures faces{background(), over.Get(), down.Get(), disabled.Get()};
+  auto make = [&](BitmapButton& button, std::string_view spec) {
+    return CreatePageButton(hwnd_, button, spec, faces, false, &help_);
+  };
+
+  for (int page = 0; page < kPageCount; ++page) {
+    if (!make(tabs_[page], kTabSpecs[page])) return false;
+    OnClicked(tabs_[page].hwnd(), [this, page] { ShowPage(static_cast<Page>(page)); });
+  }
+  if (!make(create_, "Create,290,450,110,25,Create a new profile for the selected profile slot") ||
+      !make(load_, "Load,430,450,110,25,Load a new profile for the selected profile slot") ||
+      !make(save_, "Save,560,450,110,25,Save the current setting of the selected profile slot") ||
+      !make(edit_, "Edit,685,450,110,25,Edit the profile settings of the selected profile slot"))
+    return false;
+  OnClicked(create_.hwnd(), [this] { EditProfile(GameProfileDialog::Mode::kCreate); });
+  OnClicked(edit_.hwnd(), [this] { EditProfile(GameProfileDialog::Mode::kEdit); });
+  OnClicked(load_.hwnd(), [this] { LoadProfile(); });
+  OnClicked(save_.hwnd(), [this] { SaveProfile(); });
+  for (int slot = 0; slot < kProfileCount; ++slot) {
+    if (!make(slots_[slot], kSlotSpecs[slot]) || !make(storeTypes_[slot], kStoreTypeSpecs[slot])) return false;
+    OnClicked(slots_[slot].hwnd(), [this, slot] { SelectSlot(slot); });
+  }
+  OnClicked(storeTypes_[kProfileCount - 1].hwnd(), [this] { ChangeStorageType(); });
+  if (!make(minimize_, "Min,749, 4,22,22,Minimize the application") ||
+      !make(exit_, "Exit,771, 4,22,22,Close the application without saving the changes to the device") ||
+      !make(ok_, "OK,582,563,58,30,Save the setting on the device and close the application") ||
+      !make(apply_, "Apply,640,563,72,30,Apply the setting to the device") ||
+      !make(cancel_, "Cancel,712,563,80,30,Close the application without saving the changes to the device"))
+    return false;
+  OnClicked(minimize_.hwnd(), [this] { ShowWindow(hwnd_, SW_MINIMIZE); });
+  OnClicked(exit_.hwnd(), [this] { CloseWithoutApplying(); });
+  OnClicked(cancel_.hwnd(), [this] { CloseWithoutApplying(); });
+  OnClicked(apply_.hwnd(), [this] { ApplySettings(0); });
+  OnClicked(ok_.hwnd(), [this] {
+    ApplySettings(0);
+    PostMessageA(hwnd_, WM_CLOSE, 0, 0);
+  });
+
+  for (int slot = 0; slot < kProfileCount; ++slot)
+    if (!skin::win32::CreateLabel(hwnd_, profileNames_[slot], kNameSpecs[slot], &help_)) return false;
+  for (int button = 0; button < kProfileCount * kLayerCount; ++button) {
+    const int slot = button / kLayerCount, layer = button % kLayerCount;
+    if (!make(layers_[button], LayerSpec(layer, kLayerX[slot][layer]))) return false;
+    OnClicked(layers_[button].hwnd(), [this, button] { SelectLayer(button); });
+  }
+  if (!helpBar_.Create(kHelpBarRect, hwnd_)) return false;
+  tabs_[kMainPage].SetCheck(true);
+  return CreatePages();
+}
+
+bool OptionMainDialog::CreatePages() {
+  const skin::Rect area = skin::ParseControlSpec(kPageArea).rect;
+  for (OptionPage* page : pages_) {
+    if (!page->CreateModeless(hwnd_)) return false;
+    SetWindowPos(page->hwnd(), nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  ShowWindow(mainPage_.hwnd(), SW_SHOW);
+  currentPage_ = kMainPage;
+  return true;
+}
+
+bool OptionMainDialog::OnInitDialog() {
+  if (!SkinnedDialog::OnInitDialog()) return false;
+  SetIcons(hwnd_);
+  SetWindowTextA(hwnd_, kOptionWindowTitle);
+
+  firmwareVersion_ = FirmwareVersionText(ReadFirmwareVersion(directory_), true);
+  // The service's block when it runs; the files otherwise, and also when the block is there
+  // but cannot be mapped (said once).
+  bool unmappable = false;
+  block_ = std::make_unique<zuno::win32::Win32SharedBlock>(zuno::win32::SharedBlock::Open(&unmappable));
+  if (unmappable) MessageBoxA(hwnd_, "Could not map view of file.", "", MB_OK);
+  configuration_ = std::make_unique<Configuration>(directory_, windows_, block_->present() ? block_.get() : nullptr);
+  configuration_->Load();
+  RefreshViews();
+  return true;
+}
+
+void OptionMainDialog::ShowPage(Page page) {
+  // A click on the current tab leaves it checked.
+  tabs_[page].SetCheck(true);
+  if (page == currentPage_) return;
+  ShowWindow(pages_[currentPage_]->hwnd(), SW_HIDE);
+  ShowWindow(pages_[page]->hwnd(), SW_SHOW);
+  currentPage_ = page;
+  for (int tab = 0; tab < kPageCount; ++tab) tabs_[tab].SetCheck(tab == page);
+}
+
+void OptionMainDialog::SelectSlot(int slot) {
+  configuration_->working().settings[Setting::CurrentProfile] = slot;
+  RefreshViews();
+}
+
+void OptionMainDialog::SelectLayer(int button) {
+  ConfigModel& working = configuration_->working();
+  const int slot = CurrentSlot(working);
+  working.profiles[slot].currentLayer = button % kLayerCount;
+  RefreshViews();
+}
+
+void OptionMainDialog::EditProfile(GameProfileDialog::Mode mode) {
+  ConfigModel& working = configuration_->working();
+  GameProfileDialog dialog(working.profiles[CurrentSlot(working)], mode);
+  if (dialog.RunModal(hwnd_) == IDOK) RefreshViews();
+}
+
+namespace {
+
+// The platform's file dialog on a profile file; the chosen path, or empty when cancelled.
+std::string ChooseProfileFile(HWND owner, const std::string& directory, bool save) {
+  std::vector<char> file(32 * 1024, '\0');
+  std::snprintf(file.data(), file.size(), "%sconfig\\.kkp", directory.c_str());
+  OPENFILENAMEA dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = "Korvan Keyboard Profile(*.kkp)\0*.kkp\0";
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.lpstrDefExt = "kkp";
+  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT |
+                 (save ? OFN_ALLOWMULTISELECT : OFN_FILEMUSTEXIST);
+  const BOOL chosen = save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog);
+  return chosen ? std::string(file.data()) : std::string();
+}
+
+}  // namespace
+
+void OptionMainDialog::LoadProfile() {
+  const std::string path = ChooseProfileFile(hwnd_, directory_, false);
+  if (path.empty()) return;
+  ConfigModel& working = configuration_->working();
+  // A file that cannot be read changes nothing.
+  if (LoadSlotProfile(working, CurrentSlot(working), path, directory_)) RefreshViews();
+}
+
+void OptionMainDialog::SaveProfile() {
+  const std::string path = ChooseProfileFile(hwnd_, directory_, true);
+  if (path.empty()) return;
+  const ConfigModel& working = configuration_->working();
+  SaveSlotProfile(working, CurrentSlot(working), path, directory_);
+}
+
+void OptionMainDialog::ChangeStorageType() {
+  ConfigModel& working = configuration_->working();
+  StorageTypeDialog dialog(StorageChoiceOf(working));
+  if (dialog.RunModal(hwnd_) != IDOK || TakeStorageChange(working, dialog.choice()) < 0) return;
+  RefreshViews();
+  ApplySettings(0);
+}
+
+void OptionMainDialog::RefreshViews() {
+  const ConfigModel& working = configuration_->working();
+  const int slot = CurrentSlot(working);
+  const int layer = CurrentLayer(working, slot);
+  for (int k = 0; k < kProfileCount; ++k) slots_[k].SetCheck(k == slot);
+  for (int button = 0; button < kProfileCount * kLayerCount; ++button)
+    EnableWindow(layers_[button].hwnd(), button / kLayerCount == slot);
+  for (int l = 0; l < kLayerCount; ++l) layers_[slot * kLayerCount + l].SetCheck(l == layer);
+  for (int k = 0; k < kProfileCount; ++k) profileNames_[k].SetText(ProfileName(working.profiles[k]), k == slot);
+  mainPage_.Reload();
+  brightnessPage_.Reload();
+  advancedPage_.Reload();
+}
+
+void OptionMainDialog::ApplySettings(std::uint32_t value) {
+  EnterBusy();
+  // Busy until the service says it is done; at once when there is no service to wait for.
+  if (!configuration_->Apply(value)) LeaveBusy();
+}
+
+void OptionMainDialog::EnterBusy() {
+  busy_ = true;
+  SetCapture(hwnd_);
+  SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+  EnableWindow(ok_.hwnd(), FALSE);
+  EnableWindow(apply_.hwnd(), FALSE);
+  RedrawNow(ok_);
+  RedrawNow(apply_);
+}
+
+void OptionMainDialog::LeaveBusy() {
+  busy_ = false;
+  EnableWindow(ok_.hwnd(), TRUE);
+  EnableWindow(apply_.hwnd(), TRUE);
+  RedrawNow(ok_);
+  RedrawNow(apply_);
+  SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+  if (GetCapture() == hwnd_) ReleaseCapture();
+}
+
+void OptionMainDialog::CloseWithoutApplying() {
+  if (GetCapture() == hwnd_) {
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    ReleaseCapture();
+  }
+  PostMessageA(hwnd_, WM_CLOSE, 0, 0);
+}
+
+bool OptionMainDialog::OnSetCursor(HWND window, UINT hitTest) {
+  if (!busy_) return SkinnedDialog::OnSetCursor(window, hitTest);
+  SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+  return true;
+}
+
+void OptionMainDialog::OnLeftButtonDown(POINT point, UINT keys) {
+  // While busy the window holds the capture: a click anywhere arrives here and must not
+  // start a drag.
+  if (!busy_) SkinnedDialog::OnLeftButtonDown(point, keys);
+}
+
+bool OptionMainDialog::OnKeyBeforeDialog(UINT key, HWND) { return key == VK_ESCAPE || key == VK_RETURN; }
+
+void OptionMainDialog::OnQuickHelp(bool) { helpBar_.SetText(help_.text()); }
+
+void OptionMainDialog::OnPaintFace(HDC dc) {
+  const winui::Font font = skin::win32::MakeFont("Arial", 14, 6, FW_NORMAL);
+  winui::Selection selection(dc, font.Get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, 0xFFFFFF);
+  TextOutA(dc, kSoftwareVersionAt.x, kSoftwareVersionAt.y, kSoftwareVersionText, 4);
+  TextOutA(dc, kFirmwareVersionAt.x, kFirmwareVersionAt.y, firmwareVersion_.c_str(),
+           static_cast<int>(firmwareVersion_.size()));
+}
+
+void OptionMainDialog::RepaintFirmwareVersion() {
+  RECT text = {kFirmwareVersionAt.x, kFirmwareVersionAt.y, kFirmwareVersionAt.x + 80, kFirmwareVersionAt.y + 16};
+  InvalidateRect(hwnd_, &text, FALSE);
+}
+
+LRESULT OptionMainDialog::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case UM_RELOAD_ALL:
+      // After a firmware change the version may be anything the keyboard reports.
+      firmwareVersion_ = FirmwareVersionText(ReadFirmwareVersion(directory_), false);
+      RepaintFirmwareVersion();
+      configuration_->ReloadAll();
+      RefreshViews();
+      return 0;
+    case UM_RELOAD_PROFILE:
+      configuration_->ReloadProfile();
+      RefreshViews();
+      return 0;
+    case UM_APPLY_DONE:
+      if (busy_) helpBar_.SetText("Applied");
+      LeaveBusy();
+      return 0;
+    case UM_APPLY_PROGRESS:
+      if (busy_ && lParam > 0 && wParam >= 1 && static_cast<LPARAM>(wParam) <= lParam) {
+        char text[96];
+        std::snprintf(text, sizeof text, "Uploading key %u of %ld to the keyboard...", static_cast<unsigned>(wParam),
+                      static_cast<long>(lParam));
+        helpBar_.SetText(text);
+      }
+      return 0;
+    case UM_RELOAD_LIGHTING:
+      configuration_->ReloadLighting();
+      brightnessPage_.Reload();
+      advancedPage_.Reload();
+      return 0;
+    case UM_NEW_MACRO:
+      // The macro manager and the shortcut dialog each take the keyboard while open.
+      if (!FindWindowA(nullptr, "Zuno Macro Manager") && !FindWindowA(nullptr, "Zuno Key Shortcut Dialog"))
+        PostMessageA(mainPage_.hwnd(), WM_COMMAND, kCommandCreateMacro, 0);
+      return 0;
+    default:
+      return SkinnedDialog::OnPrivateMessage(message, wParam, lParam);
+  }
+}
+
+void OptionMainDialog::OnDestroy() {
+  SkinnedDialog::OnDestroy();
+  // Nothing is written at the close: unapplied edits are dropped.
+  configuration_.reset();
+  block_.reset();
+}
+
+}  // namespace zuno::option::win32

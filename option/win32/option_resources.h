@@ -1,0 +1,46 @@
+// Resource numbers of the configuration application's own artwork (art/option). The
+// buttons, check boxes and quick help bar it shares with every skinned program are the
+// skin's (skin/skin_resources.h).
+#pragma once
+
+namespace zuno::option::win32 {
+
+inline constexpr int kIconOption = 128;
+
+// The main window: its outline and its face in the four states of every button on it
+// (each button's faces are cut out of these at its rectangle).
+inline constexpr int kBmpMainMask = 239;
+inline constexpr int kBmpMainNormal = 251;
+inline constexpr int kBmpMainOver = 248;
+inline constexpr int kBmpMainDown = 250;
+inline constexpr int kBmpMainDisabled = 249;
+
+// The pages: one outline, a face each.
+inline constexpr int kBmpPageMask = 216;
+inline constexpr int kBmpMainPage = 247;
+inline constexpr int kBmpBrightnessPage = 238;
+inline constexpr int kBmpAdvancedPage = 243;
+inline constexpr int kBmpUpdatePage = 231;
+inline constexpr int kBmpHelpPage = 230;
+
+// The game profile dialog.
+inline constexpr int kBmpGameProfileMask = 218;
+inline constexpr int kBmpGameProfileFace = 229;
+
+// The short questions (the small ones share the skin's dialog outline, 213).
+inline constexpr int kBmpCreateSetFace = 219;
+inline constexpr int kBmpDeleteSetFace = 220;
+inline constexpr int kBmpDeleteMacroFace = 221;
+inline constexpr int kBmpSetNeededFace = 223;
+inline constexpr int kBmpKeyboardWarningMask = 302;
+inline constexpr int kBmpKeyboardWarningFace = 296;
+inline constexpr int kBmpHddWarningFace = 295;
+inline constexpr int kBmpPlayerMask = 289;
+inline constexpr int kBmpPlayerFace = 288;
+inline constexpr int kBmpPlayerNormal = 291, kBmpPlayerOver = 287, kBmpPlayerDown = 290;
+
+// The storage type of slot 5's layers.
+inline constexpr int kBmpStorageMask = 293;
+inline constexpr int kBmpStorageFace = 294;
+
+}  // namespace zuno::option::win32

@@ -1,0 +1,294 @@
+// The configuration application's dialogs, each run modally on the test's thread while a
+// second thread works it as a user would: real clicks and keystrokes, screenshots.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "option/shell/profile_slots.h"
+#include "option/win32/game_profile_dialog.h"
+#include "option/win32/option_dialogs.h"
+#include "option/win32/storage_type_dialog.h"
+#include "skin/win32/skin_menu.h"
+#include "tools/win32/program_windows.h"
+#include "tools/win32/screenshot.h"
+
+namespace zuno::option::win32 {
+namespace {
+
+constexpr int kSmall = 303, kKeyboardWarning = 346, kStorage = 397, kGameProfile = 522;
+
+std::string ProgramName() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, sizeof path);
+  const char* name = std::strrchr(path, '\\');
+  return name ? name + 1 : path;
+}
+
+// The dialog of this program that is `width` pixels wide, once it shows.
+HWND WaitForDialog(int width, DWORD timeoutMs = 5000) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < timeoutMs) {
+    auto dialogs = tools::ProgramDialogs(ProgramName(), width);
+    if (!dialogs.empty()) {
+      Sleep(200);  // painted
+      return dialogs.front();
+    }
+    Sleep(20);
+  }
+  return nullptr;
+}
+
+bool Shows(int width) { return !tools::ProgramDialogs(ProgramName(), width).empty(); }
+
+void Click(HWND dialog, int x, int y) {
+  tools::ClickClientPoint(dialog, POINT{x, y});
+  Sleep(150);
+}
+
+void Strike(WORD key) {
+  INPUT inputs[2]{};
+  inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+  inputs[0].ki.wVk = inputs[1].ki.wVk = key;
+  inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, inputs, sizeof inputs[0]);
+  Sleep(60);
+}
+
+void Type(const std::string& text) {
+  for (char c : text) {
+    INPUT inputs[2]{};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wScan = inputs[1].ki.wScan = static_cast<WORD>(static_cast<unsigned char>(c));
+    inputs[0].ki.dwFlags = KEYEVENTF_UNICODE;
+    inputs[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof inputs[0]);
+  }
+  Sleep(150);
+}
+
+std::string TextAt(HWND dialog, int x, int y) {
+  char text[600] = {};
+  GetWindowTextA(ChildWindowFromPointEx(dialog, POINT{x, y}, CWP_ALL), text, sizeof text);
+  return text;
+}
+
+void Screenshot(HWND dialog, const std::string& name) {
+  CreateDirectoryA("screenshots", nullptr);
+  EXPECT_TRUE(tools::SaveWindowScreenshot(dialog, "screenshots\\option-" + name + ".bmp")) << name;
+}
+
+BOOL CALLBACK NoteVisible(HWND window, LPARAM found) {
+  if (!IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<bool*>(found) = true;
+  return FALSE;
+}
+
+BOOL CALLBACK CloseWindow(HWND window, LPARAM) {
+  if (IsWindowVisible(window)) PostMessageA(window, WM_CLOSE, 0, 0);
+  return TRUE;
+}
+
+// Runs the dialog modally here while `user` works it from another thread; the dialog's end.
+// A dialog the user left open (a failed step) is closed, so that a failure never hangs.
+INT_PTR RunWorked(winui::Dialog& dialog, const std::function<void()>& user) {
+  const DWORD thread = GetCurrentThreadId();
+  std::thread worker([&] {
+    user();
+    for (int i = 0; i < 40; ++i) {
+      bool open = false;
+      EnumThreadWindows(thread, &NoteVisible, reinterpret_cast<LPARAM>(&open));
+      if (!open) return;
+      Sleep(50);
+    }
+    ADD_FAILURE() << "the dialog was left open";
+    EnumThreadWindows(thread, &CloseWindow, 0);
+  });
+  const INT_PTR result = dialog.RunModal(nullptr);
+  worker.join();
+  return result;
+}
+
+class OptionDialogs : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { skin::win32::CoolMenu::Install(); }
+  static void TearDownTestSuite() { skin::win32::CoolMenu::Uninstall(); }
+};
+
+TEST_F(OptionDialogs, EachQuestionEndsAsItsButtonsSay) {
+  struct Case {
+    Question question;
+    const char* name;
+    int width;
+    POINT ok, close;
+  };
+  const Case cases[] = {
+      {Question::kDeleteMacroSet, "delete-set", kSmall, {77, 174}, {286, 15}},
+      {Question::kDeleteMacro, "delete-macro", kSmall, {77, 174}, {286, 15}},
+      {Question::kMacroSetNeeded, "set-needed", kSmall, {147, 174}, {286, 15}},
+      {Question::kKeyboardWarning, "keyboard-warning", kKeyboardWarning, {122, 176}, {331, 15}},
+      {Question::kHddWarning, "hdd-warning", kSmall, {99, 176}, {288, 15}},
+  };
+  for (const Case& c : cases) {
+    QuestionDialog confirmed(c.question);
+    EXPECT_EQ(RunWorked(confirmed,
+                        [&] {
+                          HWND dialog = WaitForDialog(c.width);
+                          ASSERT_TRUE(dialog) << c.name;
+                          Screenshot(dialog, c.name);
+                          Click(dialog, c.ok.x, c.ok.y);
+                        }),
+              IDOK)
+        << c.name;
+    QuestionDialog closed(c.question);
+    EXPECT_EQ(RunWorked(closed,
+                        [&] {
+                          HWND dialog = WaitForDialog(c.width);
+                          ASSERT_TRUE(dialog) << c.name;
+                          Click(dialog, c.close.x, c.close.y);
+                        }),
+              IDCANCEL)
+        << c.name << ": the close button counts as Cancel";
+  }
+}
+
+// Blanks are no name; a name is taken without its surrounding blanks, at most 15 characters
+// of it; a set's existing name is refused.
+TEST_F(OptionDialogs, AMacroSetNameIsTrimmedLimitedAndNew) {
+  MacroLibrary library;
+  ASSERT_TRUE(library.AddMacroSet("Raid"));
+  MacroSetNameDialog dialog(library);
+  constexpr POINT kYes = {97, 176}, kEdit = {150, 108};
+  EXPECT_EQ(RunWorked(dialog,
+                      [&] {
+                        HWND window = WaitForDialog(kSmall);
+                        ASSERT_TRUE(window);
+                        Type("   ");
+                        Click(window, kYes.x, kYes.y);
+                        EXPECT_TRUE(Shows(kSmall)) << "blanks only: the dialog stays";
+                        Click(window, kEdit.x, kEdit.y);
+                        Strike(VK_END);
+                        for (int i = 0; i < 3; ++i) Strike(VK_BACK);
+                        Type(" raid ");
+                        Strike(VK_RETURN);
+                        EXPECT_TRUE(Shows(kSmall)) << "an existing set's name: the dialog stays";
+                        Screenshot(window, "create-set");
+                        Click(window, kEdit.x, kEdit.y);
+                        Strike(VK_END);
+                        for (int i = 0; i < 6; ++i) Strike(VK_BACK);
+                        Type("  Strategy games and more");
+                        EXPECT_EQ(TextAt(window, 100, 108), "  Strategy game") << "15 characters";
+                        Strike(VK_RETURN);
+                      }),
+            IDOK);
+  EXPECT_EQ(dialog.name(), "Strategy game");
+}
+
+// The player button's menu chooses; OK hands the choice over, Cancel does not.
+TEST_F(OptionDialogs, TheMediaPlayerIsChosenFromTheButtonsMenu) {
+  constexpr POINT kChoice = {113, 86}, kOk = {48, 176}, kCancel = {122, 176};
+  auto choose = [&](POINT end) {
+    return [=] {
+      HWND window = WaitForDialog(kSmall);
+      ASSERT_TRUE(window);
+      Click(window, kChoice.x, kChoice.y);
+      HWND menu = nullptr;
+      for (int i = 0; i < 100 && !(menu = FindWindowA("#32768", nullptr)); ++i) Sleep(20);
+      ASSERT_TRUE(menu) << "no menu";
+      Sleep(200);
+      Screenshot(window, "media-player");
+      for (int i = 0; i < 4; ++i) Strike(VK_DOWN);  // the fourth entry: Winamp
+      Strike(VK_RETURN);
+      Sleep(200);
+      Click(window, end.x, end.y);
+    };
+  };
+  MediaPlayerDialog chosen(2);
+  EXPECT_EQ(RunWorked(chosen, choose(kOk)), IDOK);
+  EXPECT_EQ(chosen.player(), 3);
+  EXPECT_STREQ(MediaPlayerName(chosen.player()), "Winamp");
+  MediaPlayerDialog cancelled(2);
+  EXPECT_EQ(RunWorked(cancelled, choose(kCancel)), IDCANCEL);
+  EXPECT_STREQ(MediaPlayerName(2), "VLC Media Player");
+}
+
+// The current choice asks nothing; the other asks first, and a confirmed change ends the
+// dialog at once with that one change.
+TEST_F(OptionDialogs, AStorageTypeChangesAfterItsWarningOnly) {
+  constexpr POINT kHddLayer1 = {109, 90}, kKeyboardLayer2 = {178, 112};
+  constexpr POINT kWarningOk = {122, 176}, kWarningCancel = {199, 176};
+  StorageTypeDialog dialog(StorageChoice{0, 0, 0, 0});
+  EXPECT_EQ(RunWorked(dialog,
+                      [&] {
+                        HWND window = WaitForDialog(kStorage);
+                        ASSERT_TRUE(window);
+                        Screenshot(window, "storage-type");
+                        Click(window, kHddLayer1.x, kHddLayer1.y);
+                        Sleep(300);
+                        EXPECT_FALSE(Shows(kKeyboardWarning)) << "the current choice asks nothing";
+                        Click(window, kKeyboardLayer2.x, kKeyboardLayer2.y);
+                        HWND warning = WaitForDialog(kKeyboardWarning);
+                        ASSERT_TRUE(warning);
+                        Click(warning, kWarningCancel.x, kWarningCancel.y);
+                        Sleep(300);
+                        EXPECT_TRUE(Shows(kStorage)) << "a cancelled warning leaves the dialog open";
+                        Click(window, kKeyboardLayer2.x, kKeyboardLayer2.y);
+                        warning = WaitForDialog(kKeyboardWarning);
+                        ASSERT_TRUE(warning);
+                        Click(warning, kWarningOk.x, kWarningOk.y);
+                      }),
+            IDOK);
+  EXPECT_EQ(dialog.choice(), (StorageChoice{0, 1, 0, 0}));
+}
+
+// Edit shows the profile's texts and Cancel keeps them; Create starts empty and OK stores
+// the empty texts, the key assignments untouched.
+TEST_F(OptionDialogs, TheGameProfileDialogEditsOnlyTheNamesAndPrograms) {
+  auto profile = std::make_unique<ProfileRecord>();
+  std::memset(profile.get(), 0, sizeof *profile);
+  SetText(profile->profileName, "Raid night", 10);
+  SetText(profile->layers[0].layerName, "Tanks", 5);
+  SetText(profile->layers[3].gameFile, "C:\\Games\\raid.exe", 18);
+  profile->layers[1].macroKeyInfo[7].functionCode = 32;
+  const auto before = std::make_unique<ProfileRecord>(*profile);
+  constexpr POINT kOk = {44, 323}, kCancel = {118, 323};
+
+  GameProfileDialog edit(*profile, GameProfileDialog::Mode::kEdit);
+  EXPECT_EQ(RunWorked(edit,
+                      [&] {
+                        HWND window = WaitForDialog(kGameProfile);
+                        ASSERT_TRUE(window);
+                        Screenshot(window, "game-profile");
+                        EXPECT_EQ(TextAt(window, 200, 86), "Raid night");
+                        EXPECT_EQ(TextAt(window, 150, 146), "Tanks");
+                        EXPECT_EQ(TextAt(window, 350, 209), "C:\\Games\\raid.exe");
+                        Click(window, 200, 86);
+                        Type("changed");
+                        Click(window, kCancel.x, kCancel.y);
+                      }),
+            IDCANCEL);
+  EXPECT_EQ(std::memcmp(profile.get(), before.get(), sizeof *profile), 0);
+
+  GameProfileDialog create(*profile, GameProfileDialog::Mode::kCreate);
+  EXPECT_EQ(RunWorked(create,
+                      [&] {
+                        HWND window = WaitForDialog(kGameProfile);
+                        ASSERT_TRUE(window);
+                        EXPECT_EQ(TextAt(window, 200, 86), "");
+                        Click(window, kOk.x, kOk.y);
+                      }),
+            IDOK);
+  const GameProfileTexts texts = GameProfileTextsOf(*profile);
+  EXPECT_EQ(texts.profileName, "");
+  EXPECT_EQ(texts.layerNames[0], "");
+  EXPECT_EQ(texts.gameFiles[3], "");
+  EXPECT_EQ(profile->layers[1].macroKeyInfo[7].functionCode, 32);
+}
+
+}  // namespace
+}  // namespace zuno::option::win32
