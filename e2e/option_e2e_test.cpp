@@ -1,0 +1,301 @@
+// The configuration application from outside: started from the files alone and beside the
+// running service on the emulated keyboard, worked with the real pointer. Screenshots land
+// in this build folder's screenshots/.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/config_model.h"
+#include "core/config_store.h"
+#include "core/file_io.h"
+#include "core/process_links.h"
+#include "e2e/service_harness.h"
+#include "tools/win32/program_windows.h"
+#include "tools/win32/screenshot.h"
+#include "winui/messages.h"
+
+namespace zuno {
+namespace {
+
+using e2e::EmulatorSays;
+using e2e::LogLength;
+using e2e::LogNames;
+using e2e::WaitFor;
+
+// Where the main window's controls are (client coordinates of their centres).
+constexpr int kSlotX[kProfileCount] = {8, 165, 322, 479, 637};
+constexpr int kLayerX[kProfileCount][kLayerCount] = {
+    {68, 92, 116, 140}, {225, 249, 273, 297}, {382, 406, 430, 454}, {540, 564, 588, 612}, {698, 722, 746, 770}};
+constexpr POINT kApply = {676, 578}, kCancel = {752, 578}, kStoreType = {761, 497}, kHelpBar = {300, 578};
+constexpr int kStorageWidth = 397, kWarningWidth = 346;
+constexpr POINT kKeyboardOfLayer2 = {178, 112}, kWarningOk = {122, 176};
+POINT SlotButton(int slot) { return {kSlotX[slot] + 40, 497}; }
+POINT LayerButton(int slot, int layer) { return {kLayerX[slot][layer] + 11, 547}; }
+POINT NameLabel(int slot) { return {kSlotX[slot] + 70, 524}; }
+
+const char* const kNames[kProfileCount] = {"Office", "Raid night", "Racing", "Shooter", "Strategy"};
+
+HWND WaitForOptionDialog(int width) {
+  HWND found = nullptr;
+  WaitFor(
+      [&] {
+        auto dialogs = tools::ProgramDialogs("ZunoOption.exe", width);
+        found = dialogs.empty() ? nullptr : dialogs.front();
+        return found != nullptr;
+      },
+      5000);
+  if (found) Sleep(200);  // painted
+  return found;
+}
+
+HWND OptionWindow() { return FindWindowA(nullptr, kOptionWindowTitle); }
+HWND ControlAt(HWND window, POINT point) { return ChildWindowFromPointEx(window, point, CWP_ALL); }
+
+std::string TextOf(HWND window) {
+  char text[256] = {};
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+BOOL CALLBACK CountOptionWindow(HWND window, LPARAM found) {
+  if (TextOf(window) == kOptionWindowTitle) ++*reinterpret_cast<int*>(found);
+  return TRUE;
+}
+
+int CountOptionWindows() {
+  int count = 0;
+  EnumWindows(&CountOptionWindow, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+void Screenshot(HWND window, const char* name) {
+  CreateDirectoryA("screenshots", nullptr);
+  Sleep(300);  // painted
+  EXPECT_TRUE(tools::SaveWindowScreenshot(window, std::string("screenshots\\option-") + name + ".bmp"));
+}
+
+std::unique_ptr<ConfigModel> Saved(const std::string& directory) {
+  auto model = std::make_unique<ConfigModel>();
+  ClearConfig(*model);
+  EXPECT_TRUE(LoadConfig(*model, directory));
+  return model;
+}
+
+// The layer buttons the window lets the user click: exactly those of `slot`.
+void ExpectLayerButtonsOf(HWND window, int slot) {
+  for (int s = 0; s < kProfileCount; ++s)
+    for (int l = 0; l < kLayerCount; ++l)
+      EXPECT_EQ(IsWindowEnabled(ControlAt(window, LayerButton(s, l))) != 0, s == slot) << "slot " << s << " layer " << l;
+}
+
+class OptionE2e : public ::testing::Test, public e2e::ServiceHarness {
+ protected:
+  void TearDown() override {
+    if (HWND window = OptionWindow()) PostMessageA(window, WM_CLOSE, 0, 0);
+    if (option_) WaitForSingleObject(option_.Get(), 10000);
+    StopAll();
+  }
+
+  // The settings files of a user who named the five slots and left slot 2 on layer 4.
+  void PrepareFiles() {
+    auto model = std::make_unique<ConfigModel>();
+    SetDefaultConfig(*model);
+    for (int slot = 0; slot < kProfileCount; ++slot)
+      SetText(model->profiles[slot].profileName, kNames[slot], std::strlen(kNames[slot]));
+    model->settings[Setting::CurrentProfile] = 1;
+    model->profiles[1].currentLayer = 3;
+    ASSERT_TRUE(SaveConfig(*model, install.Directory()));
+  }
+
+  HWND StartOption() {
+    option_ = install.Start("ZunoOption.exe");
+    EXPECT_TRUE(option_);
+    WaitFor([] { return OptionWindow() != nullptr && IsWindowVisible(OptionWindow()); });
+    HWND window = OptionWindow();
+    if (window) Sleep(300);  // the first paint
+    return window;
+  }
+
+  bool OptionEnds() { return WaitForSingleObject(option_.Get(), 10000) == WAIT_OBJECT_0; }
+
+  winui::UniqueHandle option_;
+};
+
+// Without the service the window shows what the files hold, one instance only; Apply writes
+// the files and gives OK and Apply back at once.
+TEST_F(OptionE2e, WithoutTheServiceItWorksFromTheFiles) {
+  PrepareFiles();
+  HWND window = StartOption();
+  ASSERT_TRUE(window);
+  Screenshot(window, "main");
+  for (int slot = 0; slot < kProfileCount; ++slot) EXPECT_EQ(TextOf(ControlAt(window, NameLabel(slot))), kNames[slot]);
+  ExpectLayerButtonsOf(window, 1);
+
+  winui::UniqueHandle second = install.Start("ZunoOption.exe");
+  ASSERT_TRUE(second);
+  ASSERT_EQ(WaitForSingleObject(second.Get(), 10000), WAIT_OBJECT_0) << "a second instance stayed";
+  EXPECT_EQ(CountOptionWindows(), 1);
+
+  tools::ClickClientPoint(window, LayerButton(1, 2));
+  HWND apply = ControlAt(window, kApply);
+  tools::ClickClientPoint(window, kApply);
+  EXPECT_TRUE(WaitFor([&] { return Saved(install.Directory())->profiles[1].currentLayer == 2; }, 5000));
+  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(apply) != 0; }, 2000)) << "no service: not busy";
+  HidAccessCode code{};
+  EXPECT_TRUE(ReadAccessCode(install.Directory(), code));
+
+  // A click on another slot's layer button does nothing: it is disabled.
+  tools::ClickClientPoint(window, LayerButton(3, 0));
+  Sleep(200);
+  ExpectLayerButtonsOf(window, 1);
+}
+
+// Damaged files: a profile name of 2,047 characters, a key record whose sum is wrong, a
+// section twice, a library that claims 99,999 sets and macros. The window opens and shows
+// what could be read, each name cut at its field.
+TEST_F(OptionE2e, DamagedFilesStillOpenTheWindow) {
+  PrepareFiles();
+  const std::string longName(2047, 'x');
+  const std::string profile = "[Setting]\r\nProFileName=" + longName + "\r\nCurrentLayer=99999\r\n[Layer0]\r\n"
+                              "MacroKeyInfo3=00112233\r\n[Layer0]\r\nLayerName=twice\r\n";
+  ASSERT_TRUE(WriteFileAtomically(ProfileFilePath(install.Directory(), 2), profile));
+  const std::string library = "[SetMacro]\r\nnumber=99999\r\n0=" + longName + "\r\n1=Raid\r\n[Raid]\r\nnumber=99999\r\n"
+                              "0=0102\r\n";
+  ASSERT_TRUE(WriteFileAtomically(MacroLibraryPath(install.Directory()), library));
+  HWND window = StartOption();
+  ASSERT_TRUE(window) << "the window did not open";
+  EXPECT_EQ(TextOf(ControlAt(window, NameLabel(2))), std::string(sizeof(ProfileRecord::profileName) - 1, 'x'));
+  EXPECT_EQ(TextOf(ControlAt(window, NameLabel(1))), kNames[1]);
+  tools::ClickClientPoint(window, SlotButton(2));
+  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(ControlAt(window, LayerButton(2, 0))) != 0; }, 3000));
+}
+
+// Slot 3 and then Cancel: the window closes and nothing is written.
+TEST_F(OptionE2e, CancelWritesNothing) {
+  PrepareFiles();
+  const auto before = ReadWholeFile(ConfigIniPath(install.Directory()));
+  ASSERT_TRUE(before);
+  HWND window = StartOption();
+  ASSERT_TRUE(window);
+  tools::ClickClientPoint(window, SlotButton(2));
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(ControlAt(window, LayerButton(2, 0))) != 0; }, 3000));
+  tools::ClickClientPoint(window, kCancel);
+  EXPECT_TRUE(OptionEnds());
+  EXPECT_EQ(ReadWholeFile(ConfigIniPath(install.Directory())), before);
+}
+
+// Beside the service: the window starts from the service's block, a layer button applied
+// sends the keyboard the selection and nothing else, and OK and Apply stay disabled until
+// the service says it is done. The keyboard's own profile key reaches the open window.
+TEST_F(OptionE2e, WithTheServiceAnAppliedLayerReachesTheKeyboard) {
+  PrepareFiles();
+  ASSERT_TRUE(StartEmulator());
+  ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
+  HWND window = StartOption();
+  ASSERT_TRUE(window);
+  const int slot = Setting("CurrentProfile");
+  ExpectLayerButtonsOf(window, slot);
+
+  // A slow keyboard keeps the service at work long enough to see the window wait for it.
+  EmulatorSays("busy 1");
+  const std::size_t mark = LogLength();
+  tools::ClickClientPoint(window, LayerButton(slot, 2));
+  HWND apply = ControlAt(window, kApply);
+  tools::ClickClientPoint(window, kApply);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindowEnabled(apply); }, 2000));
+  EmulatorSays("busy 0");
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(apply) != 0; }, 30000)) << "UM_APPLY_DONE never came";
+  // The window woke only once the service had sent everything, the access code last: the
+  // selection and the storage types that every upload carries, no settings, no key.
+  std::vector<std::string> sends;
+  for (const std::string& name : LogNames("send", mark))
+    if (name.rfind("LCD text", 0) != 0) sends.push_back(name);
+  EXPECT_EQ(sends, (std::vector<std::string>{"selection", "storage types", "access code"}));
+  const auto saved = Saved(install.Directory());
+  EXPECT_EQ(saved->profiles[slot].currentLayer, 2);
+  std::string layers = "CurrentLayer=";
+  for (int p = 0; p < kProfileCount; ++p) layers += (p ? "," : "") + std::to_string(saved->profiles[p].currentLayer);
+  EXPECT_NE(EmulatorSays("state").find(layers), std::string::npos) << layers << "\n" << EmulatorSays("state");
+
+  // The keyboard's profile key: the service tells the window, which follows.
+  const int other = (slot + 2) % kProfileCount;
+  EmulatorSays("profile " + std::to_string(other + 1));
+  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(ControlAt(window, LayerButton(other, 0))) != 0; }));
+  ExpectLayerButtonsOf(window, other);
+  Screenshot(window, "main-service");
+
+  // The keyboard's brightness key while a layer choice waits unapplied: the window takes the
+  // new brightness and keeps the choice, so the next apply sends the choice and leaves the
+  // keyboard's brightness as the key set it.
+  tools::ClickClientPoint(window, LayerButton(other, 3));
+  EmulatorSays("light logo 3");
+  ASSERT_TRUE(WaitFor([&] { return EmulatorSays("state").find("LogoBrightness=3 ") != std::string::npos; }));
+  Sleep(500);  // the service's reload message reaches the window
+  tools::ClickClientPoint(window, kApply);
+  ASSERT_TRUE(WaitFor([&] { return Saved(install.Directory())->profiles[other].currentLayer == 3; }, 5000));
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(apply) != 0; }, 30000));
+  const std::string state = EmulatorSays("state");
+  EXPECT_NE(state.find("LogoBrightness=3 "), std::string::npos) << state;
+  EXPECT_EQ(Saved(install.Directory())->settings[Setting::LogoBrightness], 3);
+
+  // A macro recorded on the keyboard: the service reads it back, the window reloads and the
+  // macro joins the library.
+  EmulatorSays("record 5 1 41");
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        const std::string library = ReadWholeFile(MacroLibraryPath(install.Directory())).value_or("");
+        return library.find("[Keyboard]") != std::string::npos;
+      },
+      60000))
+      << ReadWholeFile(MacroLibraryPath(install.Directory())).value_or("no library");
+}
+
+// Slot 5's storage type through its dialog and the warning, with real clicks: the change is
+// applied at once, slot 5 with that layer becomes current, and the keyboard takes the new
+// storage types. While the window waits for the service, the help bar says how far the
+// upload is (the service's progress messages) and then that it is done.
+TEST_F(OptionE2e, AStorageTypeChangeIsAppliedAtOnce) {
+  PrepareFiles();
+  ASSERT_TRUE(StartEmulator());
+  ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
+  HWND window = StartOption();
+  ASSERT_TRUE(window);
+  EmulatorSays("busy 1");
+  const std::size_t mark = LogLength();
+  tools::ClickClientPoint(window, kStoreType);
+  HWND storage = WaitForOptionDialog(kStorageWidth);
+  ASSERT_TRUE(storage) << "no storage type dialog";
+  tools::ClickClientPoint(storage, kKeyboardOfLayer2);
+  HWND warning = WaitForOptionDialog(kWarningWidth);
+  ASSERT_TRUE(warning) << "no keyboard macro warning";
+  tools::ClickClientPoint(warning, kWarningOk);
+  EXPECT_TRUE(WaitFor([] { return tools::ProgramDialogs("ZunoOption.exe", kStorageWidth).empty(); }, 3000));
+
+  HWND apply = ControlAt(window, kApply);
+  HWND helpBar = ControlAt(window, kHelpBar);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindowEnabled(apply); }, 2000)) << "the change was not applied at once";
+  PostMessageA(window, UM_APPLY_PROGRESS, 3, 12);
+  EXPECT_TRUE(WaitFor([&] { return TextOf(helpBar) == "Uploading key 3 of 12 to the keyboard..."; }, 2000))
+      << TextOf(helpBar);
+  EmulatorSays("busy 0");
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(apply) != 0; }, 30000)) << "UM_APPLY_DONE never came";
+  EXPECT_EQ(TextOf(helpBar), "Applied");
+  ExpectLayerButtonsOf(window, 4);
+  const std::string state = EmulatorSays("state");
+  EXPECT_NE(state.find("HDDKeyboard=0,1,0,0"), std::string::npos) << state;
+  EXPECT_NE(state.find("CurrentProfile=4 "), std::string::npos) << state;
+  const auto saved = Saved(install.Directory());
+  EXPECT_EQ(saved->profiles[4].layers[1].hddKeyboard, 1);
+  EXPECT_EQ(saved->profiles[4].currentLayer, 1);
+  const auto sends = LogNames("send", mark);
+  EXPECT_NE(std::find(sends.begin(), sends.end(), "storage types"), sends.end());
+}
+
+}  // namespace
+}  // namespace zuno
