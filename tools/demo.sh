@@ -117,9 +117,32 @@ echo "   what the system received (at ten times the recorded speed, as the whole
 sed -n '/^ready/,$p' build/demo-keylog.txt | tr -d '\r' | sed '1d; s/^/   /'
 grep -q '^typed: "ab"' build/demo-keylog.txt || { echo '   the macro did not type "ab"'; status=1; }
 
-step "10. A keyboard with an older firmware: the updater writes the one the suite ships"
+step "10. ZunoOption, opened from the service's tray menu: layer 3 of profile 5, then Apply"
 dialog() { run "$tree/tools/win32/zuno_dialog.exe" "$@"; }
 bmp_to_png() { if command -v convert >/dev/null; then convert "$1" "${1%.bmp}.png" && rm -f "$1"; fi; }
+post KorvanZunoMonitor 0x0111 6001 || status=1
+if dialog wait ZunoOption.exe 800 30; then
+  sleep 1
+  dialog shot ZunoOption.exe 800 build/demo-option.bmp && bmp_to_png build/demo-option.bmp
+  echo "   the main window (build/demo-option.png) shows profile 5, layer $(( $(setting config/Default4.kkp CurrentLayer) + 1 ))"
+  mark=$(keyboard log | wc -l)
+  echo "   a click on L3 of profile 5, then on Apply"
+  dialog click ZunoOption.exe 800 757 547
+  sleep 0.3
+  dialog click ZunoOption.exe 800 676 578
+  wait_until 30 grep -q '^CurrentLayer=2' "$install/config/Default4.kkp" || { echo "   the files were not written"; status=1; }
+  sleep 1
+  echo "   the keyboard followed: $(keyboard state | grep -o 'CurrentLayer=[0-9,]*')"
+  echo "   what the service sent it:"
+  keyboard log | tail -n +"$((mark + 1))" | grep ' send ' | grep -v 'LCD text' | sed 's/^[0-9.]* send   [0-9A-F ]* | /     send: /'
+  show_lcd
+  dialog click ZunoOption.exe 800 752 578
+  echo "   Cancel closes the window"
+else
+  echo "   the service did not open ZunoOption"; status=1
+fi
+
+step "11. A keyboard with an older firmware: the updater writes the one the suite ships"
 keyboard version 105 >/dev/null
 echo "   the keyboard now reports firmware 1.05; FWUpdate/config.ini ships $(setting FWUpdate/config.ini Version)"
 keyboard unplug >/dev/null
@@ -151,7 +174,7 @@ else
   echo "   the service did not start the updater"; status=1
 fi
 
-step "11. The service closes on WM_CLOSE"
+step "12. The service closes on WM_CLOSE"
 post KorvanZunoMonitor 0x0010 || status=1
 if wait_until 20 sh -c "! tools/winerun --prefix='$tree/wine' '$tree/tools/win32/zuno_post.exe' KorvanZunoMonitor 0"; then
   echo "   ZunoMonitor.exe ended"
