@@ -493,7 +493,8 @@ TEST(ProgramIcons, EachInstalledProgramCarriesTheIconItLoads) {
       {"ZunoMonitor.exe", MAKEINTRESOURCEA(129)},          {"ZunoOSD.exe", MAKEINTRESOURCEA(101)},
       {"ZunoOSD.exe", "SMALL"},                             {"Applets\\ZunoLCDClock.exe", MAKEINTRESOURCEA(107)},
       {"Applets\\ZunoLCDCpu.exe", MAKEINTRESOURCEA(107)}, {"Applets\\ZunoLCDPOP3.EXE", MAKEINTRESOURCEA(107)},
-      {"Applets\\ZunoLCDSkype.exe", MAKEINTRESOURCEA(107)},
+      {"Applets\\ZunoLCDSkype.exe", MAKEINTRESOURCEA(107)}, {"ZunoOption.exe", MAKEINTRESOURCEA(128)},
+      {"ZunoOption.exe", MAKEINTRESOURCEA(145)},  // its menus' submenu arrow
   };
   for (const auto& c : cases) {
     const std::string path = install.Directory() + c.program;
