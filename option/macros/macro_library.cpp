@@ -195,8 +195,9 @@ MacroLocation LocateKeyMacro(const MacroLibrary& library, const KeyRecord& recor
   return location;
 }
 
-void MergeProfileMacros(MacroLibrary& library, const ConfigModel& model) {
-  auto merge = [&library](const KeyRecord& record) {
+bool MergeProfileMacros(MacroLibrary& library, const ConfigModel& model) {
+  bool changed = false;
+  auto merge = [&library, &changed](const KeyRecord& record) {
     if (record.functionCode != kFunctionMacro) return;
     const MacroLocation found = LocateKeyMacro(library, record);
     if (found.set < 0 || found.macro < 0) {
@@ -208,10 +209,16 @@ void MergeProfileMacros(MacroLibrary& library, const ConfigModel& model) {
         set = &library.AppendSet(name);
       }
       set->macros.push_back(RecordOfKey(record));
+      changed = true;
     } else if (!found.equal) {
       MacroRecord& macro = *library.FindMacro(found.set, found.macro);
+      const std::int32_t count = UsableEventCount(record.eventCount);
+      // A record counting more events than it holds never equals its macro, yet taking it
+      // again changes nothing.
+      changed = changed || macro.eventCount != count ||
+                std::memcmp(macro.events, record.events, sizeof macro.events) != 0;
       std::copy(std::begin(record.events), std::end(record.events), macro.events);
-      macro.eventCount = UsableEventCount(record.eventCount);
+      macro.eventCount = count;
     }
   };
   for (const ProfileRecord& profile : model.profiles)
@@ -219,6 +226,7 @@ void MergeProfileMacros(MacroLibrary& library, const ConfigModel& model) {
       for (const KeyRecord& record : layer.sMacroKeyInfo) merge(record);
       for (const KeyRecord& record : layer.macroKeyInfo) merge(record);
     }
+  return changed;
 }
 
 }  // namespace zuno::option

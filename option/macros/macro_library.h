@@ -81,7 +81,7 @@ class MacroLibrary {
 
  private:
   friend void ParseMacroLibrary(MacroLibrary& library, std::string text);
-  friend void MergeProfileMacros(MacroLibrary& library, const ConfigModel& model);
+  friend bool MergeProfileMacros(MacroLibrary& library, const ConfigModel& model);
   MacroSet& AppendSet(std::string_view name);
 
   std::vector<std::unique_ptr<MacroSet>> sets_;
@@ -101,6 +101,7 @@ bool SaveMacroLibrary(const MacroLibrary& library, const std::string& directory)
 MacroLocation LocateKeyMacro(const MacroLibrary& library, const KeyRecord& record);
 // Brings every macro that a key record of the configuration carries into the library:
 // missing sets and macros are added, library macros that differ take the record's events.
-void MergeProfileMacros(MacroLibrary& library, const ConfigModel& model);
+// True when the library changed.
+bool MergeProfileMacros(MacroLibrary& library, const ConfigModel& model);
 
 }  // namespace zuno::option

@@ -75,8 +75,9 @@ bool Configuration::ReadBlock() {
 }
 
 void Configuration::MergeAndSaveMacros() {
-  MergeProfileMacros(macros_, *working_);
-  SaveMacroLibrary(macros_, directory_);
+  // A library the merge left as it was is not written again: rewriting ten megabytes at
+  // every start costs time and memory and gains nothing.
+  if (MergeProfileMacros(macros_, *working_)) SaveMacroLibrary(macros_, directory_);
 }
 
 void Configuration::Load() {

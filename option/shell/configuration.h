@@ -40,7 +40,7 @@ class Configuration {
   // The start: the LCD options from config.ini; the applied copy from the block (its change
   // flags cleared) or else from the files (the defaults when they cannot be read); the macro
   // library; the working copy equal to the applied one; the key records' macros merged into
-  // the library, which is saved.
+  // the library, which is saved when that changed it.
   void Load();
 
   // Applies the working copy with `value` (1: the service resets the keyboard first): the LCD

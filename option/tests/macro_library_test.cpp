@@ -183,7 +183,7 @@ TEST(MacroLibrary, MergeBringsKeyMacrosIntoTheLibrary) {
   layer.macroKeyInfo[7] = KeyMacro(" setmacro ", "Bad", 1, 50);  // could not be stored apart
   layer.macroKeyInfo[8] = KeyMacro("Other", "Skip", 2, 60);
   layer.macroKeyInfo[8].functionCode = 24;                       // not a macro
-  MergeProfileMacros(library, *model);
+  EXPECT_TRUE(MergeProfileMacros(library, *model));
 
   ASSERT_EQ(library.SetCount(), 2);
   const MacroRecord& jump = *library.FindMacro(0, 0);
@@ -199,7 +199,7 @@ TEST(MacroLibrary, MergeBringsKeyMacrosIntoTheLibrary) {
   // Merging again changes nothing.
   const MacroLocation again = LocateKeyMacro(library, layer.macroKeyInfo[0]);
   EXPECT_TRUE(again.equal);
-  MergeProfileMacros(library, *model);
+  EXPECT_FALSE(MergeProfileMacros(library, *model)) << "the library is not written again for nothing";
   EXPECT_EQ(library.SetCount(), 2);
   EXPECT_EQ(library.FindMacroSet(0)->macros.size(), 2u);
 }
