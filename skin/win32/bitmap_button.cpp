@@ -26,10 +26,8 @@ void BitmapButton::SetBitmapsFromPages(int left, int top, int right, int bottom,
                                        HBITMAP pageOver, HBITMAP pageDown, HBITMAP pageDisabled) {
   SetBitmaps(nullptr, nullptr, nullptr, nullptr);
   winui::WindowDC dc(hwnd_);
-  CutBitmap(dc.Get(), normal_, pageNormal, left, top, right, bottom);
-  CutBitmap(dc.Get(), over_, pageOver, left, top, right, bottom);
-  CutBitmap(dc.Get(), down_, pageDown, left, top, right, bottom);
-  CutBitmap(dc.Get(), disabled_, pageDisabled, left, top, right, bottom);
+  CutBitmaps(dc.Get(), RECT{left, top, right, bottom},
+             {{&normal_, pageNormal}, {&over_, pageOver}, {&down_, pageDown}, {&disabled_, pageDisabled}});
   if (hwnd_) {
     const LONG style = GetWindowLongA(hwnd_, GWL_STYLE);
     SetWindowLongA(hwnd_, GWL_STYLE, style & ~(WS_BORDER | WS_TABSTOP));

@@ -71,20 +71,28 @@ void ShapeWindow(HWND window, HBITMAP mask, COLORREF key) {
     if (!SetWindowRgn(window, region, TRUE)) DeleteObject(region);
 }
 
-void CutBitmap(HDC dc, winui::Bitmap& target, HBITMAP source, int left, int top, int right, int bottom) {
-  if (!source) return;
-  target.Reset();
-  const CutGeometry cut = CutBitmapGeometry(left, top, right, bottom);
-  winui::Bitmap piece(CreateCompatibleBitmap(dc, cut.width, cut.height));
-  if (!piece) return;
+void CutBitmaps(HDC dc, const RECT& rect, std::initializer_list<BitmapCut> cuts) {
+  const CutGeometry cut = CutBitmapGeometry(rect.left, rect.top, rect.right, rect.bottom);
+  // One pair of memory contexts for all the pieces: a window's worth of buttons is cut at
+  // start-up, four pieces each.
   winui::MemoryDC from(dc);
   winui::MemoryDC to(dc);
-  {
-    winui::Selection fromSelection(from.Get(), source);
-    winui::Selection toSelection(to.Get(), piece.Get());
-    BitBlt(to.Get(), 0, 0, cut.width, cut.height, from.Get(), cut.sourceX, cut.sourceY, SRCCOPY);
+  for (const BitmapCut& piece : cuts) {
+    if (!piece.source) continue;
+    piece.target->Reset();
+    winui::Bitmap bitmap(CreateCompatibleBitmap(dc, cut.width, cut.height));
+    if (!bitmap) continue;
+    {
+      winui::Selection fromSelection(from.Get(), piece.source);
+      winui::Selection toSelection(to.Get(), bitmap.Get());
+      BitBlt(to.Get(), 0, 0, cut.width, cut.height, from.Get(), cut.sourceX, cut.sourceY, SRCCOPY);
+    }
+    *piece.target = std::move(bitmap);
   }
-  target = std::move(piece);
+}
+
+void CutBitmap(HDC dc, winui::Bitmap& target, HBITMAP source, int left, int top, int right, int bottom) {
+  CutBitmaps(dc, RECT{left, top, right, bottom}, {{&target, source}});
 }
 
 void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y) {

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <initializer_list>
+
 #include "winui/gdi.h"
 
 namespace zuno::skin::win32 {
@@ -24,6 +26,12 @@ void ShapeWindow(HWND window, HBITMAP mask, COLORREF key);
 // Replaces `target` with a copy of the source's pixels from (left, top), of size
 // (right − left) × (bottom − top), compatible with `dc`. Does nothing without a source.
 void CutBitmap(HDC dc, winui::Bitmap& target, HBITMAP source, int left, int top, int right, int bottom);
+// Several pieces at one rectangle, each out of its own picture (none: no piece).
+struct BitmapCut {
+  winui::Bitmap* target;
+  HBITMAP source;
+};
+void CutBitmaps(HDC dc, const RECT& rect, std::initializer_list<BitmapCut> cuts);
 
 // Copies a whole bitmap to (x, y) of a device context.
 void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y);

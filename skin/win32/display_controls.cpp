@@ -15,9 +15,8 @@ bool StateImage::Create(const RECT& rect, HWND parent, int id) {
 void StateImage::SetPictures(int left, int top, int right, int bottom, HBITMAP first,
                              HBITMAP second, HBITMAP third) {
   winui::WindowDC dc(hwnd_);
-  CutBitmap(dc.Get(), pictures_[0], first, left, top, right, bottom);
-  CutBitmap(dc.Get(), pictures_[1], second, left, top, right, bottom);
-  CutBitmap(dc.Get(), pictures_[2], third, left, top, right, bottom);
+  CutBitmaps(dc.Get(), RECT{left, top, right, bottom},
+             {{&pictures_[0], first}, {&pictures_[1], second}, {&pictures_[2], third}});
 }
 
 void StateImage::SetState(int state) {
