@@ -5,7 +5,7 @@
 # running service: key latency and where it goes, macro timing against chained Sleep waits,
 # idle CPU; the updater's own cost per firmware block; and the service under a long stream
 # of mixed events (the stress test of the Windows tests, run with ZUNO_STRESS_EVENTS,
-# default 20000).
+# default 20000); the configuration application's start-up, apply and memory.
 #   tools/bench.sh [PRESSES [IDLE_SECONDS]]   (defaults 1000 and 60)
 set -eu
 cd "$(dirname "$0")/.."
@@ -33,7 +33,8 @@ fi
 cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DZUNO_BENCHMARK_SOURCE="$(pwd)/$source" >/dev/null
-cmake --build "$tree" --target config_store_bench event_latency_bench service_bench firmware_download_bench
+cmake --build "$tree" --target config_store_bench event_latency_bench service_bench firmware_download_bench \
+  option_bench
 status=0
 echo "== settings store: save + load, ours against the platform's profile functions"
 tools/winerun --prefix="$tree/wine" "$tree/core/bench/config_store_bench.exe" || status=$?
@@ -41,6 +42,8 @@ echo "== keyboard emulator: event latency"
 tools/winerun --prefix="$tree/wine" "$tree/e2e/event_latency_bench.exe" || status=$?
 echo "== the updater's cost per firmware block, at real speed"
 tools/winerun --prefix="$tree/wine" "$tree/e2e/firmware_download_bench.exe" || status=$?
+echo "== the configuration application: start-up, loads, apply, memory"
+tools/winerun --prefix="$tree/wine" "$tree/e2e/option_bench.exe" || status=$?
 echo "== the service at real speed"
 tools/winerun --prefix="$tree/wine" "$tree/e2e/service_bench.exe" "$@" || status=$?
 tools/winerun --prefix="$tree/wine" --shutdown

@@ -1,0 +1,228 @@
+// The configuration application with a fully populated configuration (five profile files of
+// about 1.35 MB) and a full macro library (39 sets of 50 macros of 500 events, about 8 MB of
+// sequence.dat), at real speed under Wine:
+// - start-up: from the process start to the first painted main window (the checked Main
+//   tab's colour on the screen), median of several starts, and the program's peak working
+//   set;
+// - the loads that start-up does, ours against the platform's profile functions reading the
+//   same key records and macros one by one;
+// - an apply: the working copy written to the LCD settings, the block (when there is one),
+//   the five profile files, the access code and the library, median of several.
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/config_store.h"
+#include "core/process_links.h"
+#include "core/tests/model_fixture.h"
+#include "core/win32/process_ports_win32.h"
+#include "e2e/installation.h"
+#include "option/macros/macro_library.h"
+#include "option/shell/configuration.h"
+#include "tools/win32/screenshot.h"
+
+namespace zuno {
+namespace {
+
+constexpr int kStarts = 7;
+constexpr int kApplies = 5;
+constexpr int kSets = 39, kMacros = 50;
+// The checked Main tab at client (80, 100): the accent blue of the skin, as the screen holds it.
+constexpr POINT kMainTab = {80, 100};
+constexpr COLORREF kCheckedTab = RGB(0x35, 0xA0, 0xDE);
+
+double Now() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void FillLibrary(option::MacroLibrary& library) {
+  char name[64];
+  for (int s = 0; s < kSets; ++s) {
+    std::snprintf(name, sizeof name, "Bench set %d", s);
+    library.AddMacroSet(name);
+    for (int m = 0; m < kMacros; ++m) {
+      std::snprintf(name, sizeof name, "Macro %d", m);
+      library.AddMacro(s, name);
+      option::MacroRecord& macro = *library.FindMacro(s, m);
+      macro.eventCount = kMaxKeyEvents;
+      for (int e = 0; e < kMaxKeyEvents; ++e)
+        macro.events[e] = KeyEvent{static_cast<std::uint8_t>(4 + (e + m) % 40), static_cast<std::uint8_t>(1 + e % 2),
+                                   static_cast<std::uint16_t>(e + s)};
+    }
+  }
+}
+
+std::size_t FileSize(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  return GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ? data.nFileSizeLow : 0;
+}
+
+// One start: the time to the first painted window, and the peak working set once it shows.
+bool StartOnce(const e2e::Installation& install, double& paintedMs, double& peakMegabytes) {
+  const double start = Now();
+  winui::UniqueHandle process = install.Start("ZunoOption.exe");
+  if (!process) return false;
+  HWND window = nullptr;
+  for (;;) {
+    window = FindWindowA(nullptr, kOptionWindowTitle);
+    if (window && IsWindowVisible(window)) {
+      POINT at = kMainTab;
+      ClientToScreen(window, &at);
+      if (tools::ScreenPixel(at.x, at.y) == kCheckedTab) break;
+    }
+    if (Now() - start > 30000) return false;
+    Sleep(1);
+  }
+  paintedMs = Now() - start;
+  Sleep(300);
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(process.Get(), &counters, sizeof counters);
+  peakMegabytes = static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  return WaitForSingleObject(process.Get(), 10000) == WAIT_OBJECT_0;
+}
+
+// What start-up reads, through the platform's profile functions: every key record of the
+// five profile files and every macro of the library, one value at a time.
+double PlatformLoadMs(const std::string& directory, const option::MacroLibrary& library) {
+  const double start = Now();
+  auto record = std::make_unique<KeyRecord>();
+  char key[32];
+  for (int p = 0; p < kProfileCount; ++p) {
+    const std::string file = ProfileFilePath(directory, p);
+    for (int l = 0; l < kLayerCount; ++l) {
+      std::snprintf(key, sizeof key, "Layer%d", l);
+      const std::string section = key;
+      for (int k = 0; k < kKeyCount; ++k)
+        for (const char* prefix : {"MacroKeyInfo", "sMacroKeyInfo"}) {
+          std::snprintf(key, sizeof key, "%s%d", prefix, k);
+          GetPrivateProfileStructA(section.c_str(), key, record.get(), sizeof *record, file.c_str());
+        }
+    }
+  }
+  auto macro = std::make_unique<option::MacroRecord>();
+  const std::string sequence = MacroLibraryPath(directory);
+  for (int s = 0; s < library.SetCount(); ++s) {
+    const std::string section(option::TrimmedName(library.FindMacroSet(s)->name));
+    for (std::size_t m = 0; m < library.FindMacroSet(s)->macros.size(); ++m) {
+      std::snprintf(key, sizeof key, "%d", static_cast<int>(m));
+      GetPrivateProfileStructA(section.c_str(), key, macro.get(), sizeof *macro, sequence.c_str());
+    }
+  }
+  return Now() - start;
+}
+
+double OurLoadMs(const std::string& directory) {
+  const double start = Now();
+  auto model = std::make_unique<ConfigModel>();
+  ClearConfig(*model);
+  LoadConfig(*model, directory);
+  option::MacroLibrary library;
+  option::LoadMacroLibrary(library, directory);
+  return Now() - start;
+}
+
+}  // namespace
+}  // namespace zuno
+
+int main() {
+  using namespace zuno;
+  SetEnvironmentVariableA("ZUNO_TIME_SCALE", "1");
+  e2e::Installation install;
+  const std::string directory = install.Directory();
+  {
+    auto model = std::make_unique<ConfigModel>();
+    testing::FillModel(*model, 1);
+    model->settings[Setting::CurrentProfile] = 0;
+    if (!SaveConfig(*model, directory)) return std::fprintf(stderr, "the configuration was not written\n"), 1;
+    option::MacroLibrary library;
+    FillLibrary(library);
+    // The profiles' own macros are in the library already, as after any earlier start.
+    option::MergeProfileMacros(library, *model);
+    if (!option::SaveMacroLibrary(library, directory)) return std::fprintf(stderr, "no library\n"), 1;
+  }
+  std::printf("profile file %.2f MB each, sequence.dat %.2f MB\n", FileSize(ProfileFilePath(directory, 0)) / 1048576.0,
+              FileSize(MacroLibraryPath(directory)) / 1048576.0);
+
+  std::vector<double> painted, peak;
+  for (int i = 0; i < kStarts; ++i) {
+    double ms = 0, megabytes = 0;
+    if (!StartOnce(install, ms, megabytes)) return std::fprintf(stderr, "start %d failed\n", i + 1), 1;
+    painted.push_back(ms);
+    peak.push_back(megabytes);
+  }
+  std::printf("start-up to the first painted window: median %.1f ms (first %.1f, slowest %.1f) over %d starts\n",
+              Median(painted), painted.front(), *std::max_element(painted.begin(), painted.end()), kStarts);
+  std::printf("peak working set: %.1f MB (largest of the starts)\n", *std::max_element(peak.begin(), peak.end()));
+
+  {
+    // For reference: the same program on an installation without settings or macros.
+    e2e::Installation empty;
+    double ms = 0, megabytes = 0;
+    if (StartOnce(empty, ms, megabytes))
+      std::printf("for reference, an empty installation: first painted window %.1f ms, peak working set %.1f MB\n", ms,
+                  megabytes);
+  }
+
+  option::MacroLibrary loaded;
+  option::LoadMacroLibrary(loaded, directory);
+  std::vector<double> ours, platform;
+  for (int i = 0; i < 3; ++i) {
+    ours.push_back(OurLoadMs(directory));
+    platform.push_back(PlatformLoadMs(directory, loaded));
+  }
+  std::printf("the start-up loads: ours %.1f ms, the platform's profile functions %.1f ms (%.0f times as long)\n",
+              Median(ours), Median(platform), Median(platform) / Median(ours));
+
+  {
+    // Start-up's own work in this process, step by step.
+    auto model = std::make_unique<ConfigModel>();
+    option::MacroLibrary library;
+    double t0 = Now();
+    ClearConfig(*model);
+    LoadConfig(*model, directory);
+    const double t1 = Now();
+    option::LoadMacroLibrary(library, directory);
+    const double t2 = Now();
+    option::MergeProfileMacros(library, *model);
+    const double t3 = Now();
+    option::SaveMacroLibrary(library, directory);
+    const double t4 = Now();
+    std::printf("start-up's steps: files %.1f ms, library %.1f ms, merge %.1f ms, library saved %.1f ms\n", t1 - t0,
+                t2 - t1, t3 - t2, t4 - t3);
+  }
+
+  win32::Win32Windows windows;
+  option::Configuration configuration(directory, windows, nullptr);
+  configuration.Load();
+  std::vector<double> applies;
+  for (int i = 0; i < kApplies; ++i) {
+    ConfigModel& working = configuration.working();
+    working.profiles[0].currentLayer = (working.profiles[0].currentLayer + 1) % kLayerCount;
+    working.settings[Setting::LogoBrightness] = i % 6;
+    const double start = Now();
+    configuration.Apply(0);
+    applies.push_back(Now() - start);
+  }
+  std::printf("apply (LCD settings, five profile files, access code, library): median %.1f ms over %d\n",
+              Median(applies), kApplies);
+  return 0;
+}
