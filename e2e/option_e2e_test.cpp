@@ -15,6 +15,7 @@
 #include "core/config_store.h"
 #include "core/file_io.h"
 #include "core/process_links.h"
+#include "core/win32/shared_block.h"
 #include "e2e/service_harness.h"
 #include "tools/win32/program_windows.h"
 #include "tools/win32/screenshot.h"
@@ -33,7 +34,12 @@ constexpr int kSlotX[kProfileCount] = {8, 165, 322, 479, 637};
 constexpr int kLayerX[kProfileCount][kLayerCount] = {
     {68, 92, 116, 140}, {225, 249, 273, 297}, {382, 406, 430, 454}, {540, 564, 588, 612}, {698, 722, 746, 770}};
 constexpr POINT kApply = {676, 578}, kCancel = {752, 578}, kStoreType = {761, 497}, kHelpBar = {300, 578};
-constexpr int kStorageWidth = 397, kWarningWidth = 346;
+constexpr POINT kBrightnessTab = {242, 94};
+// Points of the Brightness page (page coordinates): the energy-saving slider and box, the
+// key slider.
+constexpr POINT kSavingSlider = {547, 125}, kSavingBox = {430, 81}, kKeySlider = {118, 292};
+constexpr POINT kLoad = {485, 462}, kSave = {615, 462}, kEdit = {740, 462};
+constexpr int kStorageWidth = 397, kWarningWidth = 346, kGameProfileWidth = 522;
 constexpr POINT kKeyboardOfLayer2 = {178, 112}, kWarningOk = {122, 176};
 POINT SlotButton(int slot) { return {kSlotX[slot] + 40, 497}; }
 POINT LayerButton(int slot, int layer) { return {kLayerX[slot][layer] + 11, 547}; }
@@ -54,17 +60,60 @@ HWND WaitForOptionDialog(int width) {
   return found;
 }
 
+void Strike(WORD key, int times = 1) {
+  for (int i = 0; i < times; ++i) {
+    INPUT inputs[2]{};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[1].ki.wVk = key;
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof inputs[0]);
+    Sleep(20);
+  }
+}
+
+void Type(const std::string& text) {
+  for (char c : text) {
+    INPUT inputs[2]{};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wScan = inputs[1].ki.wScan = static_cast<WORD>(static_cast<unsigned char>(c));
+    inputs[0].ki.dwFlags = KEYEVENTF_UNICODE;
+    inputs[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof inputs[0]);
+    Sleep(10);
+  }
+  Sleep(200);
+}
+
+// The platform's file dialog, worked with the keyboard as a user would: the whole name typed
+// over what it proposes, then Enter.
+bool ChooseInFileDialog(const char* title, const std::string& path) {
+  HWND dialog = nullptr;
+  if (!WaitFor([&] { return (dialog = FindWindowA(nullptr, title)) && IsWindowVisible(dialog); }, 10000)) return false;
+  Sleep(500);
+  SetForegroundWindow(dialog);
+  Strike(VK_END);
+  Strike(VK_BACK, 64);
+  Type(path);
+  Strike(VK_RETURN);
+  return WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10000);
+}
+
 HWND OptionWindow() { return FindWindowA(nullptr, kOptionWindowTitle); }
 HWND ControlAt(HWND window, POINT point) { return ChildWindowFromPointEx(window, point, CWP_ALL); }
 
+// A window's text; a control of another process is asked for it (GetWindowText would give
+// only the text the window system keeps for captions).
 std::string TextOf(HWND window) {
-  char text[256] = {};
-  GetWindowTextA(window, text, sizeof text);
+  char text[512] = {};
+  DWORD_PTR length = 0;
+  SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &length);
   return text;
 }
 
 BOOL CALLBACK CountOptionWindow(HWND window, LPARAM found) {
-  if (TextOf(window) == kOptionWindowTitle) ++*reinterpret_cast<int*>(found);
+  char title[64] = {};
+  GetWindowTextA(window, title, sizeof title);
+  if (std::strcmp(title, kOptionWindowTitle) == 0) ++*reinterpret_cast<int*>(found);
   return TRUE;
 }
 
@@ -254,6 +303,131 @@ TEST_F(OptionE2e, WithTheServiceAnAppliedLayerReachesTheKeyboard) {
       },
       60000))
       << ReadWholeFile(MacroLibraryPath(install.Directory())).value_or("no library");
+}
+
+// The profile buttons: Edit renames the slot's profile; Save writes it to a file chosen in
+// the platform's dialog; Load reads that file into another slot, which then holds the same
+// profile and hands all of its keys to the service with the next apply.
+TEST_F(OptionE2e, AProfileSavedAndLoadedIntoAnotherSlotIsTheSame) {
+  PrepareFiles();
+  ASSERT_TRUE(StartEmulator());
+  ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
+  HWND window = StartOption();
+  ASSERT_TRUE(window);
+  tools::ClickClientPoint(window, SlotButton(1));
+
+  tools::ClickClientPoint(window, kEdit);
+  HWND edit = WaitForOptionDialog(kGameProfileWidth);
+  ASSERT_TRUE(edit) << "no game profile dialog";
+  tools::ClickClientPoint(edit, POINT{200, 86});
+  Strike(VK_END);
+  Strike(VK_BACK, 30);
+  Type("Raid team");
+  tools::ClickClientPoint(edit, POINT{44, 323});
+  EXPECT_TRUE(WaitFor([&] { return TextOf(ControlAt(window, NameLabel(1))) == "Raid team"; }, 3000));
+
+  CreateDirectoryA((install.Directory() + "exports").c_str(), nullptr);
+  const std::string chosen = install.Directory() + "exports\\Raid export.kkp";
+  tools::ClickClientPoint(window, kSave);
+  ASSERT_TRUE(ChooseInFileDialog("Save As", chosen)) << "the save dialog";
+  ASSERT_TRUE(WaitFor([&] { return ReadWholeFile(chosen).has_value(); }, 5000));
+  EXPECT_TRUE(ReadWholeFile(install.Directory() + "config\\Raid export.kkp")) << "the config folder's copy";
+
+  tools::ClickClientPoint(window, SlotButton(3));
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(ControlAt(window, LayerButton(3, 0))) != 0; }, 3000));
+  tools::ClickClientPoint(window, kLoad);
+  ASSERT_TRUE(ChooseInFileDialog("Open", chosen)) << "the open dialog";
+  EXPECT_TRUE(WaitFor([&] { return TextOf(ControlAt(window, NameLabel(3))) == "Raid team"; }, 3000));
+  EXPECT_TRUE(ReadWholeFile(install.Directory() + "Raid export.kkp")) << "the program directory's copy";
+
+  HWND apply = ControlAt(window, kApply);
+  tools::ClickClientPoint(window, kApply);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindowEnabled(apply); }, 2000));
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(apply) != 0; }, 30000));
+  const auto saved = Saved(install.Directory());
+  EXPECT_EQ(std::memcmp(&saved->profiles[3], &saved->profiles[1], sizeof(ProfileRecord)), 0);
+  auto block = win32::SharedBlock::Open();
+  ASSERT_TRUE(block);
+  auto shared = std::make_unique<ConfigModel>();
+  ASSERT_TRUE(block->CopyOut(*shared));
+  int flagged = 0, others = 0;
+  for (int p = 0; p < kProfileCount; ++p)
+    for (int l = 0; l < kLayerCount; ++l)
+      for (int k = 0; k < kKeyCount; ++k) (p == 3 ? flagged : others) += shared->keyChangedA[KeyFlagIndex(p, l, k)];
+  EXPECT_EQ(flagged, kLayerCount * kKeyCount) << "every key of the loaded slot";
+  EXPECT_EQ(others, 0);
+}
+
+// The thumb of a page's slider whose rectangle contains a point of the page.
+HWND SliderThumb(HWND page, POINT at) { return GetWindow(ControlAt(page, at), GW_CHILD); }
+
+LONG LeftOf(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return r.left;
+}
+
+// A real drag with the left button from a window's centre by `dx` pixels.
+void Drag(HWND window, int dx) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  const POINT from{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  SetCursorPos(from.x, from.y);
+  Sleep(50);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  SendInput(1, &input, sizeof input);
+  Sleep(50);
+  for (int step = 1; step <= 10; ++step) {
+    SetCursorPos(from.x + dx * step / 10, from.y);
+    Sleep(20);
+  }
+  input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(1, &input, sizeof input);
+  Sleep(200);
+}
+
+// The Brightness page: the energy-saving slider dragged to its end shows 15,0 in its box and
+// is applied; a brightness key on the keyboard moves the page's slider.
+TEST_F(OptionE2e, TheBrightnessPageSetsTheLightsAndFollowsTheKeyboard) {
+  PrepareFiles();
+  ASSERT_TRUE(StartEmulator());
+  ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
+  HWND window = StartOption();
+  ASSERT_TRUE(window);
+  tools::ClickClientPoint(window, kBrightnessTab);
+  // The visible page, once it is the Brightness page (the one with a slider there).
+  HWND page = nullptr;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        page = ChildWindowFromPointEx(window, POINT{400, 300}, CWP_SKIPINVISIBLE);
+        return page && page != window && ControlAt(page, kSavingSlider) != page;
+      },
+      3000));
+  Screenshot(window, "brightness");
+
+  HWND saving = SliderThumb(page, kSavingSlider);
+  ASSERT_TRUE(saving);
+  Drag(saving, 400);
+  HWND savingEdit = GetDlgItem(ControlAt(page, kSavingBox), 401);  // the box's edit
+  EXPECT_TRUE(WaitFor([&] { return TextOf(savingEdit) == "15,0"; }, 2000)) << TextOf(savingEdit);
+  const std::size_t mark = LogLength();
+  HWND apply = ControlAt(window, kApply);
+  tools::ClickClientPoint(window, kApply);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindowEnabled(apply); }, 2000));
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(apply) != 0; }, 30000));
+  EXPECT_EQ(Saved(install.Directory())->settings[Setting::KeyLightSaving], 150);
+  const auto sends = LogNames("send", mark);
+  EXPECT_NE(std::find(sends.begin(), sends.end(), "general settings"), sends.end());
+
+  HWND keyThumb = SliderThumb(page, kKeySlider);
+  EmulatorSays("light key 0");
+  ASSERT_TRUE(WaitFor([&] { return EmulatorSays("state").find("KeyBrightness=0 ") != std::string::npos; }));
+  Sleep(1000);  // the service's reload reaches the window
+  const LONG before = LeftOf(keyThumb);
+  EmulatorSays("light key 5");
+  EXPECT_TRUE(WaitFor([&] { return LeftOf(keyThumb) > before; }, 5000)) << "the key slider did not follow";
 }
 
 // Slot 5's storage type through its dialog and the warning, with real clicks: the change is

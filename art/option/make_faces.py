@@ -101,7 +101,6 @@ def mask(width, height, radius):
 
 PAGES = {
     "page_main": ("KEY ASSIGNMENT", "Assign functions and macros to the keys of the selected layer."),
-    "page_brightness": ("BRIGHTNESS", "Logo, display and key lighting, and the energy saving of the keys."),
     "page_advanced": ("ADVANCED", "Lockable keys, the Windows key, the on-screen display and the LCD."),
     "page_update": ("UPDATE", "Check for a newer driver for your Zuno keyboard."),
     "page_help": ("HELP", "Help and support for your Zuno keyboard."),
@@ -196,6 +195,49 @@ DIALOGS = {
 }
 
 
+def slider_track(x, y, w, h, ticks, labels):
+    """A slider's groove along the middle of its rectangle, with its scale below."""
+    mid = y + h / 2
+    parts = [f'<rect x="{x + 4}" y="{mid - 2}" width="{w - 8}" height="4" rx="2" fill="#0a0a0a" stroke="#333333"/>']
+    for i in range(ticks):
+        tx = x + 8 + i * (w - 16) / (ticks - 1)
+        parts.append(f'<rect x="{tx - 0.5:.1f}" y="{y + h + 2}" width="1" height="4" fill="#4a4a4a"/>')
+    for fraction, label in labels:
+        tx = x + 8 + fraction * (w - 16)
+        parts.append(text(tx, y + h + 17, label, 9, "#8a8a8a"))
+    return "\n".join(parts)
+
+
+def spin_field(x, y):
+    return f'<rect x="{x - 0.5}" y="{y - 0.5}" width="51" height="20" fill="none" stroke="#333333"/>'
+
+
+def brightness_face():
+    width, height = 786, 329
+    levels = [(i / 5, str(i)) for i in range(6)]
+    minutes = [(0, "5"), (0.5, "10"), (1, "15 MIN.")]
+    out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" viewBox="0 0 {width} {height}">',
+           f'<rect width="{width}" height="{height}" fill="#141414"/>',
+           f'<rect x="0" y="0" width="{width}" height="30" fill="#101010"/>',
+           f'<rect x="0" y="30" width="{width}" height="1" fill="#2a2a2a"/>',
+           '<rect x="12" y="9" width="3" height="13" fill="#35A0DE"/>',
+           text(22, 20, "BRIGHTNESS", 12, "#E0E0E0", "start", "bold", 1.5),
+           '<rect x="372" y="44" width="1" height="270" fill="#262626"/>']
+    for title, y in (("LOGO", 68), ("LCD DISPLAY", 175), ("KEY BACKLIGHT", 282)):
+        out.append(text(20, y - 12, title, 11, "#C8C8C8", "start", "bold", 1))
+        out.append(slider_track(18 if title == "KEY BACKLIGHT" else 20, y, 200, 20, 6, []))
+        out.append(text(236, y + 14, "0 - 5", 9, "#6a6a6a", "start"))
+    for title, note, box_y, slider_y in (("KEY-LIGHT ENERGY SAVING", "Dim the key lighting to 50 % after", 72, 113),
+                                         ("KEY-LIGHT TIMEOUT", "Turn the key lighting off after", 231, 272)):
+        out.append(text(409, box_y - 14, title, 11, "#C8C8C8", "start", "bold", 1))
+        out.append(spin_field(409, box_y))
+        out.append(text(466, box_y + 14, "MIN.", 10, "#8a8a8a", "start"))
+        out.append(text(505, box_y + 14, note, 10, "#6a6a6a", "start"))
+        out.append(slider_track(415, slider_y, 264, 25, 11, minutes))
+    out.append("</svg>")
+    return "\n".join(out) + "\n"
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     files = {f"main_{state}": main_face(state) for state in STATES}
@@ -203,6 +245,7 @@ def main():
     files["page_mask"] = mask(790, 330, 0)
     for name, (title, line) in PAGES.items():
         files[name] = page_face(title, line)
+    files["page_brightness"] = brightness_face()
     files["game_profile_mask"] = mask(522, 345, 8)
     files["game_profile_face"] = game_profile_face()
     files["storage_mask"] = mask(397, 260, 8)

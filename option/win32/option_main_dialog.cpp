@@ -147,6 +147,7 @@ bool OptionMainDialog::CreateControls() {
 bool OptionMainDialog::CreatePages() {
   const skin::Rect area = skin::ParseControlSpec(kPageArea).rect;
   for (OptionPage* page : pages_) {
+    page->SetHoverHelp(&help_);
     if (!page->CreateModeless(hwnd_)) return false;
     SetWindowPos(page->hwnd(), nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -169,6 +170,7 @@ bool OptionMainDialog::OnInitDialog() {
   if (unmappable) MessageBoxA(hwnd_, "Could not map view of file.", "", MB_OK);
   configuration_ = std::make_unique<Configuration>(directory_, windows_, block_->present() ? block_.get() : nullptr);
   configuration_->Load();
+  for (OptionPage* page : pages_) page->SetWorkingCopy(&configuration_->working());
   RefreshViews();
   return true;
 }

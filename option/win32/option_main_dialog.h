@@ -14,6 +14,7 @@
 
 #include "core/win32/process_ports_win32.h"
 #include "option/shell/configuration.h"
+#include "option/win32/brightness_page.h"
 #include "option/win32/game_profile_dialog.h"
 #include "option/win32/option_pages.h"
 #include "skin/win32/bitmap_button.h"

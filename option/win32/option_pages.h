@@ -4,7 +4,9 @@
 // profile or layer, or the configuration as a whole, changes.
 #pragma once
 
+#include "core/config_model.h"
 #include "option/win32/option_resources.h"
+#include "skin/win32/hover_help.h"
 #include "skin/win32/skinned_dialog.h"
 
 namespace zuno::option::win32 {
@@ -15,19 +17,22 @@ inline constexpr unsigned kCommandCreateMacro = 1030;
 class OptionPage : public skin::win32::SkinnedDialog {
  public:
   explicit OptionPage(int face) : SkinnedDialog(kBmpPageMask, face, Kind::kPage) {}
+  // The program's hover help, for the page's controls: given before the page is made.
+  void SetHoverHelp(skin::win32::HoverHelp* help) { help_ = help; }
+  // The working copy the page shows and edits, once it is loaded.
+  void SetWorkingCopy(ConfigModel* working) { working_ = working; }
   // Shows the working copy's current values in the page's controls.
   virtual void Reload() {}
+
+ protected:
+  skin::win32::HoverHelp* help_ = nullptr;
+  ConfigModel* working_ = nullptr;
 };
 
 // The key assignment page ("Main").
 class KeyAssignmentPage : public OptionPage {
  public:
   KeyAssignmentPage() : OptionPage(kBmpMainPage) {}
-};
-
-class BrightnessPage : public OptionPage {
- public:
-  BrightnessPage() : OptionPage(kBmpBrightnessPage) {}
 };
 
 class AdvancedPage : public OptionPage {

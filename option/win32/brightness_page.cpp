@@ -1,0 +1,88 @@
+#include "option/win32/brightness_page.h"
+
+#include "skin/skin_resources.h"
+#include "skin/win32/bitmaps.h"
+
+namespace zuno::option::win32 {
+
+bool BrightnessPage::CreateControls() {
+  using skin::win32::CreateSlider;
+  const skin::win32::SliderOptions level{skin::kBmpSliderThumbSmall, 0, 5, true, background(), help_};
+  const skin::win32::SliderOptions minutes{skin::kBmpSliderThumbLarge, 50, 150, false, background(), help_};
+  if (!CreateSlider(hwnd_, logo_, "logo-light,20,68,200,20,Adjust logo brightness", kLogoSliderId, level) ||
+      !CreateSlider(hwnd_, lcd_, "LCD-Display,20,175,200,20,Adjust display brightness", kLcdSliderId, level) ||
+      !CreateSlider(hwnd_, key_, "Key-EL Backlight,18,282,200,20,Adjust key brightness", kKeySliderId, level) ||
+      !CreateSlider(hwnd_, saving_, "Key-Light Energy Saving,415,113,264,25,Automatically dim key lighting to 50%",
+                    kSavingId, minutes) ||
+      !CreateSlider(hwnd_, timeout_, "Key-Light Timeout,415,272,264,25,Automatically turn off key lighting",
+                    kTimeoutId, minutes))
+    return false;
+
+  // The boxes' pictures are the skin's spin box drawings, each taken whole.
+  const int spinIds[4] = {skin::kBmpSpinNormal, skin::kBmpSpinOver, skin::kBmpSpinDown, skin::kBmpSpinDisabled};
+  for (int i = 0; i < 4; ++i) spinPictures_[i] = skin::win32::LoadBitmapResource(spinIds[i]);
+  const SIZE size = skin::win32::BitmapSize(spinPictures_[0].Get());
+  skin::win32::SpinBoxOptions box;
+  box.pictures = {spinPictures_[0].Get(), spinPictures_[1].Get(), spinPictures_[2].Get(), spinPictures_[3].Get()};
+  box.picture = {0, 0, size.cx, size.cy};
+  box.minimum = 50;
+  box.maximum = 150;
+  box.decimal = true;
+  box.help = help_;
+  return skin::win32::CreateSpinBox(hwnd_, savingBox_, "Key-Light Energy Saving,409,72,50,19,", kSavingId, box) &&
+         skin::win32::CreateSpinBox(hwnd_, timeoutBox_, "Key-Light Timeout,409,231,50,19,", kTimeoutId, box);
+}
+
+void BrightnessPage::Reload() {
+  if (working_ == nullptr || !hwnd_) return;
+  const GlobalSettings& settings = working_->settings;
+  logo_.SetValue(settings[Setting::LogoBrightness]);
+  lcd_.SetValue(settings[Setting::LCDBrightness]);
+  key_.SetValue(settings[Setting::KeyBrightness]);
+  saving_.SetValue(settings[Setting::KeyLightSaving]);
+  timeout_.SetValue(settings[Setting::KeyLightTimeout]);
+  savingBox_.SetValue(settings[Setting::KeyLightSaving]);
+  timeoutBox_.SetValue(settings[Setting::KeyLightTimeout]);
+}
+
+void BrightnessPage::OnSliderChanged(int id, int value) {
+  if (working_ == nullptr) return;
+  GlobalSettings& settings = working_->settings;
+  switch (id) {
+    case kLogoSliderId:
+      settings[Setting::LogoBrightness] = value;
+      break;
+    case kLcdSliderId:
+      settings[Setting::LCDBrightness] = value;
+      break;
+    case kKeySliderId:
+      settings[Setting::KeyBrightness] = value;
+      break;
+    case kSavingId:
+      settings[Setting::KeyLightSaving] = value;
+      savingBox_.SetValue(value);
+      break;
+    case kTimeoutId:
+      settings[Setting::KeyLightTimeout] = value;
+      timeoutBox_.SetValue(value);
+      break;
+    default:
+      break;
+  }
+}
+
+void BrightnessPage::OnSpinChanged(int id, int value) {
+  if (working_ == nullptr) return;
+  char line[32];
+  wsprintfA(line, "lParam = %d\n", id);
+  OutputDebugStringA(line);
+  if (id == kSavingId) {
+    working_->settings[Setting::KeyLightSaving] = value;
+    saving_.SetValue(value);
+  } else if (id == kTimeoutId) {
+    working_->settings[Setting::KeyLightTimeout] = value;
+    timeout_.SetValue(value);
+  }
+}
+
+}  // namespace zuno::option::win32
