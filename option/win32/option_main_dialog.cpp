@@ -327,6 +327,9 @@ void OptionMainDialog::RepaintFirmwareVersion() {
 }
 
 LRESULT OptionMainDialog::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The start's message box runs a loop of its own before the configuration is loaded: what
+  // the service posts meanwhile finds nothing to reload yet.
+  if (!configuration_) return SkinnedDialog::OnPrivateMessage(message, wParam, lParam);
   switch (message) {
     case UM_RELOAD_ALL:
       // After a firmware change the version may be anything the keyboard reports.
