@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <random>
 
@@ -21,6 +22,11 @@ Installation::Installation() {
   const std::filesystem::path target = std::filesystem::path(directory_).parent_path();
   std::filesystem::create_directories(target, error);
   std::filesystem::copy(dist, target, std::filesystem::copy_options::recursive, error);
+  // A copy that stopped half-way leaves programs missing: say so, where the test's failure
+  // will be read.
+  if (error)
+    std::fprintf(stderr, "installation: copying %s to %s failed: %s\n", dist.string().c_str(),
+                 target.string().c_str(), error.message().c_str());
   std::filesystem::create_directories(directory_ + "config", error);
 }
 

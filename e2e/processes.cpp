@@ -1,5 +1,7 @@
 #include "e2e/processes.h"
 
+#include <cstdio>
+
 #include <windows.h>
 
 namespace zuno::e2e {
@@ -10,8 +12,10 @@ winui::UniqueHandle StartProcess(const std::string& commandLine, const std::stri
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      directory.empty() ? nullptr : directory.c_str(), &startup, &info))
+                      directory.empty() ? nullptr : directory.c_str(), &startup, &info)) {
+    std::fprintf(stderr, "could not start %s: error %lu\n", commandLine.c_str(), GetLastError());
     return winui::UniqueHandle();
+  }
   CloseHandle(info.hThread);
   return winui::UniqueHandle(info.hProcess);
 }
