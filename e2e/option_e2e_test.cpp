@@ -258,8 +258,14 @@ TEST_F(OptionE2e, WithTheServiceAnAppliedLayerReachesTheKeyboard) {
   HWND apply = ControlAt(window, kApply);
   tools::ClickClientPoint(window, kApply);
   ASSERT_TRUE(WaitFor([&] { return !IsWindowEnabled(apply); }, 2000));
+  // While busy the help bar says how far the service's upload is (its progress messages).
+  HWND helpBar = ControlAt(window, kHelpBar);
+  PostMessageA(window, UM_APPLY_PROGRESS, 3, 12);
+  EXPECT_TRUE(WaitFor([&] { return TextOf(helpBar) == "Uploading key 3 of 12 to the keyboard..."; }, 2000))
+      << TextOf(helpBar);
   EmulatorSays("busy 0");
   ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(apply) != 0; }, 30000)) << "UM_APPLY_DONE never came";
+  EXPECT_EQ(TextOf(helpBar), "Applied");
   // The window woke only once the service had sent everything, the access code last: the
   // selection and the storage types that every upload carries, no settings, no key.
   std::vector<std::string> sends;
@@ -432,15 +438,13 @@ TEST_F(OptionE2e, TheBrightnessPageSetsTheLightsAndFollowsTheKeyboard) {
 
 // Slot 5's storage type through its dialog and the warning, with real clicks: the change is
 // applied at once, slot 5 with that layer becomes current, and the keyboard takes the new
-// storage types. While the window waits for the service, the help bar says how far the
-// upload is (the service's progress messages) and then that it is done.
+// storage types.
 TEST_F(OptionE2e, AStorageTypeChangeIsAppliedAtOnce) {
   PrepareFiles();
   ASSERT_TRUE(StartEmulator());
   ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
   HWND window = StartOption();
   ASSERT_TRUE(window);
-  EmulatorSays("busy 1");
   const std::size_t mark = LogLength();
   tools::ClickClientPoint(window, kStoreType);
   HWND storage = WaitForOptionDialog(kStorageWidth);
@@ -452,14 +456,9 @@ TEST_F(OptionE2e, AStorageTypeChangeIsAppliedAtOnce) {
   EXPECT_TRUE(WaitFor([] { return tools::ProgramDialogs("ZunoOption.exe", kStorageWidth).empty(); }, 3000));
 
   HWND apply = ControlAt(window, kApply);
-  HWND helpBar = ControlAt(window, kHelpBar);
-  ASSERT_TRUE(WaitFor([&] { return !IsWindowEnabled(apply); }, 2000)) << "the change was not applied at once";
-  PostMessageA(window, UM_APPLY_PROGRESS, 3, 12);
-  EXPECT_TRUE(WaitFor([&] { return TextOf(helpBar) == "Uploading key 3 of 12 to the keyboard..."; }, 2000))
-      << TextOf(helpBar);
-  EmulatorSays("busy 0");
+  ASSERT_TRUE(WaitFor([&] { return EmulatorSays("state").find("HDDKeyboard=0,1,0,0") != std::string::npos; }, 30000))
+      << "the change was not applied at once";
   ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(apply) != 0; }, 30000)) << "UM_APPLY_DONE never came";
-  EXPECT_EQ(TextOf(helpBar), "Applied");
   ExpectLayerButtonsOf(window, 4);
   const std::string state = EmulatorSays("state");
   EXPECT_NE(state.find("HDDKeyboard=0,1,0,0"), std::string::npos) << state;
