@@ -60,30 +60,6 @@ HWND WaitForOptionDialog(int width) {
   return found;
 }
 
-void Strike(WORD key, int times = 1) {
-  for (int i = 0; i < times; ++i) {
-    INPUT inputs[2]{};
-    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
-    inputs[0].ki.wVk = inputs[1].ki.wVk = key;
-    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, inputs, sizeof inputs[0]);
-    Sleep(20);
-  }
-}
-
-void Type(const std::string& text) {
-  for (char c : text) {
-    INPUT inputs[2]{};
-    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
-    inputs[0].ki.wScan = inputs[1].ki.wScan = static_cast<WORD>(static_cast<unsigned char>(c));
-    inputs[0].ki.dwFlags = KEYEVENTF_UNICODE;
-    inputs[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-    SendInput(2, inputs, sizeof inputs[0]);
-    Sleep(10);
-  }
-  Sleep(200);
-}
-
 // The platform's file dialog, worked with the keyboard as a user would: the whole name typed
 // over what it proposes, then Enter.
 bool ChooseInFileDialog(const char* title, const std::string& path) {
@@ -91,10 +67,10 @@ bool ChooseInFileDialog(const char* title, const std::string& path) {
   if (!WaitFor([&] { return (dialog = FindWindowA(nullptr, title)) && IsWindowVisible(dialog); }, 10000)) return false;
   Sleep(500);
   SetForegroundWindow(dialog);
-  Strike(VK_END);
-  Strike(VK_BACK, 64);
-  Type(path);
-  Strike(VK_RETURN);
+  tools::StrikeKey(VK_END);
+  tools::StrikeKey(VK_BACK, 64);
+  tools::TypeText(path);
+  tools::StrikeKey(VK_RETURN);
   return WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10000);
 }
 
@@ -326,9 +302,9 @@ TEST_F(OptionE2e, AProfileSavedAndLoadedIntoAnotherSlotIsTheSame) {
   HWND edit = WaitForOptionDialog(kGameProfileWidth);
   ASSERT_TRUE(edit) << "no game profile dialog";
   tools::ClickClientPoint(edit, POINT{200, 86});
-  Strike(VK_END);
-  Strike(VK_BACK, 30);
-  Type("Raid team");
+  tools::StrikeKey(VK_END);
+  tools::StrikeKey(VK_BACK, 30);
+  tools::TypeText("Raid team");
   tools::ClickClientPoint(edit, POINT{44, 323});
   EXPECT_TRUE(WaitFor([&] { return TextOf(ControlAt(window, NameLabel(1))) == "Raid team"; }, 3000));
 

@@ -64,14 +64,6 @@ std::string LayerSpec(int layer, int x) {
   return spec;
 }
 
-void SetIcons(HWND window) {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  auto icon = [&](int size) {
-    return static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(kIconOption), IMAGE_ICON, size, size, 0));
-  };
-  SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon(GetSystemMetrics(SM_CXICON))));
-  SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon(GetSystemMetrics(SM_CXSMICON))));
-}
 
 // Redraws a button at once, not at the next paint.
 void RedrawNow(const BitmapButton& button) { RedrawWindow(button.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
@@ -159,7 +151,7 @@ bool OptionMainDialog::CreatePages() {
 
 bool OptionMainDialog::OnInitDialog() {
   if (!SkinnedDialog::OnInitDialog()) return false;
-  SetIcons(hwnd_);
+  skin::win32::SetWindowIcons(hwnd_, kIconOption);
   SetWindowTextA(hwnd_, kOptionWindowTitle);
 
   firmwareVersion_ = FirmwareVersionText(ReadFirmwareVersion(directory_), true);

@@ -95,6 +95,15 @@ void CutBitmap(HDC dc, winui::Bitmap& target, HBITMAP source, int left, int top,
   CutBitmaps(dc, RECT{left, top, right, bottom}, {{&target, source}});
 }
 
+void SetWindowIcons(HWND window, int iconId) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  auto icon = [&](int size) {
+    return reinterpret_cast<LPARAM>(LoadImageA(instance, MAKEINTRESOURCEA(iconId), IMAGE_ICON, size, size, 0));
+  };
+  SendMessageA(window, WM_SETICON, ICON_BIG, icon(GetSystemMetrics(SM_CXICON)));
+  SendMessageA(window, WM_SETICON, ICON_SMALL, icon(GetSystemMetrics(SM_CXSMICON)));
+}
+
 void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y) {
   if (!bitmap) return;
   const SIZE size = BitmapSize(bitmap);

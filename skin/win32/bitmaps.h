@@ -33,6 +33,9 @@ struct BitmapCut {
 };
 void CutBitmaps(HDC dc, const RECT& rect, std::initializer_list<BitmapCut> cuts);
 
+// Gives a window the program's icon resource `iconId` as its big and small icons.
+void SetWindowIcons(HWND window, int iconId);
+
 // Copies a whole bitmap to (x, y) of a device context.
 void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y);
 // Stretches a whole bitmap over a rectangle (a part S × S is copied unchanged).

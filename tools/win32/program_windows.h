@@ -1,5 +1,6 @@
 // Finding and working a program's dialogs from outside, for the tests and the demo: the
-// visible dialogs of a program by their width, a real click at a point of a dialog.
+// visible dialogs of a program by their width, a real click at a point of a dialog, real
+// keystrokes.
 #pragma once
 
 #include <windows.h>
@@ -15,5 +16,10 @@ std::vector<HWND> ProgramDialogs(const std::string& program, int width);
 
 // A real left click (SendInput) at a point of the window's client area.
 void ClickClientPoint(HWND window, POINT point);
+
+// Real keystrokes (SendInput) to the window that has the keyboard: a key struck `times`
+// times, and a text typed character by character.
+void StrikeKey(WORD key, int times = 1);
+void TypeText(const std::string& text);
 
 }  // namespace zuno::tools

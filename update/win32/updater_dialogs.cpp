@@ -10,6 +10,7 @@
 #include "core/event_words.h"
 #include "core/ini_file.h"
 #include "core/process_links.h"
+#include "skin/win32/bitmaps.h"
 #include "skin/win32/fonts.h"
 #include "update/firmware_download.h"
 #include "update/settings_backup.h"
@@ -46,14 +47,6 @@ Face FaceOf(MessageDialog::Kind kind) {
   }
 }
 
-void SetIcons(HWND window) {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  auto icon = [&](int size) {
-    return static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(kIconUpdater), IMAGE_ICON, size, size, 0));
-  };
-  SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon(GetSystemMetrics(SM_CXICON))));
-  SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon(GetSystemMetrics(SM_CXSMICON))));
-}
 
 void CentreOnScreen(HWND window) {
   RECT rect;
@@ -87,7 +80,7 @@ bool MessageDialog::OnInitDialog() {
     // A keyboard that restarted before this dialog had its title found no one to tell.
     if (keyboardBack_ != nullptr && *keyboardBack_) EnableButtons();
   }
-  SetIcons(hwnd_);
+  skin::win32::SetWindowIcons(hwnd_, kIconUpdater);
   return true;
 }
 
@@ -186,7 +179,7 @@ bool DownloadDialog::OnInitDialog() {
     driverOpen_ = false;
   }
   SetWindowTextA(hwnd_, kDownloadTitle);
-  SetIcons(hwnd_);
+  skin::win32::SetWindowIcons(hwnd_, kIconUpdater);
   SetTimer(hwnd_, kStartTimer, clock_.ScaledMs(1000), nullptr);
   return true;
 }

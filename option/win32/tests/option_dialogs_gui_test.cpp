@@ -51,27 +51,6 @@ void Click(HWND dialog, int x, int y) {
   Sleep(150);
 }
 
-void Strike(WORD key) {
-  INPUT inputs[2]{};
-  inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
-  inputs[0].ki.wVk = inputs[1].ki.wVk = key;
-  inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, inputs, sizeof inputs[0]);
-  Sleep(60);
-}
-
-void Type(const std::string& text) {
-  for (char c : text) {
-    INPUT inputs[2]{};
-    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
-    inputs[0].ki.wScan = inputs[1].ki.wScan = static_cast<WORD>(static_cast<unsigned char>(c));
-    inputs[0].ki.dwFlags = KEYEVENTF_UNICODE;
-    inputs[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-    SendInput(2, inputs, sizeof inputs[0]);
-  }
-  Sleep(150);
-}
-
 std::string TextAt(HWND dialog, int x, int y) {
   char text[600] = {};
   GetWindowTextA(ChildWindowFromPointEx(dialog, POINT{x, y}, CWP_ALL), text, sizeof text);
@@ -168,22 +147,22 @@ TEST_F(OptionDialogs, AMacroSetNameIsTrimmedLimitedAndNew) {
                       [&] {
                         HWND window = WaitForDialog(kSmall);
                         ASSERT_TRUE(window);
-                        Type("   ");
+                        tools::TypeText("   ");
                         Click(window, kYes.x, kYes.y);
                         EXPECT_TRUE(Shows(kSmall)) << "blanks only: the dialog stays";
                         Click(window, kEdit.x, kEdit.y);
-                        Strike(VK_END);
-                        for (int i = 0; i < 3; ++i) Strike(VK_BACK);
-                        Type(" raid ");
-                        Strike(VK_RETURN);
+                        tools::StrikeKey(VK_END);
+                        for (int i = 0; i < 3; ++i) tools::StrikeKey(VK_BACK);
+                        tools::TypeText(" raid ");
+                        tools::StrikeKey(VK_RETURN);
                         EXPECT_TRUE(Shows(kSmall)) << "an existing set's name: the dialog stays";
                         Screenshot(window, "create-set");
                         Click(window, kEdit.x, kEdit.y);
-                        Strike(VK_END);
-                        for (int i = 0; i < 6; ++i) Strike(VK_BACK);
-                        Type("  Strategy games and more");
+                        tools::StrikeKey(VK_END);
+                        for (int i = 0; i < 6; ++i) tools::StrikeKey(VK_BACK);
+                        tools::TypeText("  Strategy games and more");
                         EXPECT_EQ(TextAt(window, 100, 108), "  Strategy game") << "15 characters";
-                        Strike(VK_RETURN);
+                        tools::StrikeKey(VK_RETURN);
                       }),
             IDOK);
   EXPECT_EQ(dialog.name(), "Strategy game");
@@ -202,8 +181,8 @@ TEST_F(OptionDialogs, TheMediaPlayerIsChosenFromTheButtonsMenu) {
       ASSERT_TRUE(menu) << "no menu";
       Sleep(200);
       Screenshot(window, "media-player");
-      for (int i = 0; i < 4; ++i) Strike(VK_DOWN);  // the fourth entry: Winamp
-      Strike(VK_RETURN);
+      for (int i = 0; i < 4; ++i) tools::StrikeKey(VK_DOWN);  // the fourth entry: Winamp
+      tools::StrikeKey(VK_RETURN);
       Sleep(200);
       Click(window, end.x, end.y);
     };
@@ -268,7 +247,7 @@ TEST_F(OptionDialogs, TheGameProfileDialogEditsOnlyTheNamesAndPrograms) {
                         EXPECT_EQ(TextAt(window, 150, 146), "Tanks");
                         EXPECT_EQ(TextAt(window, 350, 209), "C:\\Games\\raid.exe");
                         Click(window, 200, 86);
-                        Type("changed");
+                        tools::TypeText("changed");
                         Click(window, kCancel.x, kCancel.y);
                       }),
             IDCANCEL);
