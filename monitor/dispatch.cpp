@@ -9,7 +9,7 @@
 #include "core/ini_file.h"
 #include "core/process_links.h"
 #include "core/text_case.h"
-#include "monitor/current_layer.h"
+#include "core/current_layer.h"
 
 namespace zuno::monitor {
 namespace {

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <utility>
 
+#include "core/lcd_image.h"
+
 namespace zuno::sim {
 namespace {
 
@@ -162,16 +164,11 @@ std::string DescribeQuery(const std::uint8_t* p, std::size_t length) {
   return name;
 }
 
-char Shown(std::uint8_t c) {
-  if (c == 0) return ' ';
-  return c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
-}
-
 // Image names travel padded with spaces to 16 characters.
 std::string ImageName(const std::uint8_t* at) {
   std::string name(at, at + 16);
   while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
-  for (char& c : name) c = Shown(static_cast<std::uint8_t>(c));
+  for (char& c : name) c = ShownLcdChar(static_cast<std::uint8_t>(c));
   return name;
 }
 
@@ -869,22 +866,9 @@ std::vector<std::uint8_t> KeyboardEngine::KeyImage(int profileIndex, int layerIn
 // is not in host mode it shows none of the host's text, and the rows read blank.
 std::array<std::string, 2> KeyboardEngine::LcdRows() const {
   std::lock_guard lock(mutex_);
-  std::array<std::string, 2> rows{std::string(kLcdTextSize, ' '), std::string(kLcdTextSize, ' ')};
-  if (state_.hostMode != 2) return rows;
-  const std::uint64_t shownMs = clock_.NowMs() - lcdShownSinceMs_;
-  for (std::size_t row = 0; row < 2; ++row) {
-    const std::uint8_t* record = &state_.lcdImage[row * kLcdRowRecord];
-    std::vector<const std::uint8_t*> texts;
-    for (std::size_t slot = 0; slot < 3; ++slot)
-      if (record[1 + slot * kLcdSlotSize] == slot)
-        texts.push_back(record + 2 + slot * kLcdSlotSize);
-    if (texts.empty()) continue;
-    const std::uint64_t periodMs =
-        100ull * GetU16(&state_.settings[row == 0 ? kSetRow1Speed : kSetRow2Speed]);
-    const std::size_t shown = periodMs == 0 ? 0 : shownMs / periodMs % texts.size();
-    for (std::size_t i = 0; i < kLcdTextSize; ++i) rows[row][i] = Shown(texts[shown][i]);
-  }
-  return rows;
+  if (state_.hostMode != 2) return {std::string(kLcdTextSize, ' '), std::string(kLcdTextSize, ' ')};
+  return ShownLcdRows(state_.lcdImage.data(), GetU16(&state_.settings[kSetRow1Speed]),
+                      GetU16(&state_.settings[kSetRow2Speed]), clock_.NowMs() - lcdShownSinceMs_);
 }
 
 std::string KeyboardEngine::State() const {

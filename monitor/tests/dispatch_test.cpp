@@ -9,7 +9,7 @@
 #include "core/config_store.h"
 #include "core/ini_file.h"
 #include "core/process_links.h"
-#include "monitor/current_layer.h"
+#include "core/current_layer.h"
 #include "monitor/tests/fakes.h"
 
 namespace zuno::monitor {

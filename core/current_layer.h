@@ -6,7 +6,7 @@
 
 #include "core/config_model.h"
 
-namespace zuno::monitor {
+namespace zuno {
 
 struct ProfileLayer {
   int profile;
@@ -32,4 +32,4 @@ inline const LayerRecord* CurrentLayerRecord(const ConfigModel& model) {
   return current ? &model.profiles[current->profile].layers[current->layer] : nullptr;
 }
 
-}  // namespace zuno::monitor
+}  // namespace zuno
