@@ -114,6 +114,12 @@ bool Configuration::Apply(std::uint32_t value) {
   return serviceTold;
 }
 
+void Configuration::RestoreDefaults() {
+  SetDefaultConfig(*working_);
+  ClearChangeFlags(*working_);
+  lcdOptions_ = DefaultLcdOptions();
+}
+
 void Configuration::ReloadAll() {
   if (!ReadBlock()) return;
   *working_ = *applied_;

@@ -50,6 +50,10 @@ class Configuration {
   // the caller then waits for UM_APPLY_DONE.
   bool Apply(std::uint32_t value);
 
+  // Restore Defaults, before its apply: the working copy's globals, LCD items and five
+  // profiles to their defaults, its change flags cleared, the LCD options to theirs.
+  void RestoreDefaults();
+
   // UM_RELOAD_ALL: the applied copy from the block (flags cleared) over the working copy,
   // the macros merged and saved. UM_RELOAD_PROFILE: the applied copy from the block over the
   // working copy. UM_RELOAD_LIGHTING: the applied copy from the block, of which only the

@@ -167,6 +167,38 @@ TEST_F(ConfigurationTest, LoadTakesTheBlockWithItsFlagsClearedOrElseTheFiles) {
   EXPECT_EQ(std::memcmp(&fromFiles.working(), &fromFiles.applied(), sizeof(ConfigModel)), 0);
 }
 
+// Restore Defaults resets what the working copy and the LCD options hold; the apply that
+// follows carries the restore request and writes the defaults everywhere.
+TEST_F(ConfigurationTest, RestoreDefaultsResetsTheWorkingCopyAndTheLcdOptions) {
+  windows.titles = {kMonitorWindowTitle};
+  Configuration configuration(Dir(), windows, &block);
+  configuration.Load();
+  ConfigModel& working = configuration.working();
+  working.settings[Setting::CapsLockKey] = 0;
+  working.lcd[4].item = 1;
+  SetText(working.profiles[2].profileName, "Racing", 6);
+  working.keyChangedA[KeyFlagIndex(2, 1, 5)] = 1;
+  configuration.lcdOptions().dateFormat = 3;
+  SetText(configuration.lcdOptions().pop3Server, "mail.example", 12);
+
+  configuration.RestoreDefaults();
+  auto defaults = std::make_unique<ConfigModel>();
+  ClearConfig(*defaults);
+  SetDefaultConfig(*defaults);
+  EXPECT_EQ(std::memcmp(&working, defaults.get(), sizeof(ConfigModel)), 0);
+  EXPECT_EQ(ProfileName(working.profiles[2]), "Default3");
+  EXPECT_EQ(working.lcd[4].item, kLcdItemNone);
+  const LcdOptions fresh = DefaultLcdOptions();
+  EXPECT_EQ(std::memcmp(&configuration.lcdOptions(), &fresh, sizeof fresh), 0);
+
+  EXPECT_TRUE(configuration.Apply(1));
+  EXPECT_EQ(windows.posts.back(), std::string(kMonitorWindowTitle) + " 1224 1");
+  LcdOptions saved{};
+  ASSERT_TRUE(ReadLcdOptions(Dir(), saved, false));
+  EXPECT_EQ(saved.dateFormat, fresh.dateFormat);
+  EXPECT_EQ(block.block->settings[Setting::CapsLockKey], defaults->settings[Setting::CapsLockKey]);
+}
+
 // The keyboard's light and Windows-key reports replace those six values only: other
 // unapplied edits stay. A profile reload takes the block whole.
 TEST_F(ConfigurationTest, ReloadsTakeWhatTheServiceChanged) {
