@@ -1,19 +1,24 @@
 // The configuration application from outside: started from the files alone and beside the
 // running service on the emulated keyboard, worked with the real pointer. Screenshots land
 // in this build folder's screenshots/.
+#include <winsock2.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/config_model.h"
 #include "core/config_store.h"
 #include "core/file_io.h"
+#include "core/ini_file.h"
 #include "core/process_links.h"
 #include "core/win32/shared_block.h"
 #include "e2e/service_harness.h"
@@ -34,10 +39,17 @@ constexpr int kSlotX[kProfileCount] = {8, 165, 322, 479, 637};
 constexpr int kLayerX[kProfileCount][kLayerCount] = {
     {68, 92, 116, 140}, {225, 249, 273, 297}, {382, 406, 430, 454}, {540, 564, 588, 612}, {698, 722, 746, 770}};
 constexpr POINT kApply = {676, 578}, kCancel = {752, 578}, kStoreType = {761, 497}, kHelpBar = {300, 578};
-constexpr POINT kBrightnessTab = {242, 94};
+constexpr POINT kBrightnessTab = {242, 94}, kAdvancedTab = {399, 94}, kUpdateTab = {556, 94};
 // Points of the Brightness page (page coordinates): the energy-saving slider and box, the
 // key slider.
 constexpr POINT kSavingSlider = {547, 125}, kSavingBox = {430, 81}, kKeySlider = {118, 292};
+// Points of the Advanced page: the Caps Lock box, "Open Driver Menu", the first and fifth
+// LCD item selectors, Restore Defaults, the LCD preview; of the Update page, its button.
+constexpr POINT kCapsLockBox = {590, 108}, kOpenDriverMenu = {610, 221}, kSelector1 = {120, 59},
+                kSelector5 = {120, 238}, kRestoreDefaults = {406, 259}, kPreview = {406, 190};
+constexpr POINT kUpdateButton = {117, 128};
+constexpr int kSmallDialogWidth = 303;
+constexpr POINT kSmallOk = {99, 174}, kSmallCancel = {186, 174};
 constexpr POINT kLoad = {485, 462}, kSave = {615, 462}, kEdit = {740, 462};
 constexpr int kStorageWidth = 397, kWarningWidth = 346, kGameProfileWidth = 522;
 constexpr POINT kKeyboardOfLayer2 = {178, 112}, kWarningOk = {122, 176};
@@ -119,12 +131,109 @@ void ExpectLayerButtonsOf(HWND window, int slot) {
       EXPECT_EQ(IsWindowEnabled(ControlAt(window, LayerButton(s, l))) != 0, s == slot) << "slot " << s << " layer " << l;
 }
 
+// The page the main window shows now, once it is the one with a control at `probe`.
+HWND ShownPage(HWND window, POINT probe) {
+  HWND page = nullptr;
+  WaitFor(
+      [&] {
+        page = ChildWindowFromPointEx(window, POINT{400, 300}, CWP_SKIPINVISIBLE);
+        return page && page != window && ChildWindowFromPointEx(page, probe, CWP_ALL) != page;
+      },
+      3000);
+  return page;
+}
+
+// Picks the `entry`-th entry (from 1) of the popup menu that a click on `point` opens.
+bool PickFromMenu(HWND window, POINT point, int entry) {
+  tools::ClickClientPoint(window, point);
+  if (!WaitFor([] { return FindWindowA("#32768", nullptr) != nullptr; }, 3000)) return false;
+  Sleep(200);
+  tools::StrikeKey(VK_DOWN, entry);
+  tools::StrikeKey(VK_RETURN);
+  return WaitFor([] { return FindWindowA("#32768", nullptr) == nullptr || !IsWindowVisible(FindWindowA("#32768", nullptr)); },
+                 3000);
+}
+
+// The first row of what the preview or the keyboard shows.
+std::string FirstRow(const std::string& text) {
+  const std::size_t start = text.front() == '|' ? 1 : 0;
+  return text.substr(start, 16);
+}
+
+// A web server of one page on this machine: it notes the first line of every request.
+class TinyWebServer {
+ public:
+  TinyWebServer() {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof address;
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 4) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      return;
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~TinyWebServer() {
+    closesocket(listener_);
+    if (thread_.joinable()) thread_.join();
+    WSACleanup();
+  }
+  int port() const { return port_; }
+  std::vector<std::string> Requests() {
+    std::lock_guard lock(mutex_);
+    return requests_;
+  }
+
+ private:
+  void Serve() {
+    for (;;) {
+      SOCKET client = accept(listener_, nullptr, nullptr);
+      if (client == INVALID_SOCKET) return;
+      char buffer[2048];
+      const int got = recv(client, buffer, sizeof buffer - 1, 0);
+      if (got > 0) {
+        const std::string request(buffer, static_cast<std::size_t>(got));
+        {
+          std::lock_guard lock(mutex_);
+          requests_.push_back(request.substr(0, request.find("\r\n")));
+        }
+        const char answer[] = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: 28\r\n\r\n"
+                              "<html><body>ok</body></html>";
+        send(client, answer, sizeof answer - 1, 0);
+      }
+      closesocket(client);
+    }
+  }
+
+  SOCKET listener_ = INVALID_SOCKET;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<std::string> requests_;
+};
+
+BOOL CALLBACK NoteVisibleChild(HWND child, LPARAM found) {
+  if (IsWindowVisible(child)) reinterpret_cast<std::vector<HWND>*>(found)->push_back(child);
+  return TRUE;
+}
+
+std::string ClassOf(HWND window) {
+  char name[128] = {};
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
 class OptionE2e : public ::testing::Test, public e2e::ServiceHarness {
  protected:
   void TearDown() override {
     if (HWND window = OptionWindow()) PostMessageA(window, WM_CLOSE, 0, 0);
     if (option_) WaitForSingleObject(option_.Get(), 10000);
     StopAll();
+    SetEnvironmentVariableA("ZUNO_TIME_SCALE", nullptr);
   }
 
   // The settings files of a user who named the five slots and left slot 2 on layer 4.
@@ -444,6 +553,139 @@ TEST_F(OptionE2e, AStorageTypeChangeIsAppliedAtOnce) {
   EXPECT_EQ(saved->profiles[4].currentLayer, 1);
   const auto sends = LogNames("send", mark);
   EXPECT_NE(std::find(sends.begin(), sends.end(), "storage types"), sends.end());
+}
+
+// The Advanced page: Caps Lock locked, the Windows key opening the configuration, the
+// profile/layer item on row 1 and slot 5 deactivated. The preview shows row 1 at once; the
+// apply reaches the keyboard, the files and the keyboard's display, which shows what the
+// preview showed.
+TEST_F(OptionE2e, TheAdvancedPageLocksKeysAndFillsTheLcdAsPreviewed) {
+  PrepareFiles();
+  ASSERT_TRUE(StartEmulator());
+  ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
+  HWND window = StartOption();
+  ASSERT_TRUE(window);
+  tools::ClickClientPoint(window, kAdvancedTab);
+  HWND page = ShownPage(window, kCapsLockBox);
+  ASSERT_TRUE(page);
+  HWND preview = ControlAt(page, kPreview);
+  ASSERT_NE(preview, page) << "no preview";
+
+  tools::ClickClientPoint(page, kCapsLockBox);
+  tools::ClickClientPoint(page, kOpenDriverMenu);
+  ASSERT_TRUE(PickFromMenu(page, kSelector1, 4)) << "no menu under the first selector";
+  ASSERT_TRUE(PickFromMenu(page, kSelector5, 7));
+  // The service's block holds the keyboard's own selection.
+  char current[32];
+  std::snprintf(current, sizeof current, "Profile%d/Layer%d ", Setting("CurrentProfile") + 1,
+                Saved(install.Directory())->profiles[Setting("CurrentProfile")].currentLayer + 1);
+  EXPECT_TRUE(WaitFor([&] { return FirstRow(TextOf(preview)) == current; }, 2000)) << TextOf(preview);
+  Screenshot(window, "advanced");
+
+  HWND apply = ControlAt(window, kApply);
+  tools::ClickClientPoint(window, kApply);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindowEnabled(apply); }, 2000));
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(apply) != 0; }, 30000));
+  const std::string state = EmulatorSays("state");
+  EXPECT_NE(state.find("CapsLockKey=0"), std::string::npos) << state;
+  EXPECT_NE(state.find("WindowsKey=1"), std::string::npos) << state;
+  const auto saved = Saved(install.Directory());
+  EXPECT_EQ(saved->settings[Setting::CapsLockKey], 0);
+  EXPECT_EQ(saved->settings[Setting::WindowsKey], 1);
+  EXPECT_EQ(saved->lcd[0].item, 4);
+  EXPECT_EQ(saved->lcd[4].item, kLcdItemNone);
+  EXPECT_EQ(saved->lcd[4].slot, 4);
+  EXPECT_TRUE(WaitFor([&] { return FirstRow(EmulatorSays("lcd")) == FirstRow(TextOf(preview)); }, 15000))
+      << "keyboard: " << EmulatorSays("lcd") << " preview: " << TextOf(preview);
+}
+
+// Restore Defaults asks first: Cancel changes nothing; OK resets every profile and the LCD
+// items, and applies at once with the restore request, the window busy until the service is
+// done (its keyboard reset waits 70 s, shortened here by the time scale).
+TEST_F(OptionE2e, RestoreDefaultsResetsEverythingAfterItsWarning) {
+  SetEnvironmentVariableA("ZUNO_TIME_SCALE", "50");
+  PrepareFiles();
+  ASSERT_TRUE(StartEmulator());
+  ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
+  HWND window = StartOption();
+  ASSERT_TRUE(window);
+  tools::ClickClientPoint(window, kAdvancedTab);
+  HWND page = ShownPage(window, kRestoreDefaults);
+  ASSERT_TRUE(page);
+
+  tools::ClickClientPoint(page, kRestoreDefaults);
+  HWND warning = WaitForOptionDialog(kSmallDialogWidth);
+  ASSERT_TRUE(warning) << "no driver reset warning";
+  Screenshot(warning, "driver-reset");
+  tools::ClickClientPoint(warning, kSmallCancel);
+  ASSERT_TRUE(WaitFor([] { return tools::ProgramDialogs("ZunoOption.exe", kSmallDialogWidth).empty(); }, 3000));
+  EXPECT_EQ(TextOf(ControlAt(window, NameLabel(2))), kNames[2]) << "Cancel changed something";
+
+  HWND apply = ControlAt(window, kApply);
+  tools::ClickClientPoint(page, kRestoreDefaults);
+  warning = WaitForOptionDialog(kSmallDialogWidth);
+  ASSERT_TRUE(warning);
+  tools::ClickClientPoint(warning, kSmallOk);
+  EXPECT_TRUE(WaitFor([&] { return TextOf(ControlAt(window, NameLabel(2))) == "Default3"; }, 3000));
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(apply) != 0; }, 60000)) << "UM_APPLY_DONE never came";
+  const auto saved = Saved(install.Directory());
+  for (int slot = 0; slot < kProfileCount; ++slot) {
+    const char* name = saved->profiles[slot].profileName;
+    EXPECT_EQ(std::string(name, TextEnd(saved->profiles[slot].profileName)), "Default" + std::to_string(slot + 1));
+  }
+  EXPECT_EQ(saved->settings[Setting::CurrentProfile], 0);
+  EXPECT_EQ(saved->lcd[0].item, kLcdItemNone);
+  EXPECT_NE(EmulatorSays("state").find("CurrentProfile=0 "), std::string::npos) << EmulatorSays("state");
+}
+
+// The Update page's button gives way to the browser control filling the page, which opens
+// the address built from the two versions on the support host that config.ini names.
+TEST_F(OptionE2e, TheUpdatePageOpensTheSupportAddressInTheBrowser) {
+  PrepareFiles();
+  TinyWebServer server;
+  ASSERT_NE(server.port(), 0);
+  IniFile ini(ConfigIniPath(install.Directory()));
+  ASSERT_TRUE(ini.WriteString("Support", "Host", "http://127.0.0.1:" + std::to_string(server.port()) + "/"));
+  ASSERT_TRUE(ini.WriteInt("Setting", "FWVersion", 105));
+  HWND window = StartOption();
+  ASSERT_TRUE(window);
+  tools::ClickClientPoint(window, kUpdateTab);
+  HWND page = ShownPage(window, kUpdateButton);
+  ASSERT_TRUE(page);
+  HWND button = ControlAt(page, kUpdateButton);
+  Screenshot(window, "update");
+  tools::ClickClientPoint(page, kUpdateButton);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(button); }, 3000)) << "the button stayed";
+
+  // The browser's window fills the page.
+  std::vector<HWND> children;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        children.clear();
+        EnumChildWindows(page, &NoteVisibleChild, reinterpret_cast<LPARAM>(&children));
+        return !children.empty();
+      },
+      5000))
+      << "no browser window";
+  HWND browser = children.front();
+  RECT place{};
+  GetWindowRect(browser, &place);
+  MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&place), 2);
+  EXPECT_EQ(place.left, 0);
+  EXPECT_EQ(place.top, 0);
+  EXPECT_EQ(place.right - place.left, 785) << ClassOf(browser);
+  EXPECT_EQ(place.bottom - place.top, 330) << ClassOf(browser);
+  const std::string expected = "GET /support_driver_7310000000016_1.67_1.05 HTTP/1.1";
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        const auto requests = server.Requests();
+        return std::find(requests.begin(), requests.end(), expected) != requests.end();
+      },
+      10000))
+      << "the server saw " << server.Requests().size() << " requests";
+  Sleep(1000);
+  Screenshot(window, "update-browser");
+  EXPECT_TRUE(IsWindow(window)) << "the window went with the browser";
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 
 The main window's four faces (normal, over, down, disabled) are one drawing with every
 button in that state: the program cuts each button's four pictures out of them at the
-button's rectangle. Run it after changing the layout and commit the SVG files it writes.
+button's rectangle; the Advanced page's four pictures work the same way. Run it after
+changing the layout and commit the SVG files it writes.
 """
+import math
 import os
 
 W, H = 800, 600
@@ -24,9 +26,9 @@ SLOTS = [8, 165, 322, 479, 637]
 LAYER_X = [[68, 92, 116, 140], [225, 249, 273, 297], [382, 406, 430, 454], [540, 564, 588, 612], [698, 722, 746, 770]]
 
 
-def text(x, y, s, size=11, fill="#C8C8C8", anchor="middle", weight="normal", spacing=0):
+def text(x, y, s, size=11, fill="#C8C8C8", anchor="middle", weight="normal", spacing=0, extra=""):
     return (f'<text x="{x}" y="{y}" {FONT} font-size="{size}" font-weight="{weight}" fill="{fill}" '
-            f'text-anchor="{anchor}" letter-spacing="{spacing}">{s}</text>')
+            f'text-anchor="{anchor}" letter-spacing="{spacing}"{extra}>{s}</text>')
 
 
 def button(state, x, y, w, h, label, size=11, rx=3):
@@ -101,9 +103,6 @@ def mask(width, height, radius):
 
 PAGES = {
     "page_main": ("KEY ASSIGNMENT", "Assign functions and macros to the keys of the selected layer."),
-    "page_advanced": ("ADVANCED", "Lockable keys, the Windows key, the on-screen display and the LCD."),
-    "page_update": ("UPDATE", "Check for a newer driver for your Zuno keyboard."),
-    "page_help": ("HELP", "Help and support for your Zuno keyboard."),
 }
 
 
@@ -238,6 +237,235 @@ def brightness_face():
     return "\n".join(out) + "\n"
 
 
+# The Advanced page: four whole-page pictures, one per state, from which the program cuts
+# the pictures of every button, check box and radio button at the control's rectangle.
+# Everything outside those rectangles is the same in all four.
+PAGE = "#141414"
+LCD_ROWS = [
+    # frame title, frame top, frame height, its note, selector tops, spin box place
+    ("LCD DISPLAY OUTPUT - ROW 1", 22, 134, "Items the LCD shows in turn on its first row", [50, 76, 102], (150, 127)),
+    ("LCD DISPLAY OUTPUT - ROW 2", 178, 134, "Items the LCD shows in turn on its second row", [203, 229, 255], (149, 281)),
+]
+LCD_BUTTONS = [("DATE FORMAT", 48), ("TIME FORMAT", 79), ("EMAIL / POP3", 110)]
+LCD_PREVIEW = (312, 160, 188, 60)  # the program paints the 16 x 2 character display here
+KEY_CHECKS = [("Left windows key", 45, 130), ("Right windows key", 63, 130), ("Context key", 82, 100),
+              ("Caps Lock", 100, 105), ("Tab", 117, 70)]
+WINDOWS_RADIOS = [("Act as Windows Key", 194, 150), ("Open Driver Menu", 213, 130)]
+OSD_CHECK = ("Enable on-screen menu", 288, 170)
+FLAG = (724, 170, 35, 35)
+
+# Colours of the check boxes' and radio buttons' marks and labels: border, label.
+MARKS = {
+    "normal": ("#4c4c4c", "#C8C8C8"),
+    "over": ("#44BFFF", "#FFFFFF"),
+    "down": ("#44BFFF", "#FFFFFF"),
+    "disabled": ("#333333", "#4a4a4a"),
+}
+
+
+def frame(x, y, w, h, title):
+    """A group's frame with its title on the top edge: the title's outline in the page colour
+    cuts the line around the letters."""
+    return "\n".join([
+        f'<rect x="{x + 0.5}" y="{y + 0.5}" width="{w - 1}" height="{h - 1}" rx="4" fill="none" stroke="#2a2a2a"/>',
+        f'<rect x="{x + 6}" y="{y - 1}" width="12" height="3" fill="{PAGE}"/>',
+        f'<rect x="{x + 9}" y="{y - 4}" width="3" height="9" fill="#35A0DE"/>',
+        text(x + 17, y + 4, title, 10, "#C8C8C8", "start", "bold", 1,
+             f' stroke="{PAGE}" stroke-width="8" stroke-linejoin="round" paint-order="stroke"'),
+    ])
+
+
+def check_box(state, x, y, w, h, label):
+    """A check box with its label, filling its rectangle; down is checked."""
+    border, colour = MARKS[state]
+    top = y + (h - 16) // 2
+    parts = [f'<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="{PAGE}"/>',
+             f'<rect x="{x + 1.5}" y="{top + 1.5}" width="13" height="13" rx="2" fill="#0c0c0c" stroke="{border}"/>']
+    if state == "down":
+        parts.append(f'<path d="M{x + 4.5} {top + 8.5} L{x + 7} {top + 11} L{x + 11.5} {top + 5}" fill="none" '
+                     'stroke="#44BFFF" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>')
+    parts.append(text(x + 21, y + h / 2 + 4, label, 11, colour, "start"))
+    return "\n".join(parts)
+
+
+def radio_button(state, x, y, w, h, label):
+    """A radio button with its label, filling its rectangle; down is selected."""
+    border, colour = MARKS[state]
+    cy = y + h / 2
+    parts = [f'<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="{PAGE}"/>',
+             f'<circle cx="{x + 8}" cy="{cy}" r="6.5" fill="#0c0c0c" stroke="{border}"/>']
+    if state == "down":
+        parts.append(f'<circle cx="{x + 8}" cy="{cy}" r="3.5" fill="#35A0DE"/>')
+    parts.append(text(x + 21, cy + 4, label, 11, colour, "start"))
+    return "\n".join(parts)
+
+
+def selector(state, x, y, w, h):
+    """A button that opens a menu: the program writes the chosen item on it."""
+    fill, stroke, colour = STATES[state]
+    mid = y + h / 2
+    return "\n".join([
+        f'<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="{PAGE}"/>',
+        f'<rect x="{x + 0.5}" y="{y + 0.5}" width="{w - 1}" height="{h - 1}" rx="3" fill="{fill}" stroke="{stroke}"/>',
+        f'<path d="M{x + w - 15},{mid - 2} L{x + w - 7},{mid - 2} L{x + w - 11},{mid + 3} Z" fill="{colour}"/>',
+    ])
+
+
+def gear(cx, cy, outer, inner, hole, teeth=8):
+    points = []
+    for k in range(teeth):
+        base = 2 * math.pi * k / teeth
+        for radius, offset in ((inner, -0.30), (outer, -0.17), (outer, 0.17), (inner, 0.30)):
+            a = base + offset
+            points.append(f"{cx + radius * math.cos(a):.2f},{cy + radius * math.sin(a):.2f}")
+    return (f'M{" L".join(points)} Z M{cx + hole},{cy} a{hole},{hole} 0 1,0 {-2 * hole},0 '
+            f'a{hole},{hole} 0 1,0 {2 * hole},0 Z')
+
+
+def flag_picture(state, x, y, w, h):
+    """What the Windows keys do: the driver menu's gear, or the Windows key's window flag when
+    they act as Windows keys. The program shows the normal picture (menu) or the down one (flag);
+    over and disabled are their dimmed forms."""
+    parts = [f'<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="{PAGE}"/>']
+    if state in ("normal", "disabled"):
+        opacity = "1" if state == "normal" else "0.35"
+        parts.append(f'<path d="{gear(x + w / 2, y + h / 2, 15, 11, 5)}" fill="#35A0DE" fill-rule="evenodd" '
+                     f'fill-opacity="{opacity}"/>')
+    else:
+        opacity = "1" if state == "down" else "0.4"
+        pane = 14
+        for row in range(2):
+            for column in range(2):
+                px = x + 3 + column * (pane + 1.5)
+                py = y + 3 + row * (pane + 1.5)
+                parts.append(f'<rect x="{px}" y="{py}" width="{pane}" height="{pane}" rx="1.5" fill="#44BFFF" '
+                             f'fill-opacity="{opacity}"/>')
+    return "\n".join(parts)
+
+
+def advanced_face(state):
+    width, height = 786, 329
+    out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" viewBox="0 0 {width} {height}">',
+           f'<rect width="{width}" height="{height}" fill="{PAGE}"/>']
+    # The LCD's two rows: three items each, shown in turn at the cycle speed.
+    for title, top, frame_height, note, tops, (spin_x, spin_y) in LCD_ROWS:
+        out.append(frame(10, top, 280, frame_height, title))
+        out.append(text(28, top + 18, note, 9, "#6a6a6a", "start"))
+        for number, y in enumerate(tops):
+            out.append(text(30, y + 13, str(number + 1), 10, "#8a8a8a", weight="bold"))
+            out.append(selector(state, 40, y, 160, 18))
+        out.append(spin_field(spin_x, spin_y))
+        out.append(text(spin_x - 7, spin_y + 13, "CYCLE SPEED", 10, "#8a8a8a", "end", "bold", 0.5))
+        out.append(text(spin_x + 56, spin_y + 13, "SEC.", 10, "#8a8a8a", "start"))
+    # The middle column: the LCD's settings dialogs, its preview and the driver reset.
+    out.append(frame(302, 22, 208, 120, "LCD DISPLAY SETTINGS"))
+    for label, y in LCD_BUTTONS:
+        out.append(button(state, 319, y, 174, 24, label))
+    x, y, w, h = LCD_PREVIEW
+    out.append(frame(302, 150, 208, 78, "LCD PREVIEW"))
+    out.append(f'<rect x="{x - 0.5}" y="{y - 0.5}" width="{w + 1}" height="{h + 1}" fill="#0c0c0c" stroke="#262626"/>')
+    out.append(frame(302, 238, 208, 74, "DRIVER RESET"))
+    out.append(button(state, 319, 247, 174, 24, "RESTORE DEFAULTS"))
+    out.append(text(406, 291, "Factory settings for every profile", 9, "#6a6a6a"))
+    # The right column: keys that can be switched off, the Windows keys, the on-screen display.
+    out.append(frame(524, 22, 252, 120, "ENABLE - DISABLE KEYS"))
+    for label, y, w in KEY_CHECKS:
+        out.append(check_box(state, 550, y, w, 16, label))
+    out.append(frame(524, 156, 252, 84, "WINDOWS KEYS"))
+    out.append(text(550, 180, "When a Windows key is pressed:", 9, "#6a6a6a", "start"))
+    for label, y, w in WINDOWS_RADIOS:
+        out.append(radio_button(state, 550, y, w, 16, label))
+    out.append(flag_picture(state, *FLAG))
+    out.append(frame(524, 258, 252, 54, "ON-SCREEN DISPLAY"))
+    out.append(text(550, 279, "Shows profile and layer changes on screen", 9, "#6a6a6a", "start"))
+    label, y, w = OSD_CHECK
+    out.append(check_box(state, 550, y, w, 16, label))
+    out.append("</svg>")
+    return "\n".join(out) + "\n"
+
+
+def driver_reset_face():
+    extra = "\n".join([
+        text(151.5, 60, "ATTENTION!", 13, "#44BFFF", weight="bold", spacing=1),
+        text(151.5, 86, "Resetting the driver to its factory", 11),
+        text(151.5, 103, "defaults deletes all profiles and", 11),
+        text(151.5, 120, "macros stored on the keyboard.", 11),
+        text(151.5, 143, "This cannot be undone.", 10, "#8a8a8a"),
+    ])
+    return dialog_face(303, 200, "DRIVER RESET", [], extra=extra)
+
+
+# The examples are what the clock applet shows on the LCD: its year always has two digits.
+DATE_FORMATS = [(38, "YYYYMMDD", "091231"), (116, "YY/MM/DD", "09/12/31"),
+                (202, "DD/MM/YY", "31/12/09"), (288, "DDMMYYYY", "311209")]
+TIME_FORMATS = [(57, "HH:MM", "14:05"), (132, "HH:MM:AM", "02:05PM")]
+
+
+def format_choices(choices, radio_y):
+    """The labels under radio buttons the program draws (20 x 20 at each x, radio_y)."""
+    out = []
+    for x, label, example in choices:
+        out.append(text(x + 10, radio_y + 38, label, 10, "#C8C8C8", weight="bold", spacing=0.5))
+        out.append(text(x + 10, radio_y + 52, example, 9, "#8a8a8a"))
+    return "\n".join(out)
+
+
+def date_face():
+    extra = "\n".join([text(199, 49, "Choose how the LCD shows the date:", 11, "#C8C8C8"),
+                       format_choices(DATE_FORMATS, 60)])
+    return dialog_face(398, 175, "DATE FORMAT OPTION", [], extra=extra)
+
+
+def time_face():
+    extra = "\n".join([text(24, 60, "Choose how the LCD shows the time:", 11, "#C8C8C8", "start"),
+                       format_choices(TIME_FORMATS, 80)])
+    return dialog_face(304, 210, "TIME FORMAT OPTION", [], extra=extra)
+
+
+def edit_outline(x, y, w, h):
+    """A thin line just outside an edit box the program draws."""
+    return f'<rect x="{x - 0.5}" y="{y - 0.5}" width="{w + 1}" height="{h + 1}" fill="none" stroke="#3a3a3a"/>'
+
+
+def pop3_face():
+    out = [text(24, 48, "The LCD shows the new e-mails waiting on this account.", 10, "#8a8a8a", "start"),
+           text(24, 66, "POP3 SETTINGS", 11, "#8a8a8a", "start", "bold", 1),
+           text(24, 140, "AUTHENTICATION SETTINGS", 11, "#8a8a8a", "start", "bold", 1)]
+    for label, y in (("MAIN SERVER", 80), ("PORT NUMBER", 101), ("USER NAME", 154), ("PASSWORD", 175)):
+        out.append(text(40, y + 12, label, 10, "#C8C8C8", "start", "bold"))
+        out.append(edit_outline(164, y, 200, 15))
+    out.append(text(24, 216, "AUTO CHECK", 10, "#C8C8C8", "start", "bold"))
+    out.append(edit_outline(164, 204, 65, 15))
+    out.append(text(237, 216, "MINUTES", 10, "#8a8a8a", "start"))
+    return dialog_face(397, 300, "EMAIL/POP3 SETTINGS", [], extra="\n".join(out))
+
+
+def button_page_face(title, lines):
+    """The Update and Help pages: the title strip and, right of the page's one button (drawn
+    by the program at 25, 108, 185 x 40), a few lines of text."""
+    out = ['<svg xmlns="http://www.w3.org/2000/svg" width="790" height="330" viewBox="0 0 790 330">',
+           f'<rect width="790" height="330" fill="{PAGE}"/>',
+           '<rect x="0" y="0" width="790" height="30" fill="#101010"/>',
+           '<rect x="0" y="30" width="790" height="1" fill="#2a2a2a"/>',
+           '<rect x="12" y="9" width="3" height="13" fill="#35A0DE"/>',
+           text(22, 20, title, 12, "#E0E0E0", "start", "bold", 1.5),
+           '<rect x="228" y="108" width="1" height="40" fill="#35A0DE"/>']
+    first = 128 - 9 * (len(lines) - 1) + 4
+    for i, line in enumerate(lines):
+        out.append(text(242, first + i * 18, line, 11, "#C8C8C8" if i == 0 else "#8a8a8a", "start"))
+    out.append("</svg>")
+    return "\n".join(out) + "\n"
+
+
+def page_button(state, label):
+    """The Update and Help pages' button, 185 x 40."""
+    return "\n".join([
+        '<svg xmlns="http://www.w3.org/2000/svg" width="185" height="40" viewBox="0 0 185 40">',
+        f'<rect width="185" height="40" fill="{PAGE}"/>',
+        button(state, 0, 0, 185, 40, label, 12, 4),
+        "</svg>"]) + "\n"
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     files = {f"main_{state}": main_face(state) for state in STATES}
@@ -246,12 +474,31 @@ def main():
     for name, (title, line) in PAGES.items():
         files[name] = page_face(title, line)
     files["page_brightness"] = brightness_face()
+    for state in STATES:
+        files[f"page_advanced_{state}"] = advanced_face(state)
+    files["page_update"] = button_page_face("UPDATE", [
+        "Check on the support site whether a newer driver or firmware exists for your keyboard.",
+        "The page opens here; follow its steps to download and install the update."])
+    files["page_help"] = button_page_face("HELP", [
+        "Online help, the support form and e-mail support for your keyboard.",
+        "The support pages open here."])
+    for state in ("normal", "over", "down"):
+        files[f"update_button_{state}"] = page_button(state, "CHECK FOR UPDATES")
+    for state in STATES:
+        files[f"help_button_{state}"] = page_button(state, "ONLINE SUPPORT")
     files["game_profile_mask"] = mask(522, 345, 8)
     files["game_profile_face"] = game_profile_face()
     files["storage_mask"] = mask(397, 260, 8)
     files["storage_face"] = storage_face()
     files["keyboard_warning_mask"] = mask(346, 200, 8)
     files["player_mask"] = mask(303, 200, 8)
+    files["driver_reset_face"] = driver_reset_face()
+    files["date_mask"] = mask(398, 175, 8)
+    files["date_face"] = date_face()
+    files["time_mask"] = mask(304, 210, 8)
+    files["time_face"] = time_face()
+    files["pop3_mask"] = mask(397, 300, 8)
+    files["pop3_face"] = pop3_face()
     for name, (width, height, title, lines, first, *step) in DIALOGS.items():
         extra = text(24, 50, "SELECT MEDIA PLAYER", 11, "#8a8a8a", "start", "bold", 1) if name == "player_face" else ""
         files[name] = dialog_face(width, height, title, lines, first, step[0] if step else 18, extra)

@@ -1,7 +1,6 @@
 #include "option/win32/brightness_page.h"
 
 #include "skin/skin_resources.h"
-#include "skin/win32/bitmaps.h"
 
 namespace zuno::option::win32 {
 
@@ -17,20 +16,8 @@ bool BrightnessPage::CreateControls() {
       !CreateSlider(hwnd_, timeout_, "Key-Light Timeout,415,272,264,25,Automatically turn off key lighting",
                     kTimeoutId, minutes))
     return false;
-
-  // The boxes' pictures are the skin's spin box drawings, each taken whole.
-  const int spinIds[4] = {skin::kBmpSpinNormal, skin::kBmpSpinOver, skin::kBmpSpinDown, skin::kBmpSpinDisabled};
-  for (int i = 0; i < 4; ++i) spinPictures_[i] = skin::win32::LoadBitmapResource(spinIds[i]);
-  const SIZE size = skin::win32::BitmapSize(spinPictures_[0].Get());
-  skin::win32::SpinBoxOptions box;
-  box.pictures = {spinPictures_[0].Get(), spinPictures_[1].Get(), spinPictures_[2].Get(), spinPictures_[3].Get()};
-  box.picture = {0, 0, size.cx, size.cy};
-  box.minimum = 50;
-  box.maximum = 150;
-  box.decimal = true;
-  box.help = help_;
-  return skin::win32::CreateSpinBox(hwnd_, savingBox_, "Key-Light Energy Saving,409,72,50,19,", kSavingId, box) &&
-         skin::win32::CreateSpinBox(hwnd_, timeoutBox_, "Key-Light Timeout,409,231,50,19,", kTimeoutId, box);
+  return CreateTenthsBox(savingBox_, "Key-Light Energy Saving,409,72,50,19,", kSavingId, 50, 150) &&
+         CreateTenthsBox(timeoutBox_, "Key-Light Timeout,409,231,50,19,", kTimeoutId, 50, 150);
 }
 
 void BrightnessPage::Reload() {

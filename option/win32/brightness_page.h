@@ -6,7 +6,6 @@
 #include "option/win32/option_pages.h"
 #include "skin/win32/slider.h"
 #include "skin/win32/spin_box.h"
-#include "winui/gdi.h"
 
 namespace zuno::option::win32 {
 
@@ -26,7 +25,6 @@ class BrightnessPage : public OptionPage {
  private:
   skin::win32::CclickHSlider logo_, lcd_, key_, saving_, timeout_;
   skin::win32::SpinBox savingBox_, timeoutBox_;
-  winui::Bitmap spinPictures_[4];
 };
 
 }  // namespace zuno::option::win32

@@ -31,24 +31,14 @@ QuestionLook LookOf(Question question) {
     case Question::kKeyboardWarning:
       return {kBmpKeyboardWarningMask, kBmpKeyboardWarningFace, "BUTTON_OK,95,162,55,28,",
               "BUTTON_CANCEL,159,162,100,28,", "BUTTON_EXIT,320,4,22,22,"};
+    case Question::kDriverReset:
+      return {skin::kBmpDialogMask, kBmpDriverResetFace, "BUTTON_OK,72,160,55,28,", "BUTTON_CANCEL,136,160,100,28,",
+              "BUTTON_EXIT,277,4,22,22,"};
     case Question::kHddWarning:
     default:
       return {skin::kBmpDialogMask, kBmpHddWarningFace, "BUTTON_OK,72,162,55,28,", "BUTTON_CANCEL,136,162,100,28,",
               "BUTTON_EXIT,277,4,22,22,"};
   }
-}
-
-bool MakeOk(HWND dialog, BitmapButton& button, const char* spec) {
-  return CreateBitmapButton(dialog, button, spec, skin::kBmpOkNormal, skin::kBmpOkOver, skin::kBmpOkDown,
-                            skin::kBmpOkNormal, false);
-}
-bool MakeCancel(HWND dialog, BitmapButton& button, const char* spec) {
-  return CreateBitmapButton(dialog, button, spec, skin::kBmpCancelNormal, skin::kBmpCancelOver,
-                            skin::kBmpCancelDown, skin::kBmpCancelNormal, false);
-}
-bool MakeClose(HWND dialog, BitmapButton& button, const char* spec) {
-  return CreateBitmapButton(dialog, button, spec, skin::kBmpCloseNormal, skin::kBmpCloseOver, skin::kBmpCloseDown,
-                            skin::kBmpCloseNormal, false);
 }
 
 constexpr const char* kPlayerNames[] = {"Windows Media player", "iTunes", "VLC Media Player", "Winamp"};
@@ -57,13 +47,26 @@ constexpr unsigned kLastPlayerCommand = 1004;
 
 }  // namespace
 
+bool MakeOkButton(HWND dialog, BitmapButton& button, const char* spec) {
+  return CreateBitmapButton(dialog, button, spec, skin::kBmpOkNormal, skin::kBmpOkOver, skin::kBmpOkDown,
+                            skin::kBmpOkNormal, false);
+}
+bool MakeCancelButton(HWND dialog, BitmapButton& button, const char* spec) {
+  return CreateBitmapButton(dialog, button, spec, skin::kBmpCancelNormal, skin::kBmpCancelOver,
+                            skin::kBmpCancelDown, skin::kBmpCancelNormal, false);
+}
+bool MakeCloseButton(HWND dialog, BitmapButton& button, const char* spec) {
+  return CreateBitmapButton(dialog, button, spec, skin::kBmpCloseNormal, skin::kBmpCloseOver, skin::kBmpCloseDown,
+                            skin::kBmpCloseNormal, false);
+}
+
 QuestionDialog::QuestionDialog(Question question)
     : SkinnedDialog(LookOf(question).mask, LookOf(question).face), question_(question) {}
 
 bool QuestionDialog::CreateControls() {
   const QuestionLook look = LookOf(question_);
-  if (!MakeOk(hwnd_, ok_, look.ok) || !MakeClose(hwnd_, close_, look.close)) return false;
-  if (look.cancel && !MakeCancel(hwnd_, cancel_, look.cancel)) return false;
+  if (!MakeOkButton(hwnd_, ok_, look.ok) || !MakeCloseButton(hwnd_, close_, look.close)) return false;
+  if (look.cancel && !MakeCancelButton(hwnd_, cancel_, look.cancel)) return false;
   OnClicked(ok_.hwnd(), [this] { End(IDOK); });
   OnClicked(close_.hwnd(), [this] { End(IDCANCEL); });
   if (cancel_.hwnd()) OnClicked(cancel_.hwnd(), [this] { End(IDCANCEL); });
@@ -83,7 +86,7 @@ bool MacroSetNameDialog::CreateControls() {
                           skin::kBmpYesDown, skin::kBmpYesNormal, false) ||
       !CreateBitmapButton(hwnd_, no_, "BUTTON_CANCEL,177,162,70,30,", skin::kBmpNoNormal, skin::kBmpNoOver,
                           skin::kBmpNoDown, skin::kBmpNoNormal, false) ||
-      !MakeClose(hwnd_, close_, "BUTTON_EXIT,277,4,22,22,"))
+      !MakeCloseButton(hwnd_, close_, "BUTTON_EXIT,277,4,22,22,"))
     return false;
   OnClicked(yes_.hwnd(), [this] { TakeName(); });
   OnClicked(no_.hwnd(), [this] { End(IDCANCEL); });
@@ -135,7 +138,7 @@ bool MediaPlayerDialog::CreateControls() {
                           skin::kBmpOkDown, skin::kBmpOkNormal, false) ||
       !CreateBitmapButton(hwnd_, cancel_, "BUTTON_CANCEL,82,162,70,30,", skin::kBmpCancelNormal,
                           skin::kBmpCancelOver, skin::kBmpCancelDown, skin::kBmpCancelNormal, false) ||
-      !MakeClose(hwnd_, close_, "BUTTON_EXIT,276,4,22,22,") ||
+      !MakeCloseButton(hwnd_, close_, "BUTTON_EXIT,276,4,22,22,") ||
       !CreateBitmapButton(hwnd_, choice_, "BUTTON_PLAY,33,76,160,20,", kBmpPlayerNormal, kBmpPlayerOver,
                           kBmpPlayerDown, kBmpPlayerNormal, false))
     return false;

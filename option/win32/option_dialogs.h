@@ -1,5 +1,5 @@
 // The configuration application's short questions: small modal skinned dialogs whose text
-// is their face. Confirmations (`QuestionDialog`), the name of a new macro set
+// is their face. Confirmations and warnings (`QuestionDialog`), the name of a new macro set
 // (`MacroSetNameDialog`) and the media player the player keys control (`MediaPlayerDialog`).
 // Each ends with IDOK or IDCANCEL; the close button counts as Cancel.
 #pragma once
@@ -16,7 +16,12 @@
 
 namespace zuno::option::win32 {
 
-enum class Question { kDeleteMacroSet, kDeleteMacro, kMacroSetNeeded, kKeyboardWarning, kHddWarning };
+// The skin's OK, Cancel and close buttons at their control strings.
+bool MakeOkButton(HWND dialog, skin::win32::BitmapButton& button, const char* spec);
+bool MakeCancelButton(HWND dialog, skin::win32::BitmapButton& button, const char* spec);
+bool MakeCloseButton(HWND dialog, skin::win32::BitmapButton& button, const char* spec);
+
+enum class Question { kDeleteMacroSet, kDeleteMacro, kMacroSetNeeded, kKeyboardWarning, kHddWarning, kDriverReset };
 
 class QuestionDialog : public skin::win32::SkinnedDialog {
  public:

@@ -163,6 +163,10 @@ bool OptionMainDialog::OnInitDialog() {
   configuration_ = std::make_unique<Configuration>(directory_, windows_, block_->present() ? block_.get() : nullptr);
   configuration_->Load();
   for (OptionPage* page : pages_) page->SetWorkingCopy(&configuration_->working());
+  advancedPage_.SetLcdOptions(&configuration_->lcdOptions());
+  advancedPage_.SetRestoreDefaults([this] { RestoreDefaults(); });
+  supportHost_ = ReadSupportHost(directory_);
+  SetSupportAddresses();
   RefreshViews();
   return true;
 }
@@ -259,6 +263,17 @@ void OptionMainDialog::ApplySettings(std::uint32_t value) {
   if (!configuration_->Apply(value)) LeaveBusy();
 }
 
+void OptionMainDialog::SetSupportAddresses() {
+  updatePage_.SetAddress(SupportAddress(supportHost_, SupportPage::kUpdate, kSoftwareVersionText, firmwareVersion_));
+  helpPage_.SetAddress(SupportAddress(supportHost_, SupportPage::kHelp, kSoftwareVersionText, firmwareVersion_));
+}
+
+void OptionMainDialog::RestoreDefaults() {
+  configuration_->RestoreDefaults();
+  RefreshViews();
+  ApplySettings(1);
+}
+
 void OptionMainDialog::EnterBusy() {
   busy_ = true;
   SetCapture(hwnd_);
@@ -329,6 +344,7 @@ LRESULT OptionMainDialog::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM l
       RepaintFirmwareVersion();
       configuration_->ReloadAll();
       RefreshViews();
+      SetSupportAddresses();
       return 0;
     case UM_RELOAD_PROFILE:
       configuration_->ReloadProfile();

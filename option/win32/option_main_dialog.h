@@ -14,9 +14,11 @@
 
 #include "core/win32/process_ports_win32.h"
 #include "option/shell/configuration.h"
+#include "option/win32/advanced_page.h"
 #include "option/win32/brightness_page.h"
 #include "option/win32/game_profile_dialog.h"
 #include "option/win32/option_pages.h"
+#include "option/win32/support_page.h"
 #include "skin/win32/bitmap_button.h"
 #include "skin/win32/display_controls.h"
 #include "skin/win32/hover_help.h"
@@ -65,12 +67,15 @@ class OptionMainDialog : public skin::win32::SkinnedDialog {
   void EnterBusy();
   void LeaveBusy();
   void RepaintFirmwareVersion();
+  void SetSupportAddresses();
+  void RestoreDefaults();
 
   std::string directory_;
   zuno::win32::Win32Windows windows_;
   std::unique_ptr<zuno::win32::Win32SharedBlock> block_;
   std::unique_ptr<Configuration> configuration_;
   std::string firmwareVersion_;
+  std::string supportHost_;
   bool busy_ = false;
 
   skin::win32::HoverHelp help_;

@@ -4,10 +4,14 @@
 // profile or layer, or the configuration as a whole, changes.
 #pragma once
 
+#include <string_view>
+
 #include "core/config_model.h"
 #include "option/win32/option_resources.h"
 #include "skin/win32/hover_help.h"
 #include "skin/win32/skinned_dialog.h"
+#include "skin/win32/spin_box.h"
+#include "winui/gdi.h"
 
 namespace zuno::option::win32 {
 
@@ -25,29 +29,21 @@ class OptionPage : public skin::win32::SkinnedDialog {
   virtual void Reload() {}
 
  protected:
+  // A spin box with the skin's spin box pictures, each taken whole, showing tenths with one
+  // decimal place.
+  bool CreateTenthsBox(skin::win32::SpinBox& box, std::string_view spec, int id, int minimum, int maximum);
+
   skin::win32::HoverHelp* help_ = nullptr;
   ConfigModel* working_ = nullptr;
+
+ private:
+  winui::Bitmap spinPictures_[4];
 };
 
 // The key assignment page ("Main").
 class KeyAssignmentPage : public OptionPage {
  public:
   KeyAssignmentPage() : OptionPage(kBmpMainPage) {}
-};
-
-class AdvancedPage : public OptionPage {
- public:
-  AdvancedPage() : OptionPage(kBmpAdvancedPage) {}
-};
-
-class UpdatePage : public OptionPage {
- public:
-  UpdatePage() : OptionPage(kBmpUpdatePage) {}
-};
-
-class HelpPage : public OptionPage {
- public:
-  HelpPage() : OptionPage(kBmpHelpPage) {}
 };
 
 }  // namespace zuno::option::win32

@@ -19,9 +19,23 @@ inline constexpr int kBmpMainDisabled = 249;
 inline constexpr int kBmpPageMask = 216;
 inline constexpr int kBmpMainPage = 247;
 inline constexpr int kBmpBrightnessPage = 238;
-inline constexpr int kBmpAdvancedPage = 243;
 inline constexpr int kBmpUpdatePage = 231;
 inline constexpr int kBmpHelpPage = 230;
+// The Advanced page's face in the four states of every control on it.
+inline constexpr int kBmpAdvancedNormal = 243;
+inline constexpr int kBmpAdvancedOver = 240;
+inline constexpr int kBmpAdvancedDown = 242;
+inline constexpr int kBmpAdvancedDisabled = 241;
+// The Update and Help pages' buttons.
+inline constexpr int kBmpUpdateButtonNormal = 207, kBmpUpdateButtonOver = 205, kBmpUpdateButtonDown = 206;
+inline constexpr int kBmpHelpButtonNormal = 211, kBmpHelpButtonOver = 208, kBmpHelpButtonDown = 210,
+                     kBmpHelpButtonDisabled = 209;
+
+// The LCD settings' dialogs and the driver reset warning (on the small dialogs' outline).
+inline constexpr int kBmpDateMask = 282, kBmpDateFace = 283;
+inline constexpr int kBmpTimeMask = 286, kBmpTimeFace = 281;
+inline constexpr int kBmpPop3Mask = 284, kBmpPop3Face = 285;
+inline constexpr int kBmpDriverResetFace = 225;
 
 // The game profile dialog.
 inline constexpr int kBmpGameProfileMask = 218;

@@ -20,12 +20,9 @@ StorageTypeDialog::StorageTypeDialog(const StorageChoice& choice)
     : SkinnedDialog(kBmpStorageMask, kBmpStorageFace), choice_(choice) {}
 
 bool StorageTypeDialog::CreateControls() {
-  if (!CreateBitmapButton(hwnd_, ok_, "BUTTON_OK,118,219,60,28,", skin::kBmpOkNormal, skin::kBmpOkOver,
-                          skin::kBmpOkDown, skin::kBmpOkNormal, false) ||
-      !CreateBitmapButton(hwnd_, cancel_, "BUTTON_CANCEL,182,219,100,28,", skin::kBmpCancelNormal,
-                          skin::kBmpCancelOver, skin::kBmpCancelDown, skin::kBmpCancelNormal, false) ||
-      !CreateBitmapButton(hwnd_, close_, "BUTTON_EXIT,371,4,22,22,", skin::kBmpCloseNormal, skin::kBmpCloseOver,
-                          skin::kBmpCloseDown, skin::kBmpCloseNormal, false))
+  if (!MakeOkButton(hwnd_, ok_, "BUTTON_OK,118,219,60,28,") ||
+      !MakeCancelButton(hwnd_, cancel_, "BUTTON_CANCEL,182,219,100,28,") ||
+      !MakeCloseButton(hwnd_, close_, "BUTTON_EXIT,371,4,22,22,"))
     return false;
   OnClicked(ok_.hwnd(), [this] { End(IDOK); });
   OnClicked(cancel_.hwnd(), [this] { End(IDCANCEL); });

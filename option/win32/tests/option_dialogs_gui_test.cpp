@@ -12,6 +12,7 @@
 
 #include "option/shell/profile_slots.h"
 #include "option/win32/game_profile_dialog.h"
+#include "option/win32/lcd_dialogs.h"
 #include "option/win32/option_dialogs.h"
 #include "option/win32/storage_type_dialog.h"
 #include "skin/win32/skin_menu.h"
@@ -22,6 +23,7 @@ namespace zuno::option::win32 {
 namespace {
 
 constexpr int kSmall = 303, kKeyboardWarning = 346, kStorage = 397, kGameProfile = 522;
+constexpr int kDateFormat = 398, kTimeFormat = 304, kPop3 = 397;
 
 std::string ProgramName() {
   char path[MAX_PATH] = {};
@@ -112,6 +114,7 @@ TEST_F(OptionDialogs, EachQuestionEndsAsItsButtonsSay) {
       {Question::kMacroSetNeeded, "set-needed", kSmall, {147, 174}, {286, 15}},
       {Question::kKeyboardWarning, "keyboard-warning", kKeyboardWarning, {122, 176}, {331, 15}},
       {Question::kHddWarning, "hdd-warning", kSmall, {99, 176}, {288, 15}},
+      {Question::kDriverReset, "driver-reset", kSmall, {99, 174}, {288, 15}},
   };
   for (const Case& c : cases) {
     QuestionDialog confirmed(c.question);
@@ -267,6 +270,96 @@ TEST_F(OptionDialogs, TheGameProfileDialogEditsOnlyTheNamesAndPrograms) {
   EXPECT_EQ(texts.layerNames[0], "");
   EXPECT_EQ(texts.gameFiles[3], "");
   EXPECT_EQ(profile->layers[1].macroKeyInfo[7].functionCode, 32);
+}
+
+// A click on a format makes it the dialog's value; OK hands it over, Cancel and the close
+// button end without it.
+TEST_F(OptionDialogs, TheDateAndTimeFormatsAreChosenByTheirRadioButtons) {
+  struct Case {
+    LcdFormat format;
+    const char* name;
+    int width;
+    int start;
+    POINT choice;  // the centre of the radio button chosen
+    POINT end;
+    INT_PTR result;
+    int value;
+  };
+  const Case cases[] = {
+      {LcdFormat::kDate, "date-format", kDateFormat, 2, {298, 70}, {151, 142}, IDOK, 3},
+      {LcdFormat::kDate, "date-format-cancel", kDateFormat, 2, {48, 70}, {235, 142}, IDCANCEL, 0},
+      {LcdFormat::kDate, "date-format-close", kDateFormat, 1, {126, 70}, {383, 15}, IDCANCEL, 1},
+      {LcdFormat::kTime, "time-format", kTimeFormat, 0, {142, 90}, {102, 178}, IDOK, 1},
+      {LcdFormat::kTime, "time-format-cancel", kTimeFormat, 1, {67, 90}, {187, 178}, IDCANCEL, 0},
+  };
+  for (const Case& c : cases) {
+    LcdFormatDialog dialog(c.format, c.start);
+    EXPECT_EQ(RunWorked(dialog,
+                        [&] {
+                          HWND window = WaitForDialog(c.width);
+                          ASSERT_TRUE(window) << c.name;
+                          Click(window, c.choice.x, c.choice.y);
+                          if (c.result == IDOK) Screenshot(window, c.name);
+                          Click(window, c.end.x, c.end.y);
+                        }),
+              c.result)
+        << c.name;
+    // The dialog's value is the last click; only the caller's OK takes it.
+    EXPECT_EQ(dialog.value(), c.value) << c.name;
+  }
+}
+
+// The account as stored fills the edits; the port and interval take digits only; OK takes
+// what was typed, an empty port as 0 and a password up to its field's 99 characters; Cancel
+// hands nothing over.
+TEST_F(OptionDialogs, ThePop3DialogTakesTheAccountAsTyped) {
+  LcdOptions options = DefaultLcdOptions();
+  SetText(options.pop3Server, "mail.example.com", 16);
+  SetText(options.pop3User, "ann", 3);
+  SetText(options.pop3Password, "secret", 6);
+  options.pop3Port = 995;
+  options.mailIntervalMinutes = 5;
+  constexpr POINT kServer = {264, 87}, kPort = {264, 108}, kPassword = {264, 182}, kInterval = {196, 211};
+  constexpr POINT kOk = {149, 273}, kCancel = {234, 273};
+  auto clear = [](HWND window, POINT field) {
+    Click(window, field.x, field.y);
+    tools::StrikeKey(VK_END);
+    for (int i = 0; i < 20; ++i) tools::StrikeKey(VK_BACK);
+  };
+
+  Pop3Dialog typed(options);
+  EXPECT_EQ(RunWorked(typed,
+                      [&] {
+                        HWND window = WaitForDialog(kPop3);
+                        ASSERT_TRUE(window);
+                        EXPECT_EQ(TextAt(window, kServer.x, kServer.y), "mail.example.com");
+                        EXPECT_EQ(TextAt(window, kPort.x, kPort.y), "995");
+                        EXPECT_EQ(TextAt(window, kPassword.x, kPassword.y), "secret");
+                        EXPECT_EQ(TextAt(window, kInterval.x, kInterval.y), "5");
+                        clear(window, kPort);
+                        clear(window, kInterval);
+                        tools::TypeText("1x5");
+                        clear(window, kPassword);
+                        tools::TypeText(std::string(104, 'p'));
+                        Screenshot(window, "pop3");
+                        Click(window, kOk.x, kOk.y);
+                      }),
+            IDOK);
+  EXPECT_STREQ(typed.options().pop3Server, "mail.example.com");
+  EXPECT_EQ(typed.options().pop3Port, 0) << "an empty port is stored as 0";
+  EXPECT_EQ(typed.options().mailIntervalMinutes, 15) << "the letter was refused";
+  EXPECT_EQ(std::string(typed.options().pop3Password), std::string(99, 'p'));
+
+  Pop3Dialog cancelled(options);
+  EXPECT_EQ(RunWorked(cancelled,
+                      [&] {
+                        HWND window = WaitForDialog(kPop3);
+                        ASSERT_TRUE(window);
+                        clear(window, kServer);
+                        Click(window, kCancel.x, kCancel.y);
+                      }),
+            IDCANCEL);
+  EXPECT_STREQ(cancelled.options().pop3Server, "mail.example.com") << "Cancel hands nothing over";
 }
 
 }  // namespace

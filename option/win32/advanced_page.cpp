@@ -1,0 +1,285 @@
+#include "option/win32/advanced_page.h"
+
+#include <cstring>
+
+#include "option/shell/lcd_settings.h"
+#include "option/win32/lcd_dialogs.h"
+#include "option/win32/option_dialogs.h"
+#include "skin/win32/bitmaps.h"
+#include "skin/win32/fonts.h"
+#include "skin/win32/skin_menu.h"
+
+namespace zuno::option::win32 {
+namespace {
+
+using skin::win32::BitmapButton;
+
+struct KeyBox {
+  const char* spec;
+  Setting field;
+};
+constexpr KeyBox kKeyBoxes[] = {
+    {"Left windows key,550,45,130,16,Enable/disable key function", Setting::LeftWinKey},
+    {"Right windows key,550,63,130,16,Enable/disable key function", Setting::RightWinKey},
+    {"Context key,550,82,100,16,Enable/disable key function", Setting::ContextKey},
+    {"Caps Lock,550,100,105,16,Enable/disable key function", Setting::CapsLockKey},
+    {"Tab,550,117,70,16,Enable/disable key function", Setting::TabKey},
+};
+constexpr const char* kSelectorSpecs[kLcdSlotCount] = {
+    "LCD Display output-row11,40,50,160,18,Choose which information is shown in row 1",
+    "LCD Display output-row12,40,76,160,18,Choose which information is shown in row 1",
+    "LCD Display output-row13,40,102,160,18,Choose which information is shown in row 1",
+    "LCD Display output-row21,40,203,160,18,Choose which information is shown in row 2",
+    "LCD Display output-row22,40,229,160,18,Choose which information is shown in row 2",
+    "LCD Display output-row23,40,255,160,18,Choose which information is shown in row 2",
+};
+// The preview sits in the frame the face keeps for it, between the LCD dialogs' buttons and
+// Restore Defaults, clear of every control.
+constexpr RECT kPreviewRect = {312, 160, 500, 220};
+
+constexpr UINT_PTR kPreviewTimer = 1;
+constexpr UINT kPreviewTickMs = 200;
+
+void RedrawNow(const BitmapButton& button) { RedrawWindow(button.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
+
+applets::LocalTime Now() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute};
+}
+
+}  // namespace
+
+bool LcdPreview::Create(const RECT& rect, HWND parent) {
+  if (!winui::Window::Create("ZunoLcdPreview", WS_CHILD | WS_VISIBLE, 0, parent, rect, 0)) return false;
+  SetTimer(hwnd_, kPreviewTimer, kPreviewTickMs, nullptr);
+  return true;
+}
+
+void LcdPreview::Restart(const ConfigModel& working, const LcdOptions& options) {
+  working_ = &working;
+  options_ = &options;
+  since_ = GetTickCount();
+  Update();
+}
+
+void LcdPreview::Update() {
+  if (working_ == nullptr || options_ == nullptr || !hwnd_) return;
+  LcdSamples samples;
+  samples.now = Now();
+  const LcdRows rows = PreviewLcdRows(*working_, *options_, samples, GetTickCount() - since_);
+  if (rows == rows_) return;
+  rows_ = rows;
+  SetWindowTextA(hwnd_, (rows_[0] + "\n" + rows_[1]).c_str());
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void LcdPreview::OnTimer(UINT_PTR id) {
+  if (id == kPreviewTimer) Update();
+}
+
+void LcdPreview::OnDestroy() {
+  KillTimer(hwnd_, kPreviewTimer);
+  winui::Window::OnDestroy();
+}
+
+void LcdPreview::OnPaint() {
+  // A backlit dot-matrix display: a dim cell for each of the 16 × 2 characters, the
+  // characters centred in their cells.
+  winui::BufferedPaint canvas(hwnd_);
+  const HDC dc = canvas.Get();
+  const RECT client = canvas.Client();
+  winui::Brush frame(CreateSolidBrush(0x3A2A10));
+  winui::Brush glass(CreateSolidBrush(0x201406));
+  winui::Brush cell(CreateSolidBrush(0x2E1E0A));
+  FillRect(dc, &client, frame.Get());
+  RECT inner = {client.left + 2, client.top + 2, client.right - 2, client.bottom - 2};
+  FillRect(dc, &inner, glass.Get());
+  const int pitch = 11, cellWidth = 10, cellHeight = 18;
+  const int left = (client.right - pitch * static_cast<int>(kLcdRowLength) + 1) / 2;
+  const int top[2] = {client.bottom / 2 - cellHeight - 2, client.bottom / 2 + 2};
+  const winui::Font font = skin::win32::MakeFont("Courier New", 16, 0, FW_BOLD);
+  winui::Selection selection(dc, font.Get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, 0xFFCF6A);
+  for (int row = 0; row < 2; ++row) {
+    for (int column = 0; column < static_cast<int>(kLcdRowLength); ++column) {
+      RECT box = {left + column * pitch, top[row], left + column * pitch + cellWidth, top[row] + cellHeight};
+      FillRect(dc, &box, cell.Get());
+      const std::string& text = rows_[row];
+      if (column < static_cast<int>(text.size()) && text[column] != ' ')
+        DrawTextA(dc, &text[column], 1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+  }
+  canvas.CopyTo();
+}
+
+AdvancedPage::AdvancedPage() : OptionPage(kBmpAdvancedNormal) {}
+
+bool AdvancedPage::CreateControls() {
+  // Every button of the page is cut out of the four whole-page pictures.
+  const winui::Bitmap over = skin::win32::LoadBitmapResource(kBmpAdvancedOver);
+  const winui::Bitmap down = skin::win32::LoadBitmapResource(kBmpAdvancedDown);
+  const winui::Bitmap disabled = skin::win32::LoadBitmapResource(kBmpAdvancedDisabled);
+  const skin::win32::PagePictures faces{background(), over.Get(), down.Get(), disabled.Get()};
+  auto make = [&](BitmapButton& button, const char* spec, bool toggle) {
+    return skin::win32::CreatePageButton(hwnd_, button, spec, faces, toggle, help_);
+  };
+
+  for (std::size_t k = 0; k < keys_.size(); ++k) {
+    if (!make(keys_[k], kKeyBoxes[k].spec, true)) return false;
+    OnClicked(keys_[k].hwnd(), [this, k] {
+      if (working_) working_->settings[kKeyBoxes[k].field] = keys_[k].checked() ? 1 : 0;
+    });
+  }
+  if (!make(actAsWindows_, "Act as Windows Key,550,194,150,16,Select for Windows key to function as Windows key",
+            false) ||
+      !make(openDriverMenu_, "Open Driver Menu,550,213,130,16,Select to open Zuno driver via the Windows key",
+            false) ||
+      !make(onScreenMenu_, "Enable on-screen menu,550,288,170,16,Enable/disable the on-screen display", true))
+    return false;
+  OnClicked(actAsWindows_.hwnd(), [this] {
+    if (working_) working_->settings[Setting::WindowsKey] = 0;
+    ShowWindowsKeyMode(0);
+  });
+  OnClicked(openDriverMenu_.hwnd(), [this] {
+    if (working_) working_->settings[Setting::WindowsKey] = 1;
+    ShowWindowsKeyMode(1);
+  });
+  OnClicked(onScreenMenu_.hwnd(), [this] {
+    if (working_) working_->settings[Setting::OnScreenMenu] = onScreenMenu_.checked() ? 1 : 0;
+  });
+
+  for (int slot = 0; slot < kLcdSlotCount; ++slot) {
+    if (!make(selectors_[slot], kSelectorSpecs[slot], false)) return false;
+    OnClicked(selectors_[slot].hwnd(), [this, slot] { ChooseItem(slot); });
+  }
+  if (!CreateTenthsBox(row1Speed_,
+                       "LCD Row1 Cycle Speed,150,127,50,19,Choose the intervals at which the Information is shown",
+                       kRow1SpeedId, 50, 1000) ||
+      !CreateTenthsBox(row2Speed_,
+                       "LCD Row2 Cycle Speed,149,281,50,19,Choose the intervals at which the Information is shown",
+                       kRow2SpeedId, 50, 1000) ||
+      !make(date_, "Button Date,319,48,174,24,Select which format the date is shown in", false) ||
+      !make(time_, "Button Time,319,79,174,24,Select which format the time is shown in", false) ||
+      !make(mail_, "Button Email/Pop3,319,110,174,24,Enter the POP3 settings for your email account", false) ||
+      !make(restore_, "Button Restore Defaults,319,247,174,24,Restore keyboard to default settings", false) ||
+      !skin::win32::CreateStateImage(hwnd_, windowsKeyFlag_, "Windows Key Flag,724,170,35,35,", 0, background(),
+                                     over.Get(), down.Get()) ||
+      !preview_.Create(kPreviewRect, hwnd_))
+    return false;
+  OnClicked(date_.hwnd(), [this] { EditDateFormat(); });
+  OnClicked(time_.hwnd(), [this] { EditTimeFormat(); });
+  OnClicked(mail_.hwnd(), [this] { EditMailAccount(); });
+  OnClicked(restore_.hwnd(), [this] { RestoreDefaults(); });
+  return true;
+}
+
+void AdvancedPage::Reload() {
+  if (working_ == nullptr || !hwnd_) return;
+  const GlobalSettings& settings = working_->settings;
+  for (std::size_t k = 0; k < keys_.size(); ++k) {
+    keys_[k].SetCheck(settings[kKeyBoxes[k].field] != 0);
+    InvalidateRect(keys_[k].hwnd(), nullptr, FALSE);
+  }
+  onScreenMenu_.SetCheck(settings[Setting::OnScreenMenu] != 0);
+  InvalidateRect(onScreenMenu_.hwnd(), nullptr, FALSE);
+  ShowWindowsKeyMode(settings[Setting::WindowsKey]);
+  RefreshLcdControls();
+}
+
+void AdvancedPage::ShowWindowsKeyMode(int mode) {
+  actAsWindows_.SetCheck(mode == 0);
+  openDriverMenu_.SetCheck(mode != 0);
+  RedrawNow(actAsWindows_);
+  RedrawNow(openDriverMenu_);
+  windowsKeyFlag_.SetState(mode == 0 ? 1 : 0);
+}
+
+void AdvancedPage::RefreshLcdControls() {
+  if (working_ == nullptr) return;
+  row1Speed_.SetValue(working_->settings[Setting::Row1Speed]);
+  row2Speed_.SetValue(working_->settings[Setting::Row2Speed]);
+  for (int slot = 0; slot < kLcdSlotCount; ++slot) {
+    selectors_[slot].SetCaption(LcdItemName(working_->lcd[slot].item));
+    RedrawNow(selectors_[slot]);
+  }
+  RestartPreview();
+}
+
+void AdvancedPage::RestartPreview() {
+  if (working_ && lcdOptions_) preview_.Restart(*working_, *lcdOptions_);
+}
+
+void AdvancedPage::ChooseItem(int slot) {
+  editedSlot_ = slot;
+  BitmapButton& selector = selectors_[slot];
+  selector.SetHover(true);
+  RedrawNow(selector);
+  {
+    const winui::Font font = skin::win32::MakeFont(skin::win32::kSkinFace, 15, 0, FW_NORMAL);
+    skin::win32::SkinMenu menu;
+    menu.SetFont(font.Get());
+    for (const LcdMenuEntry& entry : kLcdItemMenu) menu.AppendItem(entry.command, entry.name, nullptr, 0);
+    menu.SetMenuWidth(140);
+    RECT button;
+    GetWindowRect(selector.hwnd(), &button);
+    menu.TrackPopup(hwnd_, button.left + 1, button.bottom);
+  }
+  selector.SetHover(false);
+  RedrawNow(selector);
+  SetFocus(hwnd_);
+}
+
+void AdvancedPage::OnCommand(int id, int code, HWND control) {
+  const unsigned command = static_cast<unsigned>(id);
+  if (!control && code == 0 && command >= kFirstLcdCommand && command <= kLastLcdCommand) {
+    if (working_ && editedSlot_ >= 0 && editedSlot_ < kLcdSlotCount) {
+      working_->lcd[editedSlot_].item = LcdItemOfCommand(command);
+      RefreshLcdControls();
+    }
+    editedSlot_ = -1;
+    return;
+  }
+  OptionPage::OnCommand(id, code, control);
+}
+
+void AdvancedPage::OnSpinChanged(int id, int value) {
+  if (working_ == nullptr) return;
+  if (id == kRow1SpeedId)
+    working_->settings[Setting::Row1Speed] = value;
+  else if (id == kRow2SpeedId)
+    working_->settings[Setting::Row2Speed] = value;
+  else
+    return;
+  RestartPreview();
+}
+
+void AdvancedPage::EditDateFormat() {
+  if (lcdOptions_ == nullptr) return;
+  LcdFormatDialog dialog(LcdFormat::kDate, lcdOptions_->dateFormat);
+  if (dialog.RunModal(hwnd_) != IDOK) return;
+  lcdOptions_->dateFormat = static_cast<std::uint8_t>(dialog.value());
+  RestartPreview();
+}
+
+void AdvancedPage::EditTimeFormat() {
+  if (lcdOptions_ == nullptr) return;
+  LcdFormatDialog dialog(LcdFormat::kTime, lcdOptions_->timeFormat);
+  if (dialog.RunModal(hwnd_) != IDOK) return;
+  lcdOptions_->timeFormat = static_cast<std::uint8_t>(dialog.value());
+  RestartPreview();
+}
+
+void AdvancedPage::EditMailAccount() {
+  if (lcdOptions_ == nullptr) return;
+  Pop3Dialog dialog(*lcdOptions_);
+  if (dialog.RunModal(hwnd_) == IDOK) *lcdOptions_ = dialog.options();
+}
+
+void AdvancedPage::RestoreDefaults() {
+  QuestionDialog warning(Question::kDriverReset);
+  if (warning.RunModal(hwnd_) == IDOK && restoreDefaults_) restoreDefaults_();
+}
+
+}  // namespace zuno::option::win32

@@ -1,0 +1,52 @@
+// `UpdatePage` and `HelpPage`: a face with one large button that, once clicked, gives way to
+// the platform's web browser filling the page and opening the page's address on the
+// support web server. There is no way back to the button: the browser stays until the main
+// window closes. A browser that cannot be made leaves the page empty.
+#pragma once
+
+#include <string>
+
+#include "option/shell/support_pages.h"
+#include "option/win32/option_pages.h"
+#include "option/win32/web_browser.h"
+#include "skin/win32/bitmap_button.h"
+
+namespace zuno::option::win32 {
+
+// The browser's place on the page.
+inline constexpr RECT kBrowserRect = {0, 0, 785, 330};
+
+class SupportPageBase : public OptionPage {
+ public:
+  // Replaces the address the button opens when it differs (letters compared without regard
+  // to case). A browser already open keeps the page it shows.
+  void SetAddress(const std::string& address);
+  const std::string& address() const { return address_; }
+  // The browser, once the button was clicked (for the tests).
+  const WebBrowser& browser() const { return browser_; }
+
+ protected:
+  SupportPageBase(int face, SupportPage page);
+  bool CreateControls() override;
+  void OnDestroy() override;
+
+ private:
+  void OpenBrowser();
+
+  SupportPage page_;
+  std::string address_;
+  skin::win32::BitmapButton button_;
+  WebBrowser browser_;
+};
+
+class UpdatePage : public SupportPageBase {
+ public:
+  UpdatePage() : SupportPageBase(kBmpUpdatePage, SupportPage::kUpdate) {}
+};
+
+class HelpPage : public SupportPageBase {
+ public:
+  HelpPage() : SupportPageBase(kBmpHelpPage, SupportPage::kHelp) {}
+};
+
+}  // namespace zuno::option::win32

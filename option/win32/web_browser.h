@@ -1,0 +1,37 @@
+// The platform's web browser control embedded in a window: a minimal in-place site for it
+// (client site, in-place site and frame), created, placed and navigated. Everything runs on
+// the thread that created it, which must have initialised OLE.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+namespace zuno::option::win32 {
+
+class WebBrowser {
+ public:
+  WebBrowser();
+  ~WebBrowser();
+  WebBrowser(const WebBrowser&) = delete;
+  WebBrowser& operator=(const WebBrowser&) = delete;
+
+  // Creates the control as a child of `parent` filling `rect` and shows it; false (and
+  // nothing left behind) when the control cannot be created or activated.
+  bool Create(HWND parent, const RECT& rect);
+  // Asks the control to open `address` (its Navigate method, through its dispatch
+  // interface); false when the control refused.
+  bool Navigate(const std::string& address);
+  // The address the control says it shows or is opening; empty when it says nothing.
+  std::string LocationUrl() const;
+  // Closes and lets go of the control.
+  void Destroy();
+  bool created() const;
+
+ private:
+  class Site;
+  std::unique_ptr<Site> site_;
+};
+
+}  // namespace zuno::option::win32
