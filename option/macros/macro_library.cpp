@@ -36,7 +36,13 @@ std::string StoredSetName(std::string_view name) {
   const bool quoted = name.size() >= 2 && (name.front() == '"' || name.front() == '\'') &&
                       name.back() == name.front();
   if (!quoted && TrimmedName(name) == name) return std::string(name);
-  return "\"" + std::string(name) + "\"";
+  // Built by appending: GCC 12 at -O3 reports a false overlap for "\"" + std::string.
+  std::string stored;
+  stored.reserve(name.size() + 2);
+  stored += '"';
+  stored += name;
+  stored += '"';
+  return stored;
 }
 
 template <std::size_t N>
