@@ -106,6 +106,9 @@ class KeyboardLayout {
   virtual unsigned ScanToVirtualKey(unsigned scanCode) = 0;
   // The scan code of the key position that produces a virtual key; 0 for none.
   virtual unsigned VirtualKeyToScan(unsigned virtualKey) = 0;
+  // The character the key at `scanCode` producing `virtualKey` types with no other key held;
+  // 0 when it types none.
+  virtual char Character(unsigned virtualKey, unsigned scanCode) = 0;
 };
 
 // The virtual key a key code plays as; 0 (nothing is sent) for a code without a row. Codes

@@ -30,6 +30,7 @@ class FakeLayout : public KeyboardLayout {
       if (key == virtualKey) return scan;
     return 0;
   }
+  char Character(unsigned, unsigned) override { return 0; }
   std::map<unsigned, unsigned> scanToKey;
   int calls = 0;
 };

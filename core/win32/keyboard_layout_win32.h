@@ -9,6 +9,7 @@ class Win32KeyboardLayout : public KeyboardLayout {
  public:
   unsigned ScanToVirtualKey(unsigned scanCode) override;
   unsigned VirtualKeyToScan(unsigned virtualKey) override;
+  char Character(unsigned virtualKey, unsigned scanCode) override;
 };
 
 }  // namespace zuno::win32

@@ -145,6 +145,7 @@ class UsLayout : public KeyboardLayout {
       if (key == virtualKey) return scan;
     return 0;
   }
+  char Character(unsigned, unsigned) override { return 0; }
 
  private:
   std::map<unsigned, unsigned> virtualKeys;

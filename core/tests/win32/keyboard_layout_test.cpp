@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/key_codes.h"
+#include "core/key_names.h"
 #include "core/win32/keyboard_layout_win32.h"
 
 namespace zuno {
@@ -26,6 +27,18 @@ TEST(KeyboardLayout, KeyCodesBecomeTheLayoutsVirtualKeys) {
   for (const Case& c : cases) EXPECT_EQ(KeyCodeToVirtualKey(c.keyCode, layout), c.virtualKey) << int(c.keyCode);
   EXPECT_EQ(layout.VirtualKeyToScan('A'), 0x1Eu);
   EXPECT_EQ(VirtualKeyToKeyCode('Q', layout), 0x14);
+}
+
+// Names of the layout-dependent keys are what the layout types there, asked at every call.
+TEST(KeyboardLayout, KeysAreNamedByWhatTheyType) {
+  win32::Win32KeyboardLayout layout;
+  EXPECT_EQ(KeyCodeName(0x04, layout), "A");
+  EXPECT_EQ(KeyCodeName(0x1E, layout), "1");
+  EXPECT_EQ(KeyCodeName(0x2D, layout), "-");
+  EXPECT_EQ(KeyCodeName(0x28, layout), "Enter");
+  EXPECT_EQ(VirtualKeyName('Q', layout), "Q");
+  EXPECT_EQ(VirtualKeyName(VK_F5, layout), "");
+  EXPECT_EQ(KeyCodeName(0x3E, layout), "F5");
 }
 
 }  // namespace
