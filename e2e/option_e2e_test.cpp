@@ -9,19 +9,24 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/config_model.h"
 #include "core/config_store.h"
 #include "core/file_io.h"
 #include "core/ini_file.h"
+#include "core/key_codes.h"
 #include "core/process_links.h"
 #include "core/win32/shared_block.h"
 #include "e2e/service_harness.h"
+#include "option/macros/macro_library.h"
+#include "tools/win32/input_recorder.h"
 #include "tools/win32/program_windows.h"
 #include "tools/win32/screenshot.h"
 #include "winui/messages.h"
@@ -48,6 +53,10 @@ constexpr POINT kSavingSlider = {547, 125}, kSavingBox = {430, 81}, kKeySlider =
 constexpr POINT kCapsLockBox = {590, 108}, kOpenDriverMenu = {610, 221}, kSelector1 = {120, 59},
                 kSelector5 = {120, 238}, kRestoreDefaults = {406, 259}, kPreview = {406, 190};
 constexpr POINT kUpdateButton = {117, 128};
+// Points of the Main page: keys B5, B11 and M-1, the Esc switch key.
+constexpr POINT kKeyB5 = {256, 142}, kKeyB11 = {412, 142}, kKeyM1 = {93, 298}, kEscSwitch = {127, 117};
+constexpr int kShortcutWidth = 420;
+constexpr POINT kShortcutCtrl = {91, 112}, kShortcutShift = {144, 112}, kShortcutOk = {44, 177};
 constexpr int kSmallDialogWidth = 303;
 constexpr POINT kSmallOk = {99, 174}, kSmallCancel = {186, 174};
 constexpr POINT kLoad = {485, 462}, kSave = {615, 462}, kEdit = {740, 462};
@@ -422,14 +431,17 @@ TEST_F(OptionE2e, AProfileSavedAndLoadedIntoAnotherSlotIsTheSame) {
   tools::ClickClientPoint(window, kSave);
   ASSERT_TRUE(ChooseInFileDialog("Save As", chosen)) << "the save dialog";
   ASSERT_TRUE(WaitFor([&] { return ReadWholeFile(chosen).has_value(); }, 5000));
-  EXPECT_TRUE(ReadWholeFile(install.Directory() + "config\\Raid export.kkp")) << "the config folder's copy";
+  // The copy follows the chosen file.
+  EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(install.Directory() + "config\\Raid export.kkp").has_value(); }, 5000))
+      << "the config folder's copy";
 
   tools::ClickClientPoint(window, SlotButton(3));
   ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(ControlAt(window, LayerButton(3, 0))) != 0; }, 3000));
   tools::ClickClientPoint(window, kLoad);
   ASSERT_TRUE(ChooseInFileDialog("Open", chosen)) << "the open dialog";
   EXPECT_TRUE(WaitFor([&] { return TextOf(ControlAt(window, NameLabel(3))) == "Raid team"; }, 3000));
-  EXPECT_TRUE(ReadWholeFile(install.Directory() + "Raid export.kkp")) << "the program directory's copy";
+  EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(install.Directory() + "Raid export.kkp").has_value(); }, 5000))
+      << "the program directory's copy";
 
   HWND apply = ControlAt(window, kApply);
   tools::ClickClientPoint(window, kApply);
@@ -686,6 +698,142 @@ TEST_F(OptionE2e, TheUpdatePageOpensTheSupportAddressInTheBrowser) {
   Sleep(1000);
   Screenshot(window, "update-browser");
   EXPECT_TRUE(IsWindow(window)) << "the window went with the browser";
+}
+
+// Walks a key's menu with the keyboard as a user can: `downs` entries down each level, and
+// into the submenu between levels.
+bool WalkKeyMenu(HWND page, POINT key, std::initializer_list<int> downs) {
+  tools::ClickClientPoint(page, key);
+  if (!WaitFor([] { return FindWindowA("#32768", nullptr) != nullptr; }, 3000)) return false;
+  Sleep(300);
+  bool first = true;
+  for (int down : downs) {
+    if (!first) {
+      tools::StrikeKey(VK_RIGHT);
+      Sleep(300);
+    }
+    first = false;
+    tools::StrikeKey(VK_DOWN, down);
+  }
+  tools::StrikeKey(VK_RETURN);
+  Sleep(300);
+  return true;
+}
+
+bool ApplyAndWait(HWND window) {
+  HWND apply = ControlAt(window, kApply);
+  tools::ClickClientPoint(window, kApply);
+  return WaitFor([&] { return !IsWindowEnabled(apply); }, 2000) &&
+         WaitFor([&] { return IsWindowEnabled(apply) != 0; }, 30000);
+}
+
+// What the keyboard's press and release of key `key` (1..41) make the service send, as
+// (virtual key, up) pairs with the modifiers made generic.
+std::vector<std::pair<DWORD, bool>> InputOfKey(int key, std::size_t expected) {
+  tools::InputRecorder recorder;
+  EmulatorSays("tap " + std::to_string(key));
+  WaitFor([&] { return recorder.Count() >= expected; }, 5000);
+  Sleep(300);
+  std::vector<std::pair<DWORD, bool>> input;
+  for (const tools::RecordedInput& event : recorder.Events()) {
+    if (event.mouse) continue;
+    DWORD virtualKey = event.virtualKey;
+    if (virtualKey == VK_LCONTROL || virtualKey == VK_RCONTROL) virtualKey = VK_CONTROL;
+    if (virtualKey == VK_LSHIFT || virtualKey == VK_RSHIFT) virtualKey = VK_SHIFT;
+    input.emplace_back(virtualKey, event.up);
+  }
+  return input;
+}
+
+// A macro of the library assigned to M-1 through the key's menus reaches the key's record,
+// the keyboard's next press plays exactly the macro.
+TEST_F(OptionE2e, AMacroOfTheLibraryIsAssignedThroughTheKeysMenu) {
+  PrepareFiles();
+  option::MacroLibrary library;
+  ASSERT_TRUE(library.AddMacroSet("Raid") && library.AddMacro(0, "Dash"));
+  option::MacroRecord& dash = *library.FindMacro(0, 0);
+  dash.eventCount = 2;
+  dash.events[0] = {0x1D, kActionPress, 30};  // the Z position
+  dash.events[1] = {0x1D, kActionRelease, 30};
+  ASSERT_TRUE(option::SaveMacroLibrary(library, install.Directory()));
+  ASSERT_TRUE(StartEmulator());
+  ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
+  HWND window = StartOption();
+  ASSERT_TRUE(window);
+  HWND page = ShownPage(window, kKeyM1);
+  ASSERT_TRUE(page);
+  // The current function, "Assign Macro"; "Create New Macro...", "Raid"; "Edit Macro...", "Dash".
+  ASSERT_TRUE(WalkKeyMenu(page, kKeyM1, {2, 1, 1}));
+  ASSERT_TRUE(ApplyAndWait(window));
+  const auto saved = Saved(install.Directory());
+  const int slot = saved->settings[Setting::CurrentProfile];
+  const KeyRecord& record = saved->profiles[slot].layers[saved->profiles[slot].currentLayer].macroKeyInfo[40];
+  EXPECT_EQ(record.functionCode, kFunctionMacro);
+  EXPECT_STREQ(record.setName, "Raid");
+  EXPECT_STREQ(record.macroName, "Dash");
+  const auto input = InputOfKey(41, 2);
+  EXPECT_EQ(input, (std::vector<std::pair<DWORD, bool>>{{'Z', false}, {'Z', true}}));
+}
+
+// Ctrl and Shift chosen in the shortcut dialog and F5 captured from a real keystroke while
+// it is open; the keyboard's next press of the key sends Ctrl, Shift and F5 in order.
+TEST_F(OptionE2e, AShortcutIsCapturedFromARealKeystroke) {
+  PrepareFiles();
+  ASSERT_TRUE(StartEmulator());
+  ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
+  HWND window = StartOption();
+  ASSERT_TRUE(window);
+  HWND page = ShownPage(window, kKeyB5);
+  ASSERT_TRUE(page);
+  // The current function, "Assign Macro", "Internet Explorer", "Multimedia", "Profile",
+  // "Assign a shortcut...".
+  ASSERT_TRUE(WalkKeyMenu(page, kKeyB5, {6}));
+  HWND dialog = WaitForOptionDialog(kShortcutWidth);
+  ASSERT_TRUE(dialog) << "no shortcut dialog";
+  tools::ClickClientPoint(dialog, kShortcutCtrl);
+  tools::ClickClientPoint(dialog, kShortcutShift);
+  tools::StrikeKey(VK_F5);
+  Sleep(300);
+  Screenshot(dialog, "shortcut");
+  HWND name = ChildWindowFromPointEx(dialog, POINT{306, 109}, CWP_ALL);
+  EXPECT_EQ(TextOf(name), "F5");
+  tools::ClickClientPoint(dialog, kShortcutOk);
+  ASSERT_TRUE(WaitFor([] { return tools::ProgramDialogs("ZunoOption.exe", kShortcutWidth).empty(); }, 3000));
+  ASSERT_TRUE(ApplyAndWait(window));
+  const auto input = InputOfKey(6, 6);
+  EXPECT_EQ(input, (std::vector<std::pair<DWORD, bool>>{{VK_CONTROL, false},
+                                                         {VK_SHIFT, false},
+                                                         {VK_F5, false},
+                                                         {VK_F5, true},
+                                                         {VK_SHIFT, true},
+                                                         {VK_CONTROL, true}}));
+}
+
+// The hint label names a key's function while the pointer is on it; the Esc/MRec switch is
+// chosen from its menu and reaches the keyboard with the apply.
+TEST_F(OptionE2e, TheHintNamesAKeysFunctionAndTheSwitchReachesTheKeyboard) {
+  PrepareFiles();
+  ASSERT_TRUE(StartEmulator());
+  ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
+  HWND window = StartOption();
+  ASSERT_TRUE(window);
+  HWND page = ShownPage(window, kKeyB11);
+  ASSERT_TRUE(page);
+  POINT on = kKeyB11;
+  ClientToScreen(page, &on);
+  SetCursorPos(on.x - 3, on.y);
+  Sleep(100);
+  SetCursorPos(on.x, on.y);
+  HWND hint = FindWindowExA(page, nullptr, "ZunoKeyHintLabel", nullptr);
+  ASSERT_TRUE(hint);
+  EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(hint) != 0; }, 2000)) << "no hint";
+  EXPECT_EQ(TextOf(hint), "Shift+\xA6\xC2");
+  Screenshot(window, "main-page");
+
+  ASSERT_TRUE(PickFromMenu(page, kEscSwitch, 1));
+  ASSERT_TRUE(ApplyAndWait(window));
+  EXPECT_NE(EmulatorSays("state").find("SwitchEscFlag=1"), std::string::npos) << EmulatorSays("state");
+  EXPECT_EQ(Saved(install.Directory())->settings[Setting::SwitchEscFlag], 1);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 The main window's four faces (normal, over, down, disabled) are one drawing with every
 button in that state: the program cuts each button's four pictures out of them at the
-button's rectangle; the Advanced page's four pictures work the same way. Run it after
-changing the layout and commit the SVG files it writes.
+button's rectangle; the Main and Advanced pages' four pictures work the same way. Run it
+after changing the layout and commit the SVG files it writes.
 """
 import math
 import os
@@ -101,22 +101,15 @@ def mask(width, height, radius):
             f'  <rect width="{width}" height="{height}" rx="{radius}" fill="#000000"/>\n</svg>\n')
 
 
-PAGES = {
-    "page_main": ("KEY ASSIGNMENT", "Assign functions and macros to the keys of the selected layer."),
-}
-
-
-def page_face(title, line):
-    return "\n".join([
-        '<svg xmlns="http://www.w3.org/2000/svg" width="790" height="330" viewBox="0 0 790 330">',
-        '<rect width="790" height="330" fill="#141414"/>',
-        '<rect x="0" y="0" width="790" height="30" fill="#101010"/>',
-        '<rect x="0" y="30" width="790" height="1" fill="#2a2a2a"/>',
-        '<rect x="12" y="9" width="3" height="13" fill="#35A0DE"/>',
-        text(22, 20, title, 12, "#E0E0E0", "start", "bold", 1.5),
-        text(22, 56, line, 11, "#8a8a8a", "start"),
-        "</svg>",
-    ]) + "\n"
+def title_strip(width, title, line=None):
+    """A page's title strip across its top, and under it the page's one line of help."""
+    parts = [f'<rect x="0" y="0" width="{width}" height="30" fill="#101010"/>',
+             f'<rect x="0" y="30" width="{width}" height="1" fill="#2a2a2a"/>',
+             '<rect x="12" y="9" width="3" height="13" fill="#35A0DE"/>',
+             text(22, 20, title, 12, "#E0E0E0", "start", "bold", 1.5)]
+    if line:
+        parts.append(text(22, 56, line, 11, "#8a8a8a", "start"))
+    return "\n".join(parts)
 
 
 def dialog_face(width, height, title, lines, first=70, step=18, extra=""):
@@ -466,13 +459,190 @@ def page_button(state, label):
         "</svg>"]) + "\n"
 
 
+# The Main page: the keyboard's programmable keys, in four whole-page pictures like the
+# Advanced page's. Each key is a button; the program cuts its four pictures out of these at
+# the key's rectangle, so everything outside the keys is the same in all four.
+BODY = "#101010"
+BODY_RECT = (60, 95, 550, 223)
+TOP_KEYS = ["^", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "ß", "´"]
+ACCENTS = ("^", "´")  # glyphs high up and thin: drawn larger and lower to read on a small cap
+KEY_ROWS = [
+    # row name, top, the names of its C keys
+    ("B", 133, ["C3", "C4", "C5"]),
+    ("A", 153, ["C0", "C1", "C2"]),
+]
+C_KEY_X = [514, 540, 566]
+MACRO_KEYS = [("M5", 182), ("M4", 208), ("M3", 234), ("M2", 260), ("M1", 286)]
+LAYER_BUTTONS = [583, 622, 661, 700]
+SWITCH_KEYS = [(82, 108, 24, 18), (115, 108, 24, 18)]  # the program draws these itself
+LAYER_BOX = (532, 15, 204, 41)
+LCD_WINDOW = (130, 186, 140, 56)
+LEGEND = (620, 95, 156, 223)
+
+# A key cap per state: skirt, top face, border, label.
+CAPS = {
+    "normal": ("#1c1c1c", "#2c2c2c", "#3a3a3a", "#D8D8D8"),
+    "over": ("#1a2c3a", "#23384a", "#44BFFF", "#FFFFFF"),
+    "down": ("#2a80b2", "#35A0DE", "#44BFFF", "#FFFFFF"),
+    "disabled": ("#181818", "#1c1c1c", "#262626", "#4a4a4a"),
+}
+DIM_CAP = ("#151515", "#191919", "#212121")
+
+
+def key_cap(state, x, y, w, h, label, size=8):
+    """A key cap filling its rectangle: a skirt and a top face, pushed down when pressed."""
+    skirt, top, border, colour = CAPS[state]
+    sink = 1 if state == "down" else 0
+    face_h = h - 5
+    parts = [f'<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="{BODY}"/>',
+             f'<rect x="{x + 0.5}" y="{y + 0.5}" width="{w - 1}" height="{h - 1}" rx="3" fill="{skirt}" stroke="{border}"/>',
+             f'<rect x="{x + 2.5}" y="{y + 1.5 + sink}" width="{w - 5}" height="{face_h}" rx="2" fill="{top}"/>']
+    if label:
+        drop = 0.62 if label in ACCENTS else 0.36
+        parts.append(text(x + w / 2, y + 1.5 + sink + face_h / 2 + size * drop, label, size, colour))
+    return "\n".join(parts)
+
+
+def dim_keys(x0, x1, y, h, units, gap=2):
+    """A row of the keyboard's other keys, only hinted at: no labels, barely lit."""
+    skirt, top, border = DIM_CAP
+    unit = (x1 - x0 + gap) / sum(units)
+    parts, x = [], x0
+    for u in units:
+        w = round(u * unit - gap)
+        parts.append(f'<rect x="{x + 0.5}" y="{y + 0.5}" width="{w - 1}" height="{h - 1}" rx="3" '
+                     f'fill="{skirt}" stroke="{border}"/>')
+        parts.append(f'<rect x="{x + 2.5}" y="{y + 1.5}" width="{w - 5}" height="{h - 5}" rx="2" fill="{top}"/>')
+        x += w + gap
+    return "\n".join(parts)
+
+
+def top_key_label(row, i):
+    return TOP_KEYS[i] if i < len(TOP_KEYS) else f"{row}{i}"
+
+
+def main_page_controls():
+    """Every button of the Main page: (x, y, width, height, label, label size, kind)."""
+    controls = []
+    for row, y, c_keys in KEY_ROWS:
+        for i in range(15):
+            label = top_key_label(row, i)
+            size = 10 if label in ACCENTS else 8 if len(label) == 1 else 7
+            controls.append((114 + 26 * i, y, 25, 19, label, size, "key"))
+        for x, name in zip(C_KEY_X, c_keys):
+            controls.append((x, y, 25, 19, name, 7, "key"))
+    for name, y in MACRO_KEYS:
+        controls.append((79, y, 28, 24, name, 8, "key"))
+    for layer, x in enumerate(LAYER_BUTTONS):
+        controls.append((x, 23, 28, 25, f"L{layer + 1}", 11, "layer"))
+    return controls
+
+
+def keyboard_body():
+    x, y, w, h = BODY_RECT
+    parts = [f'<rect x="{x + 0.5}" y="{y + 0.5}" width="{w - 1}" height="{h - 1}" rx="12" fill="{BODY}" stroke="#2e2e2e"/>',
+             f'<rect x="{x + 3.5}" y="{y + 3.5}" width="{w - 7}" height="{h - 7}" rx="9" fill="none" stroke="#181818"/>',
+             # The rows' names, left of the rows.
+             text(102, 146, "B", 9, "#5a5a5a", weight="bold"),
+             text(102, 166, "A", 9, "#5a5a5a", weight="bold"),
+             text(591, 122, "ZUNO", 11, "#333333", "end", "bold", 3)]
+    # The LCD window.
+    lx, ly, lw, lh = LCD_WINDOW
+    parts += [f'<rect x="{lx + 0.5}" y="{ly + 0.5}" width="{lw - 1}" height="{lh - 1}" rx="3" fill="#080808" stroke="#2a2a2a"/>',
+              f'<rect x="{lx + 5}" y="{ly + 5}" width="{lw - 10}" height="{lh - 10}" fill="#05090d" stroke="#0f1c26"/>',
+              text(lx + lw / 2, ly + lh / 2 + 5, "KORVAN", 13, "#35A0DE", weight="bold", spacing=2.5)]
+    # The rest of the keyboard, right of and under the LCD.
+    parts += [dim_keys(284, 592, 186, 18, [1] * 10 + [1.6]),
+              dim_keys(284, 592, 206, 18, [1.3] + [1] * 10 + [0.9]),
+              dim_keys(284, 592, 226, 18, [1.6] + [1] * 9 + [1.6]),
+              dim_keys(130, 592, 246, 18, [1.6] + [1] * 14 + [1.6]),
+              dim_keys(130, 592, 266, 18, [2.2] + [1] * 13 + [2.2]),
+              dim_keys(130, 592, 286, 18, [1.3, 1.3, 1.3, 8, 1.3, 1.3, 1.3, 1.3])]
+    return "\n".join(parts)
+
+
+def legend():
+    x, y, w, h = LEGEND
+    parts = [frame(x, y, w, h, "LEGEND")]
+    items = [("B and A rows:", ["standard function", "Shift or Ctrl + top row"]),
+             ("M keys:", ["macros"]),
+             ("ESC/MREC:", ["click to swap"]),
+             ("L1 - L4:", ["the layer shown"])]
+    line = y + 30
+    for head, lines in items:
+        parts.append(text(x + 12, line, head, 10, "#C8C8C8", "start", "bold"))
+        for rest in lines:
+            line += 14
+            parts.append(text(x + 12, line, rest, 10, "#8a8a8a", "start"))
+        line += 24
+    return "\n".join(parts)
+
+
+def main_page_face(state):
+    width, height = 786, 329
+    out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" viewBox="0 0 {width} {height}">',
+           f'<rect width="{width}" height="{height}" fill="{PAGE}"/>',
+           title_strip(width, "KEY ASSIGNMENT", "Click a key to give it a function; point at it to see the one it has.")]
+    # The layer buttons hang from the title strip in a box of their own.
+    x, y, w, h = LAYER_BOX
+    out.append(f'<rect x="{x + 0.5}" y="{y + 0.5}" width="{w - 1}" height="{h - 1}" rx="4" fill="#101010" stroke="#2a2a2a"/>')
+    out.append(text(LAYER_BUTTONS[0] - 7, 39, "LAYER", 9, "#8a8a8a", "end", "bold", 1))
+    out.append(keyboard_body())
+    out.append(legend())
+    for cx, cy, cw, ch, label, size, kind in main_page_controls():
+        if kind == "layer":
+            out.append(f'<rect x="{cx}" y="{cy}" width="{cw}" height="{ch}" fill="#101010"/>')
+            out.append(button(state, cx, cy, cw, ch, label, size))
+        else:
+            out.append(key_cap(state, cx, cy, cw, ch, label, size))
+    out.append("</svg>")
+    return "\n".join(out) + "\n"
+
+
+def key_hint():
+    """The plain ground of the hint the program shows by the key under the pointer."""
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="140" height="20" viewBox="0 0 140 20">\n'
+            '<rect width="140" height="20" fill="#0c0c0c"/>\n</svg>\n')
+
+
+def switch_key(state, label):
+    """The MRec / Esc switch key on the keyboard body, 24 x 18: one click swaps the two."""
+    return "\n".join([
+        '<svg xmlns="http://www.w3.org/2000/svg" width="24" height="18" viewBox="0 0 24 18">',
+        key_cap(state, 0, 0, 24, 18, label, 7),
+        "</svg>"]) + "\n"
+
+
+# The shortcut dialog's check boxes (20 x 20, drawn by the program) and its key field.
+SHORTCUT_BOXES = [("NONE", 20), ("CTRL", 81), ("SHIFT", 134), ("ALT", 184), ("WIN", 230)]
+SHORTCUT_KEY = (287, 100, 38, 18)
+
+
+def shortcut_face():
+    out = [text(210, 60, "Press the key for the shortcut, then choose its modifiers.", 11, "#C8C8C8"),
+           text(210, 78, "While this dialog is open the keyboard is captured: close it with the mouse.", 9, "#8a8a8a")]
+    for label, x in SHORTCUT_BOXES:
+        out.append(text(x + 10, 138, label, 9, "#C8C8C8", weight="bold", spacing=0.5))
+    x, y, w, h = SHORTCUT_KEY
+    out.append(edit_outline(x, y, w, h))
+    out.append(text(x + w / 2, 138, "KEY", 9, "#C8C8C8", weight="bold", spacing=0.5))
+    out.append(text((250 + x) / 2, 117, "+", 14, "#8a8a8a", weight="bold"))
+    return dialog_face(420, 206, "KEY SHORTCUT", [], extra="\n".join(out))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     files = {f"main_{state}": main_face(state) for state in STATES}
     files["main_mask"] = mask(W, H, 10)
     files["page_mask"] = mask(790, 330, 0)
-    for name, (title, line) in PAGES.items():
-        files[name] = page_face(title, line)
+    for state in STATES:
+        files[f"page_main_{state}"] = main_page_face(state)
+    files["key_hint"] = key_hint()
+    for state in ("normal", "over", "down"):
+        files[f"mrec_{state}"] = switch_key(state, "MRec")
+        files[f"esc_{state}"] = switch_key(state, "Esc")
+    files["shortcut_mask"] = mask(420, 206, 8)
+    files["shortcut_face"] = shortcut_face()
     files["page_brightness"] = brightness_face()
     for state in STATES:
         files[f"page_advanced_{state}"] = advanced_face(state)
@@ -505,7 +675,7 @@ def main():
     for state, number in (("normal", "normal"), ("over", "over"), ("down", "down")):
         files[f"player_{number}"] = player_button(state)
     for name, svg in files.items():
-        with open(os.path.join(here, name + ".svg"), "w") as out:
+        with open(os.path.join(here, name + ".svg"), "w", encoding="utf-8") as out:
             out.write(svg)
 
 

@@ -9,6 +9,7 @@
 #include "core/process_links.h"
 #include "option/shell/profile_slots.h"
 #include "option/win32/game_profile_dialog.h"
+#include "option/win32/shortcut_dialog.h"
 #include "option/win32/storage_type_dialog.h"
 #include "skin/control_spec.h"
 #include "skin/win32/bitmaps.h"
@@ -163,6 +164,8 @@ bool OptionMainDialog::OnInitDialog() {
   configuration_ = std::make_unique<Configuration>(directory_, windows_, block_->present() ? block_.get() : nullptr);
   configuration_->Load();
   for (OptionPage* page : pages_) page->SetWorkingCopy(&configuration_->working());
+  mainPage_.SetMacroLibrary(&configuration_->macros());
+  mainPage_.SetRefreshViews([this] { RefreshViews(); });
   advancedPage_.SetLcdOptions(&configuration_->lcdOptions());
   advancedPage_.SetRestoreDefaults([this] { RestoreDefaults(); });
   supportHost_ = ReadSupportHost(directory_);
@@ -369,7 +372,7 @@ LRESULT OptionMainDialog::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM l
       return 0;
     case UM_NEW_MACRO:
       // The macro manager and the shortcut dialog each take the keyboard while open.
-      if (!FindWindowA(nullptr, "Zuno Macro Manager") && !FindWindowA(nullptr, "Zuno Key Shortcut Dialog"))
+      if (!FindWindowA(nullptr, "Zuno Macro Manager") && !FindWindowA(nullptr, kShortcutDialogTitle))
         PostMessageA(mainPage_.hwnd(), WM_COMMAND, kCommandCreateMacro, 0);
       return 0;
     default:

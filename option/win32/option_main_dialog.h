@@ -17,6 +17,7 @@
 #include "option/win32/advanced_page.h"
 #include "option/win32/brightness_page.h"
 #include "option/win32/game_profile_dialog.h"
+#include "option/win32/key_assignment_page.h"
 #include "option/win32/option_pages.h"
 #include "option/win32/support_page.h"
 #include "skin/win32/bitmap_button.h"

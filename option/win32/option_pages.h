@@ -40,10 +40,4 @@ class OptionPage : public skin::win32::SkinnedDialog {
   winui::Bitmap spinPictures_[4];
 };
 
-// The key assignment page ("Main").
-class KeyAssignmentPage : public OptionPage {
- public:
-  KeyAssignmentPage() : OptionPage(kBmpMainPage) {}
-};
-
 }  // namespace zuno::option::win32

@@ -17,7 +17,6 @@ inline constexpr int kBmpMainDisabled = 249;
 
 // The pages: one outline, a face each.
 inline constexpr int kBmpPageMask = 216;
-inline constexpr int kBmpMainPage = 247;
 inline constexpr int kBmpBrightnessPage = 238;
 inline constexpr int kBmpUpdatePage = 231;
 inline constexpr int kBmpHelpPage = 230;
@@ -36,6 +35,17 @@ inline constexpr int kBmpDateMask = 282, kBmpDateFace = 283;
 inline constexpr int kBmpTimeMask = 286, kBmpTimeFace = 281;
 inline constexpr int kBmpPop3Mask = 284, kBmpPop3Face = 285;
 inline constexpr int kBmpDriverResetFace = 225;
+
+// The Main page: its face in the four states of every key on it, the hint label, and the
+// two switch keys' own pictures (MRec and Esc, normal, over, down).
+inline constexpr int kBmpMainPageNormal = 247, kBmpMainPageOver = 244, kBmpMainPageDown = 246,
+                     kBmpMainPageDisabled = 245;
+inline constexpr int kBmpKeyHint = 233;
+inline constexpr int kBmpMrecNormal = 274, kBmpMrecOver = 277, kBmpMrecDown = 275;
+inline constexpr int kBmpEscNormal = 280, kBmpEscOver = 278, kBmpEscDown = 279;
+
+// The shortcut dialog.
+inline constexpr int kBmpShortcutMask = 254, kBmpShortcutFace = 232;
 
 // The game profile dialog.
 inline constexpr int kBmpGameProfileMask = 218;

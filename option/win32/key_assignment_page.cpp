@@ -1,0 +1,292 @@
+#include "option/win32/key_assignment_page.h"
+
+#include <cstdio>
+#include <deque>
+
+#include "option/win32/option_dialogs.h"
+#include "option/win32/shortcut_dialog.h"
+#include "skin/win32/bitmaps.h"
+#include "skin/win32/fonts.h"
+#include "skin/win32/skin_menu.h"
+#include "winui/messages.h"
+
+namespace zuno::option::win32 {
+namespace {
+
+using skin::win32::BitmapButton;
+
+constexpr RECT kHintStart = {183, 205, 323, 225};
+constexpr int kHintWidth = 140, kHintHeight = 20;
+constexpr UINT kHintClicked = WM_USER + 258;
+
+// Key k's control string: rows B and A of 15 keys and three C keys each, then the five M keys.
+std::string KeySpec(int key) {
+  static const char* const kCNames[] = {"C3", "C4", "C5", "C0", "C1", "C2"};
+  char name[8];
+  int x = 0, y = 0, w = 25, h = 19;
+  if (key < 15) {
+    std::snprintf(name, sizeof name, "B%d", key);
+    x = 114 + 26 * key, y = 133;
+  } else if (key < 18) {
+    std::snprintf(name, sizeof name, "%s", kCNames[key - 15]);
+    x = 514 + 26 * (key - 15), y = 133;
+  } else if (key < 33) {
+    std::snprintf(name, sizeof name, "A%d", key - 18);
+    x = 114 + 26 * (key - 18), y = 153;
+  } else if (key < 36) {
+    std::snprintf(name, sizeof name, "%s", kCNames[key - 30]);
+    x = 514 + 26 * (key - 33), y = 153;
+  } else {
+    std::snprintf(name, sizeof name, "M-%d", 41 - key);
+    x = 79, y = 182 + 26 * (key - 36), w = 28, h = 24;
+  }
+  char spec[128];
+  std::snprintf(spec, sizeof spec, "%s,%d,%d,%d,%d,Set the functions of the individual keys here", name, x, y, w, h);
+  return spec;
+}
+
+constexpr const char* kLayerSpecs[kLayerCount] = {
+    "L1,583,23,28,25,Click here to activate layer slot 1", "L2,622,23,28,25,Click here to activate layer slot 2",
+    "L3,661,23,28,25,Click here to activate layer slot 3", "L4,700,23,28,25,Click here to activate layer slot 4"};
+
+void RedrawNow(const BitmapButton& button) { RedrawWindow(button.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
+
+void SetSwitchFaces(BitmapButton& button, bool mrec) {
+  using skin::win32::LoadBitmapResource;
+  if (mrec)
+    button.SetBitmaps(LoadBitmapResource(kBmpMrecNormal).Release(), LoadBitmapResource(kBmpMrecOver).Release(),
+                      LoadBitmapResource(kBmpMrecDown).Release(), LoadBitmapResource(kBmpMrecNormal).Release());
+  else
+    button.SetBitmaps(LoadBitmapResource(kBmpEscNormal).Release(), LoadBitmapResource(kBmpEscOver).Release(),
+                      LoadBitmapResource(kBmpEscDown).Release(), LoadBitmapResource(kBmpEscNormal).Release());
+}
+
+// The skinned menus of a menu model: one SkinMenu per level, kept alive in `menus` while the
+// top one is shown.
+skin::win32::SkinMenu& BuildMenu(std::deque<skin::win32::SkinMenu>& menus, const std::vector<KeyMenuEntry>& entries,
+                                 HFONT font) {
+  skin::win32::SkinMenu& menu = menus.emplace_back();
+  menu.SetFont(font);
+  menu.SetMenuWidth(140);
+  for (const KeyMenuEntry& entry : entries) {
+    HMENU submenu = entry.submenu.empty() ? nullptr : BuildMenu(menus, entry.submenu, font).handle();
+    menu.AppendItem(entry.id, entry.text, submenu, entry.highlighted ? 1 : 0);
+  }
+  return menu;
+}
+
+}  // namespace
+
+bool KeyHintLabel::Create(HWND parent) {
+  background_ = skin::win32::LoadBitmapResource(kBmpKeyHint);
+  return winui::Window::Create("ZunoKeyHintLabel", WS_CHILD, 0, parent, kHintStart, 0);
+}
+
+void KeyHintLabel::SetText(const std::string& text) {
+  text_ = text;
+  SetWindowTextA(hwnd_, text_.c_str());
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void KeyHintLabel::OnPaint() {
+  winui::BufferedPaint canvas(hwnd_);
+  const HDC dc = canvas.Get();
+  RECT client = canvas.Client();
+  {
+    winui::MemoryDC source(dc);
+    winui::Selection picture(source.Get(), background_.Get());
+    BitBlt(dc, 0, 0, client.right, client.bottom, source.Get(), 0, 0, SRCCOPY);
+  }
+  winui::Brush frame(CreateSolidBrush(RGB(0x35, 0xA0, 0xDE)));
+  FrameRect(dc, &client, frame.Get());
+  const winui::Font font = skin::win32::MakeFont("Arial", 14, 0, FW_NORMAL);
+  winui::Selection selection(dc, font.Get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0x44, 0xBF, 0xFF));
+  TextOutA(dc, 5, 2, text_.c_str(), static_cast<int>(text_.size()));
+  canvas.CopyTo();
+}
+
+void KeyHintLabel::OnLeftButtonDown(POINT, UINT) {
+  PostMessageA(GetParent(hwnd_), kHintClicked, 0, GetDlgCtrlID(hwnd_));
+}
+
+KeyAssignmentPage::KeyAssignmentPage() : OptionPage(kBmpMainPageNormal) {}
+
+bool KeyAssignmentPage::CreateControls() {
+  const winui::Bitmap over = skin::win32::LoadBitmapResource(kBmpMainPageOver);
+  const winui::Bitmap down = skin::win32::LoadBitmapResource(kBmpMainPageDown);
+  const winui::Bitmap disabled = skin::win32::LoadBitmapResource(kBmpMainPageDisabled);
+  const skin::win32::PagePictures faces{background(), over.Get(), down.Get(), disabled.Get()};
+  for (int key = 0; key < kKeyCount; ++key) {
+    if (!skin::win32::CreatePageButton(hwnd_, keys_[key], KeySpec(key), faces, false, help_)) return false;
+    keys_[key].helpId = kFirstKeyHelpId + key;
+    OnClicked(keys_[key].hwnd(), [this, key] { OpenKeyMenu(key); });
+  }
+  if (!skin::win32::CreateBitmapButton(hwnd_, mrec_, "OSD Mrec,82,108,24,18,Click here to switch the Mrec and Esc keys",
+                                       kBmpMrecNormal, kBmpMrecOver, kBmpMrecDown, kBmpMrecNormal, false, help_) ||
+      !skin::win32::CreateBitmapButton(hwnd_, esc_, "Esc,115,108,24,18,Click here to switch the Mrec and Esc keys",
+                                       kBmpEscNormal, kBmpEscOver, kBmpEscDown, kBmpEscNormal, false, help_))
+    return false;
+  mrec_.helpId = kMrecHelpId;
+  esc_.helpId = kEscHelpId;
+  OnClicked(mrec_.hwnd(), [this] { OpenSwitchMenu(true); });
+  OnClicked(esc_.hwnd(), [this] { OpenSwitchMenu(false); });
+  for (int layer = 0; layer < kLayerCount; ++layer) {
+    if (!skin::win32::CreatePageButton(hwnd_, layers_[layer], kLayerSpecs[layer], faces, false, help_)) return false;
+    OnClicked(layers_[layer].hwnd(), [this, layer] {
+      if (working_ == nullptr) return;
+      const int slot = working_->settings[Setting::CurrentProfile];
+      if (slot < 0 || slot >= kProfileCount) return;
+      working_->profiles[slot].currentLayer = layer;
+      if (refreshViews_) refreshViews_();
+    });
+  }
+  return hint_.Create(hwnd_);
+}
+
+void KeyAssignmentPage::Reload() {
+  if (working_ == nullptr || !hwnd_) return;
+  const int slot = working_->settings[Setting::CurrentProfile];
+  const int layer = slot >= 0 && slot < kProfileCount ? working_->profiles[slot].currentLayer : -1;
+  for (int l = 0; l < kLayerCount; ++l) {
+    layers_[l].SetCheck(l == layer);
+    InvalidateRect(layers_[l].hwnd(), nullptr, FALSE);
+  }
+  ShowSwitchFaces();
+}
+
+void KeyAssignmentPage::ShowSwitchFaces() {
+  // Swapped, the MRec place shows the Esc key and the other way round; any value but 0 is
+  // shown swapped.
+  const bool swapped = working_ != nullptr && working_->settings[Setting::SwitchEscFlag] != 0;
+  SetSwitchFaces(mrec_, !swapped);
+  SetSwitchFaces(esc_, swapped);
+  RedrawNow(mrec_);
+  RedrawNow(esc_);
+}
+
+void KeyAssignmentPage::OnControlHover(bool entering, int helpId) {
+  if (helpId == kMrecHelpId || helpId == kEscHelpId) {
+    // Pointing at either switch key lights both.
+    BitmapButton& other = helpId == kMrecHelpId ? esc_ : mrec_;
+    other.SetHover(entering);
+    RedrawNow(other);
+    return;
+  }
+  const int key = helpId - kFirstKeyHelpId;
+  if (key < 0 || key >= kKeyCount) return;
+  if (!entering || working_ == nullptr) {
+    ShowWindow(hint_.hwnd(), SW_HIDE);
+    return;
+  }
+  RECT button;
+  GetWindowRect(keys_[key].hwnd(), &button);
+  MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&button), 2);
+  hint_.SetText(KeyFunctionText(EditedKeyRecord(*working_, key), layout_));
+  SetWindowPos(hint_.hwnd(), HWND_TOP, button.left + 15, button.top + 20, kHintWidth, kHintHeight, SWP_NOACTIVATE);
+  ShowWindow(hint_.hwnd(), SW_SHOWNA);
+}
+
+void KeyAssignmentPage::OpenKeyMenu(int key) {
+  if (working_ == nullptr || library_ == nullptr) return;
+  editedKey_ = key;
+  editingKey_ = EditedKeyRecord(*working_, key);
+  BitmapButton& button = keys_[key];
+  button.SetHover(true);
+  RedrawNow(button);
+  ShowWindow(hint_.hwnd(), SW_HIDE);
+  {
+    const winui::Font font = skin::win32::MakeFont(skin::win32::kSkinFace, 15, 0, FW_NORMAL);
+    std::deque<skin::win32::SkinMenu> menus;
+    skin::win32::SkinMenu& menu =
+        BuildMenu(menus, KeyFunctionMenu(editingKey_, key, *library_, layout_), font.Get());
+    RECT place;
+    GetWindowRect(button.hwnd(), &place);
+    menu.TrackPopup(hwnd_, place.left + 1, place.bottom);
+  }
+  button.SetHover(false);
+  RedrawNow(button);
+  SetFocus(hwnd_);
+}
+
+void KeyAssignmentPage::OpenSwitchMenu(bool fromMrec) {
+  if (working_ == nullptr) return;
+  BitmapButton& button = fromMrec ? mrec_ : esc_;
+  {
+    const winui::Font font = skin::win32::MakeFont("Arial", 15, 0, FW_NORMAL);
+    skin::win32::SkinMenu menu;
+    menu.SetFont(font.Get());
+    menu.SetMenuWidth(140);
+    const bool swapped = working_->settings[Setting::SwitchEscFlag] != 0;
+    menu.AppendItem(kSwitchCommand, swapped ? "MRec/ESC Switch" : "ESC/MRec Switch", nullptr, 0);
+    RECT place;
+    GetWindowRect(button.hwnd(), &place);
+    menu.TrackPopup(hwnd_, place.left + (fromMrec ? 10 : -10), place.bottom);
+  }
+  mrec_.SetHover(false);
+  esc_.SetHover(false);
+  RedrawNow(mrec_);
+  RedrawNow(esc_);
+}
+
+void KeyAssignmentPage::OnCommand(int id, int code, HWND control) {
+  if (control != nullptr || code != 0) {
+    OptionPage::OnCommand(id, code, control);
+    return;
+  }
+  const unsigned command = static_cast<unsigned>(id);
+  if (command == kSwitchCommand) {
+    if (working_ == nullptr) return;
+    std::int32_t& flag = working_->settings[Setting::SwitchEscFlag];
+    flag = flag != 1 ? 1 : 0;
+    ShowSwitchFaces();
+    return;
+  }
+  RunKeyCommand(command);
+}
+
+void KeyAssignmentPage::RunKeyCommand(unsigned id) {
+  const KeyCommand command = DecodeKeyCommand(id);
+  if (command.kind == KeyCommand::kMediaPlayer) {
+    ChooseMediaPlayer();
+    return;
+  }
+  if (command.kind == KeyCommand::kMacroManager) {
+    // "Create New Macro..." and "Edit Macro..." open the macro manager, which is not part of
+    // the program yet: the key stays as it is either way.
+    return;
+  }
+  if (working_ == nullptr || editedKey_ < 0 || editedKey_ >= kKeyCount) return;
+  KeyRecord& record = EditedKeyRecord(*working_, editedKey_);
+  switch (command.kind) {
+    case KeyCommand::kWriteCode:
+      WriteFunctionCode(record, command.code);
+      break;
+    case KeyCommand::kShortcut: {
+      ShortcutDialog dialog(record.events[0].keyCode, ShortcutModifiersOf(record.events[0].action), layout_);
+      if (dialog.RunModal(hwnd_) != IDOK) return;
+      SetShortcutRecord(record, Shortcut{dialog.keyCode(), ShortcutModifierBits(dialog.choices())});
+      break;
+    }
+    case KeyCommand::kMacro:
+      if (library_ == nullptr || !AssignMacro(record, *library_, command.set, command.macro)) return;
+      break;
+    default:
+      return;
+  }
+  MarkKeyChanged(*working_, editedKey_);
+}
+
+void KeyAssignmentPage::ChooseMediaPlayer() {
+  if (working_ == nullptr) return;
+  const int slot = working_->settings[Setting::CurrentProfile];
+  if (slot < 0 || slot >= kProfileCount) return;
+  const int layerIndex = working_->profiles[slot].currentLayer;
+  if (layerIndex < 0 || layerIndex >= kLayerCount) return;
+  LayerRecord& layer = working_->profiles[slot].layers[layerIndex];
+  MediaPlayerDialog dialog(layer.mediaOption);
+  if (dialog.RunModal(hwnd_) == IDOK) layer.mediaOption = dialog.player();
+}
+
+}  // namespace zuno::option::win32

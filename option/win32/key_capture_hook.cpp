@@ -1,0 +1,52 @@
+#include "option/win32/key_capture_hook.h"
+
+#include <cstdio>
+
+#include "winui/messages.h"
+
+namespace zuno::option::win32 {
+namespace {
+
+HHOOK g_hook = nullptr;
+HWND g_window = nullptr;
+
+void TraceHook(const char* format, const void* handle) {
+  char line[64];
+  std::snprintf(line, sizeof line, format, static_cast<unsigned>(reinterpret_cast<UINT_PTR>(handle)));
+  OutputDebugStringA(line);
+}
+
+LRESULT CALLBACK CaptureKey(int code, WPARAM, LPARAM lParam) {
+  if (code >= 0) {
+    const auto* stroke = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+    char line[64];
+    std::snprintf(line, sizeof line, "vkcode=%x,scancode=%x\n", static_cast<unsigned>(stroke->vkCode),
+                  static_cast<unsigned>(stroke->scanCode));
+    OutputDebugStringA(line);
+    PostMessageA(g_window, UM_HOOK_KEY, stroke->vkCode, stroke->flags & 0x80);
+  }
+  // Nothing is passed on: while the hook is in, no program receives a key.
+  return 1;
+}
+
+}  // namespace
+
+bool InstallCaptureHook(HWND window) {
+  RemoveCaptureHook();
+  g_window = window;
+  g_hook = SetWindowsHookExA(WH_KEYBOARD_LL, &CaptureKey, GetModuleHandleA(nullptr), 0);
+  TraceHook("Hhook: %x\r\n", g_hook);
+  return g_hook != nullptr;
+}
+
+void RemoveCaptureHook() {
+  if (g_hook == nullptr) return;
+  TraceHook("Hhook: %x\r\n", g_hook);
+  OutputDebugStringA(UnhookWindowsHookEx(g_hook) ? "UnHhook: Success \r\n" : "UnHhook: Fail \r\n");
+  g_hook = nullptr;
+  g_window = nullptr;
+}
+
+bool CaptureHookInstalled() { return g_hook != nullptr; }
+
+}  // namespace zuno::option::win32
