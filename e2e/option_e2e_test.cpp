@@ -701,8 +701,9 @@ TEST_F(OptionE2e, TheUpdatePageOpensTheSupportAddressInTheBrowser) {
 }
 
 // Walks a key's menu with the keyboard as a user can: `downs` entries down each level, and
-// into the submenu between levels.
-bool WalkKeyMenu(HWND page, POINT key, std::initializer_list<int> downs) {
+// into the submenu between levels; with a name, a screenshot of the open menus is taken
+// before the choice.
+bool WalkKeyMenu(HWND page, POINT key, std::initializer_list<int> downs, const char* screenshot = nullptr) {
   tools::ClickClientPoint(page, key);
   if (!WaitFor([] { return FindWindowA("#32768", nullptr) != nullptr; }, 3000)) return false;
   Sleep(300);
@@ -715,6 +716,7 @@ bool WalkKeyMenu(HWND page, POINT key, std::initializer_list<int> downs) {
     first = false;
     tools::StrikeKey(VK_DOWN, down);
   }
+  if (screenshot) Screenshot(GetAncestor(page, GA_ROOT), screenshot);
   tools::StrikeKey(VK_RETURN);
   Sleep(300);
   return true;
@@ -763,7 +765,7 @@ TEST_F(OptionE2e, AMacroOfTheLibraryIsAssignedThroughTheKeysMenu) {
   HWND page = ShownPage(window, kKeyM1);
   ASSERT_TRUE(page);
   // The current function, "Assign Macro"; "Create New Macro...", "Raid"; "Edit Macro...", "Dash".
-  ASSERT_TRUE(WalkKeyMenu(page, kKeyM1, {2, 1, 1}));
+  ASSERT_TRUE(WalkKeyMenu(page, kKeyM1, {2, 1, 1}, "key-menu"));
   ASSERT_TRUE(ApplyAndWait(window));
   const auto saved = Saved(install.Directory());
   const int slot = saved->settings[Setting::CurrentProfile];
@@ -834,6 +836,42 @@ TEST_F(OptionE2e, TheHintNamesAKeysFunctionAndTheSwitchReachesTheKeyboard) {
   ASSERT_TRUE(ApplyAndWait(window));
   EXPECT_NE(EmulatorSays("state").find("SwitchEscFlag=1"), std::string::npos) << EmulatorSays("state");
   EXPECT_EQ(Saved(install.Directory())->settings[Setting::SwitchEscFlag], 1);
+}
+
+// On a layer kept in the keyboard (slot 5's second layer, made so through the storage type
+// dialog) a key's new function goes into the keyboard's array of the layer, and the apply
+// uploads exactly that key's record, which the keyboard then holds.
+TEST_F(OptionE2e, AKeyOfALayerKeptInTheKeyboardIsUploadedAlone) {
+  PrepareFiles();
+  ASSERT_TRUE(StartEmulator());
+  ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
+  HWND window = StartOption();
+  ASSERT_TRUE(window);
+  tools::ClickClientPoint(window, kStoreType);
+  HWND storage = WaitForOptionDialog(kStorageWidth);
+  ASSERT_TRUE(storage) << "no storage type dialog";
+  tools::ClickClientPoint(storage, kKeyboardOfLayer2);
+  HWND warning = WaitForOptionDialog(kWarningWidth);
+  ASSERT_TRUE(warning) << "no keyboard macro warning";
+  tools::ClickClientPoint(warning, kWarningOk);
+  ASSERT_TRUE(WaitFor([&] { return EmulatorSays("state").find("HDDKeyboard=0,1,0,0") != std::string::npos; }, 30000));
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(ControlAt(window, kApply)) != 0; }, 30000));
+
+  const std::size_t mark = LogLength();
+  HWND page = ShownPage(window, kKeyM1);
+  ASSERT_TRUE(page);
+  // The current function, then "Assign Macro" ... "Deactivate", "EMail", "Calculator".
+  ASSERT_TRUE(WalkKeyMenu(page, kKeyM1, {9}));
+  ASSERT_TRUE(ApplyAndWait(window));
+  const auto saved = Saved(install.Directory());
+  EXPECT_EQ(saved->profiles[4].layers[1].sMacroKeyInfo[40].functionCode, kFunctionCalculator);
+  EXPECT_NE(saved->profiles[4].layers[1].macroKeyInfo[40].functionCode, kFunctionCalculator);
+  std::vector<std::string> uploads;
+  for (const std::string& send : LogNames("send", mark))
+    if (send.find("key-record chunk") != std::string::npos) uploads.push_back(send);
+  ASSERT_FALSE(uploads.empty()) << "nothing was uploaded";
+  for (const std::string& upload : uploads) EXPECT_NE(upload.find("(selector 17, key 40)"), std::string::npos) << upload;
+  EXPECT_NE(EmulatorSays("key 5 2 41").find("function 3,"), std::string::npos) << EmulatorSays("key 5 2 41");
 }
 
 }  // namespace
