@@ -10,9 +10,11 @@
 #include <string>
 #include <thread>
 
+#include "core/win32/keyboard_layout_win32.h"
 #include "option/shell/profile_slots.h"
 #include "option/win32/game_profile_dialog.h"
 #include "option/win32/lcd_dialogs.h"
+#include "option/win32/shortcut_dialog.h"
 #include "option/win32/option_dialogs.h"
 #include "option/win32/storage_type_dialog.h"
 #include "skin/win32/skin_menu.h"
@@ -23,7 +25,7 @@ namespace zuno::option::win32 {
 namespace {
 
 constexpr int kSmall = 303, kKeyboardWarning = 346, kStorage = 397, kGameProfile = 522;
-constexpr int kDateFormat = 398, kTimeFormat = 304, kPop3 = 397;
+constexpr int kDateFormat = 398, kTimeFormat = 304, kPop3 = 397, kShortcut = 420;
 
 std::string ProgramName() {
   char path[MAX_PATH] = {};
@@ -360,6 +362,39 @@ TEST_F(OptionDialogs, ThePop3DialogTakesTheAccountAsTyped) {
                       }),
             IDCANCEL);
   EXPECT_STREQ(cancelled.options().pop3Server, "mail.example.com") << "Cancel hands nothing over";
+}
+
+// None disables the other four boxes without clearing them; a key without a row (a media
+// key) changes nothing; Ctrl alone is a key too, the last one touched.
+TEST_F(OptionDialogs, TheShortcutDialogCapturesTheLastKeyTouched) {
+  zuno::win32::Win32KeyboardLayout layout;
+  ShortcutModifiers choices;
+  choices.ctrl = true;
+  ShortcutDialog dialog(0x04, choices, layout);
+  constexpr POINT kNone = {30, 112}, kCtrl = {91, 112}, kKeyName = {306, 109}, kOk = {44, 177};
+  EXPECT_EQ(RunWorked(dialog,
+                      [&] {
+                        HWND window = WaitForDialog(kShortcut);
+                        ASSERT_TRUE(window);
+                        EXPECT_EQ(TextAt(window, kKeyName.x, kKeyName.y), "A");
+                        Click(window, kNone.x, kNone.y);
+                        HWND ctrl = ChildWindowFromPointEx(window, kCtrl, CWP_ALL);
+                        EXPECT_FALSE(IsWindowEnabled(ctrl)) << "None disables Ctrl";
+                        Screenshot(window, "shortcut-none");
+                        Click(window, kNone.x, kNone.y);
+                        EXPECT_TRUE(IsWindowEnabled(ctrl));
+                        tools::StrikeKey(VK_VOLUME_MUTE);
+                        Sleep(200);
+                        EXPECT_EQ(TextAt(window, kKeyName.x, kKeyName.y), "A") << "a media key changes nothing";
+                        tools::StrikeKey(VK_LCONTROL);  // as the left Ctrl key reports itself
+                        Sleep(200);
+                        EXPECT_EQ(TextAt(window, kKeyName.x, kKeyName.y), "Left Control");
+                        Click(window, kOk.x, kOk.y);
+                      }),
+            IDOK);
+  EXPECT_EQ(dialog.keyCode(), 0xE0);
+  EXPECT_FALSE(dialog.choices().none);
+  EXPECT_TRUE(dialog.choices().ctrl) << "Ctrl kept its state while None was checked";
 }
 
 }  // namespace
