@@ -27,6 +27,12 @@ std::string FieldText(const char (&field)[N]) {
   return std::string(field, TextEnd(field));
 }
 
+// A library name as a key record can hold it: cut at the record's field.
+template <std::size_t N>
+std::string_view AsInField(std::string_view name, const char (&)[N]) {
+  return name.substr(0, std::min(name.size(), N - 1));
+}
+
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -85,7 +91,8 @@ void MarkKeyChanged(ConfigModel& model, int key) {
   const int slot = ValidSlot(model);
   const int layer = ValidLayer(model, slot);
   const int index = KeyFlagIndex(slot, layer, key);
-  if (model.profiles[slot].layers[layer].hddKeyboard == 1)
+  // The same test as for the edited record: a layer not on the PC is the keyboard's.
+  if (model.profiles[slot].layers[layer].hddKeyboard != 0)
     model.keyChangedB[index] = 1;
   else
     model.keyChangedA[index] = 1;
@@ -107,14 +114,14 @@ std::vector<KeyMenuEntry> KeyFunctionMenu(const KeyRecord& editing, int key, con
   for (int s = 0; s < sets; ++s) {
     const MacroSet& set = *library.FindMacroSet(s);
     KeyMenuEntry entry{0, std::string(TrimmedName(set.name)), false, {}};
-    entry.highlighted = carriesMacro && EqualIgnoringCase(set.name, keySet);
+    entry.highlighted = carriesMacro && EqualIgnoringCase(AsInField(set.name, editing.setName), keySet);
     entry.submenu.push_back(Command(kKeyMenuFirstEditSet + static_cast<unsigned>(s), "Edit Macro..."));
     const int count = std::min(static_cast<int>(set.macros.size()), kMaxMacrosPerSet);
     if (count > 0) entry.submenu.push_back(Separator());
     for (int j = 0; j < count; ++j) {
       const std::string name = FieldText(set.macros[j]->name);
       KeyMenuEntry macro = Command(kKeyMenuFirstMacro + static_cast<unsigned>(kMaxMacrosPerSet * s + j), name);
-      macro.highlighted = entry.highlighted && EqualIgnoringCase(name, keyMacro);
+      macro.highlighted = entry.highlighted && EqualIgnoringCase(AsInField(name, editing.macroName), keyMacro);
       entry.submenu.push_back(std::move(macro));
     }
     macros.submenu.push_back(std::move(entry));
@@ -175,7 +182,9 @@ bool AssignMacro(KeyRecord& record, const MacroLibrary& library, int set, int ma
   const MacroSet* found = library.FindMacroSet(set);
   const MacroRecord* source = library.FindMacro(set, macro);
   if (found == nullptr || source == nullptr) return false;
-  record.eventCount = static_cast<std::uint16_t>(source->eventCount & 0xFFFF);
+  // A damaged count in the library is bounded like everywhere else: a key never carries more
+  // events than its record holds.
+  record.eventCount = static_cast<std::uint16_t>(UsableEventCount(source->eventCount));
   SetText(record.setName, found->name.data(), found->name.size());
   const std::string name = FieldText(source->name);
   SetText(record.macroName, name.data(), name.size());

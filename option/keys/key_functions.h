@@ -22,7 +22,8 @@ std::string KeyFunctionText(const KeyRecord& record, KeyboardLayout& layout);
 // array (sMacroKeyInfo) when that layer is stored in the keyboard, otherwise in the PC's
 // (MacroKeyInfo). A damaged current profile or layer reads as the first.
 KeyRecord& EditedKeyRecord(ConfigModel& model, int key);
-// Sets the key's change flag: KeyChangedB for a layer stored in the keyboard, else KeyChangedA.
+// Sets the key's change flag: KeyChangedB for a layer stored in the keyboard (any storage
+// value but 0, as for the edited record), else KeyChangedA.
 void MarkKeyChanged(ConfigModel& model, int key);
 
 // One entry of the key's menu: a command, a separator (identifier 0, no text) or a submenu.
@@ -41,7 +42,8 @@ inline constexpr unsigned kKeyMenuFirstMacro = 1050;
 inline constexpr unsigned kKeyMenuFirstEditSet = 3500;
 
 // The menu for key `key` whose record is `editing`: the current function first, then the
-// macros of the library (at most 39 sets of at most 50 macros, the key's own highlighted),
+// macros of the library (at most 39 sets of at most 50 macros, the key's own highlighted:
+// names compared without regard to case, as far as the key's name fields hold them),
 // the web, media and profile functions, the shortcut, and "Standard" only for the keys that
 // have a standard function.
 std::vector<KeyMenuEntry> KeyFunctionMenu(const KeyRecord& editing, int key, const MacroLibrary& library,
@@ -58,8 +60,8 @@ KeyCommand DecodeKeyCommand(unsigned id);
 
 // Clears the record's names and events (its key index stays) and writes `code`.
 void WriteFunctionCode(KeyRecord& record, std::uint8_t code);
-// Copies macro `macro` of set `set` into the record: its count, the set's and the macro's
-// names (cut at their fields) and all 500 events; code 32. False (the record unchanged) when
+// Copies macro `macro` of set `set` into the record: its count (bounded to 0..500), the set's
+// and the macro's names (cut at their fields) and all 500 events; code 32. False (the record unchanged) when
 // the library has no such macro.
 bool AssignMacro(KeyRecord& record, const MacroLibrary& library, int set, int macro);
 

@@ -116,7 +116,8 @@ TEST(KeyFunctions, TheMenuOffersStandardOnlyToKeysThatHaveIt) {
 TEST(KeyFunctions, TheMacroSubmenuIsBoundedAndShowsTheKeysOwnMacro) {
   UsLayout us;
   MacroLibrary library;
-  for (int s = 0; s < 40; ++s) ASSERT_TRUE(library.AddMacroSet(s == 2 ? " Raid " : "Set " + std::to_string(s)));
+  for (int s = 0; s < 40; ++s)
+    ASSERT_TRUE(library.AddMacroSet(s == 2 ? " Raid " : s == 3 ? "A set with a very long name" : "Set " + std::to_string(s)));
   for (int j = 0; j < 51; ++j) ASSERT_TRUE(library.AddMacro(2, j == 7 ? "Dash" : "Macro " + std::to_string(j)));
   KeyRecord key = Record(40, kFunctionMacro);
   SetText(key.setName, " RAID ", 6);
@@ -134,6 +135,10 @@ TEST(KeyFunctions, TheMacroSubmenuIsBoundedAndShowsTheKeysOwnMacro) {
   EXPECT_EQ(raid[2 + 7].id, kKeyMenuFirstMacro + 50 * 2 + 7);
   EXPECT_TRUE(raid[2 + 7].highlighted);
   EXPECT_FALSE(raid[2 + 8].highlighted);
+  // Names longer than the key's fields match as far as the fields hold them.
+  KeyRecord cut = Record(40, kFunctionMacro);
+  SetText(cut.setName, "A set with a very long name", 27);
+  EXPECT_TRUE(KeyFunctionMenu(cut, 40, library, us)[2].submenu[2 + 3].highlighted);
   // A key without a macro highlights nothing.
   const auto plain = KeyFunctionMenu(Record(40, 1), 40, library, us);
   EXPECT_FALSE(plain[2].submenu[4].highlighted);
@@ -179,13 +184,13 @@ TEST(KeyFunctions, WritingACodeClearsTheRecordAndAMacroIsCopiedWhole) {
   ASSERT_TRUE(library.AddMacroSet("A set with a rather long name"));
   ASSERT_TRUE(library.AddMacro(0, "Twenty-five characters!!"));
   MacroRecord& macro = *library.FindMacro(0, 0);
-  macro.eventCount = 0x10002;  // only the low 16 bits reach the key
+  macro.eventCount = 0x10002;  // damaged: the key gets at most its 500 events
   macro.events[0] = {0x04, kActionPress, 10};
   macro.events[499] = {0x05, kActionRelease, 20};
   ASSERT_TRUE(AssignMacro(record, library, 0, 0));
   EXPECT_EQ(record.functionCode, kFunctionMacro);
   EXPECT_EQ(record.keyIndex, 7);
-  EXPECT_EQ(record.eventCount, 2);
+  EXPECT_EQ(record.eventCount, 500);
   EXPECT_STREQ(record.setName, "A set with a rather");
   EXPECT_STREQ(record.macroName, "Twenty-five charact");
   EXPECT_EQ(std::memcmp(record.events, macro.events, sizeof record.events), 0);
@@ -203,7 +208,7 @@ TEST(KeyFunctions, TheEditedRecordAndItsFlagFollowTheLayersStorage) {
   SetDefaultConfig(*model);
   model->settings[Setting::CurrentProfile] = 4;
   model->profiles[4].currentLayer = 2;
-  for (int storage : {0, 1}) {
+  for (int storage : {0, 1, 2}) {
     model->profiles[4].layers[2].hddKeyboard = storage;
     LayerRecord& layer = model->profiles[4].layers[2];
     EXPECT_EQ(&EditedKeyRecord(*model, 40), storage ? &layer.sMacroKeyInfo[40] : &layer.macroKeyInfo[40]);

@@ -114,10 +114,8 @@ void KeyHintLabel::OnLeftButtonDown(POINT, UINT) {
 KeyAssignmentPage::KeyAssignmentPage() : OptionPage(kBmpMainPageNormal) {}
 
 bool KeyAssignmentPage::CreateControls() {
-  const winui::Bitmap over = skin::win32::LoadBitmapResource(kBmpMainPageOver);
-  const winui::Bitmap down = skin::win32::LoadBitmapResource(kBmpMainPageDown);
-  const winui::Bitmap disabled = skin::win32::LoadBitmapResource(kBmpMainPageDisabled);
-  const skin::win32::PagePictures faces{background(), over.Get(), down.Get(), disabled.Get()};
+  const skin::win32::LoadedPagePictures loaded(background(), kBmpMainPageOver, kBmpMainPageDown, kBmpMainPageDisabled);
+  const skin::win32::PagePictures& faces = loaded.get();
   for (int key = 0; key < kKeyCount; ++key) {
     if (!skin::win32::CreatePageButton(hwnd_, keys_[key], KeySpec(key), faces, false, help_)) return false;
     keys_[key].helpId = kFirstKeyHelpId + key;
@@ -266,7 +264,10 @@ void KeyAssignmentPage::RunKeyCommand(unsigned id) {
     case KeyCommand::kShortcut: {
       ShortcutDialog dialog(record.events[0].keyCode, ShortcutModifiersOf(record.events[0].action), layout_);
       if (dialog.RunModal(hwnd_) != IDOK) return;
-      SetShortcutRecord(record, Shortcut{dialog.keyCode(), ShortcutModifierBits(dialog.choices())});
+      // A reload while the dialog was open may have changed the current layer: the
+      // shortcut goes to the record the change flag will name.
+      SetShortcutRecord(EditedKeyRecord(*working_, editedKey_),
+                        Shortcut{dialog.keyCode(), ShortcutModifierBits(dialog.choices())});
       break;
     }
     case KeyCommand::kMacro:

@@ -31,11 +31,12 @@ std::wstring Wide(const std::string& text) {
 }  // namespace
 
 // The container's side of the control: one object answering as the control's client site,
-// its in-place site and its frame. The WebBrowser owns it; the reference count only keeps
-// the control's calls balanced.
+// its in-place site and its frame. It lives while anyone holds a reference: the WebBrowser
+// holds one, the control those it takes.
 class WebBrowser::Site : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame {
  public:
   Site(HWND parent, const RECT& rect) : parent_(parent), rect_(rect) {}
+  virtual ~Site() = default;
 
   IOleObject* object = nullptr;
 
@@ -55,7 +56,11 @@ class WebBrowser::Site : public IOleClientSite, public IOleInPlaceSite, public I
     return S_OK;
   }
   STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-  STDMETHODIMP_(ULONG) Release() override { return references_ > 1 ? --references_ : 1; }
+  STDMETHODIMP_(ULONG) Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
 
   // IOleClientSite
   STDMETHODIMP SaveObject() override { return E_NOTIMPL; }
@@ -130,23 +135,23 @@ class WebBrowser::Site : public IOleClientSite, public IOleInPlaceSite, public I
 WebBrowser::WebBrowser() = default;
 WebBrowser::~WebBrowser() { Destroy(); }
 
-bool WebBrowser::created() const { return site_ && site_->object; }
+bool WebBrowser::created() const { return site_ != nullptr && site_->object != nullptr; }
 
 bool WebBrowser::Create(HWND parent, const RECT& rect) {
   Destroy();
-  site_ = std::make_unique<Site>(parent, rect);
+  site_ = new Site(parent, rect);
   IOleObject* object = nullptr;
   if (FAILED(CoCreateInstance(kWebBrowserClass, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
                               reinterpret_cast<void**>(&object))) ||
       object == nullptr) {
-    site_.reset();
+    Destroy();
     return false;
   }
   site_->object = object;
   RECT place = rect;
-  if (FAILED(object->SetClientSite(static_cast<IOleClientSite*>(site_.get()))) ||
-      FAILED(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, static_cast<IOleClientSite*>(site_.get()), 0,
-                            parent, &place))) {
+  if (FAILED(object->SetClientSite(static_cast<IOleClientSite*>(site_))) ||
+      FAILED(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, static_cast<IOleClientSite*>(site_), 0, parent,
+                            &place))) {
     Destroy();
     return false;
   }
@@ -196,13 +201,15 @@ std::string WebBrowser::LocationUrl() const {
 }
 
 void WebBrowser::Destroy() {
-  if (!site_) return;
+  if (site_ == nullptr) return;
   if (site_->object) {
     site_->object->Close(OLECLOSE_NOSAVE);
     site_->object->SetClientSite(nullptr);
     ReleaseAndClear(site_->object);
   }
-  site_.reset();
+  // Our reference; the site goes when the control has let go of its own too.
+  static_cast<IOleClientSite*>(site_)->Release();
+  site_ = nullptr;
 }
 
 }  // namespace zuno::option::win32

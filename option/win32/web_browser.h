@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <string>
 
 namespace zuno::option::win32 {
@@ -31,7 +30,8 @@ class WebBrowser {
 
  private:
   class Site;
-  std::unique_ptr<Site> site_;
+  // Reference counted: the control may hold on to it until it lets go itself.
+  Site* site_ = nullptr;
 };
 
 }  // namespace zuno::option::win32
