@@ -165,7 +165,7 @@ bool PickFromMenu(HWND window, POINT point, int entry) {
 
 // The first row of what the preview or the keyboard shows.
 std::string FirstRow(const std::string& text) {
-  const std::size_t start = text.front() == '|' ? 1 : 0;
+  const std::size_t start = !text.empty() && text.front() == '|' ? 1 : 0;
   return text.substr(start, 16);
 }
 
@@ -265,6 +265,21 @@ class OptionE2e : public ::testing::Test, public e2e::ServiceHarness {
     return window;
   }
 
+  // The user's files, the keyboard, the service on it and the window; null (and said why)
+  // when one of them did not come up.
+  HWND StartAllOnKeyboard() {
+    PrepareFiles();
+    if (!StartEmulator()) {
+      ADD_FAILURE() << "the keyboard emulator did not start";
+      return nullptr;
+    }
+    if (!StartServiceOnKeyboard()) {
+      ADD_FAILURE() << "the service did not open the keyboard: " << EmulatorSays("log");
+      return nullptr;
+    }
+    return StartOption();
+  }
+
   bool OptionEnds() { return WaitForSingleObject(option_.Get(), 10000) == WAIT_OBJECT_0; }
 
   winui::UniqueHandle option_;
@@ -337,10 +352,7 @@ TEST_F(OptionE2e, CancelWritesNothing) {
 // sends the keyboard the selection and nothing else, and OK and Apply stay disabled until
 // the service says it is done. The keyboard's own profile key reaches the open window.
 TEST_F(OptionE2e, WithTheServiceAnAppliedLayerReachesTheKeyboard) {
-  PrepareFiles();
-  ASSERT_TRUE(StartEmulator());
-  ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
-  HWND window = StartOption();
+  HWND window = StartAllOnKeyboard();
   ASSERT_TRUE(window);
   const int slot = Setting("CurrentProfile");
   ExpectLayerButtonsOf(window, slot);
@@ -409,10 +421,7 @@ TEST_F(OptionE2e, WithTheServiceAnAppliedLayerReachesTheKeyboard) {
 // the platform's dialog; Load reads that file into another slot, which then holds the same
 // profile and hands all of its keys to the service with the next apply.
 TEST_F(OptionE2e, AProfileSavedAndLoadedIntoAnotherSlotIsTheSame) {
-  PrepareFiles();
-  ASSERT_TRUE(StartEmulator());
-  ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
-  HWND window = StartOption();
+  HWND window = StartAllOnKeyboard();
   ASSERT_TRUE(window);
   tools::ClickClientPoint(window, SlotButton(1));
 
@@ -494,10 +503,7 @@ void Drag(HWND window, int dx) {
 // The Brightness page: the energy-saving slider dragged to its end shows 15,0 in its box and
 // is applied; a brightness key on the keyboard moves the page's slider.
 TEST_F(OptionE2e, TheBrightnessPageSetsTheLightsAndFollowsTheKeyboard) {
-  PrepareFiles();
-  ASSERT_TRUE(StartEmulator());
-  ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
-  HWND window = StartOption();
+  HWND window = StartAllOnKeyboard();
   ASSERT_TRUE(window);
   tools::ClickClientPoint(window, kBrightnessTab);
   // The visible page, once it is the Brightness page (the one with a slider there).
@@ -537,10 +543,7 @@ TEST_F(OptionE2e, TheBrightnessPageSetsTheLightsAndFollowsTheKeyboard) {
 // applied at once, slot 5 with that layer becomes current, and the keyboard takes the new
 // storage types.
 TEST_F(OptionE2e, AStorageTypeChangeIsAppliedAtOnce) {
-  PrepareFiles();
-  ASSERT_TRUE(StartEmulator());
-  ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
-  HWND window = StartOption();
+  HWND window = StartAllOnKeyboard();
   ASSERT_TRUE(window);
   const std::size_t mark = LogLength();
   tools::ClickClientPoint(window, kStoreType);
@@ -572,10 +575,7 @@ TEST_F(OptionE2e, AStorageTypeChangeIsAppliedAtOnce) {
 // apply reaches the keyboard, the files and the keyboard's display, which shows what the
 // preview showed.
 TEST_F(OptionE2e, TheAdvancedPageLocksKeysAndFillsTheLcdAsPreviewed) {
-  PrepareFiles();
-  ASSERT_TRUE(StartEmulator());
-  ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
-  HWND window = StartOption();
+  HWND window = StartAllOnKeyboard();
   ASSERT_TRUE(window);
   tools::ClickClientPoint(window, kAdvancedTab);
   HWND page = ShownPage(window, kCapsLockBox);
@@ -616,10 +616,7 @@ TEST_F(OptionE2e, TheAdvancedPageLocksKeysAndFillsTheLcdAsPreviewed) {
 // done (its keyboard reset waits 70 s, shortened here by the time scale).
 TEST_F(OptionE2e, RestoreDefaultsResetsEverythingAfterItsWarning) {
   SetEnvironmentVariableA("ZUNO_TIME_SCALE", "50");
-  PrepareFiles();
-  ASSERT_TRUE(StartEmulator());
-  ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
-  HWND window = StartOption();
+  HWND window = StartAllOnKeyboard();
   ASSERT_TRUE(window);
   tools::ClickClientPoint(window, kAdvancedTab);
   HWND page = ShownPage(window, kRestoreDefaults);
@@ -750,7 +747,6 @@ std::vector<std::pair<DWORD, bool>> InputOfKey(int key, std::size_t expected) {
 // A macro of the library assigned to M-1 through the key's menus reaches the key's record,
 // the keyboard's next press plays exactly the macro.
 TEST_F(OptionE2e, AMacroOfTheLibraryIsAssignedThroughTheKeysMenu) {
-  PrepareFiles();
   option::MacroLibrary library;
   ASSERT_TRUE(library.AddMacroSet("Raid") && library.AddMacro(0, "Dash"));
   option::MacroRecord& dash = *library.FindMacro(0, 0);
@@ -758,9 +754,7 @@ TEST_F(OptionE2e, AMacroOfTheLibraryIsAssignedThroughTheKeysMenu) {
   dash.events[0] = {0x1D, kActionPress, 30};  // the Z position
   dash.events[1] = {0x1D, kActionRelease, 30};
   ASSERT_TRUE(option::SaveMacroLibrary(library, install.Directory()));
-  ASSERT_TRUE(StartEmulator());
-  ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
-  HWND window = StartOption();
+  HWND window = StartAllOnKeyboard();
   ASSERT_TRUE(window);
   HWND page = ShownPage(window, kKeyM1);
   ASSERT_TRUE(page);
@@ -780,10 +774,7 @@ TEST_F(OptionE2e, AMacroOfTheLibraryIsAssignedThroughTheKeysMenu) {
 // Ctrl and Shift chosen in the shortcut dialog and F5 captured from a real keystroke while
 // it is open; the keyboard's next press of the key sends Ctrl, Shift and F5 in order.
 TEST_F(OptionE2e, AShortcutIsCapturedFromARealKeystroke) {
-  PrepareFiles();
-  ASSERT_TRUE(StartEmulator());
-  ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
-  HWND window = StartOption();
+  HWND window = StartAllOnKeyboard();
   ASSERT_TRUE(window);
   HWND page = ShownPage(window, kKeyB5);
   ASSERT_TRUE(page);
@@ -798,7 +789,7 @@ TEST_F(OptionE2e, AShortcutIsCapturedFromARealKeystroke) {
   Sleep(300);
   Screenshot(dialog, "shortcut");
   HWND name = ChildWindowFromPointEx(dialog, POINT{306, 109}, CWP_ALL);
-  EXPECT_EQ(TextOf(name), "F5");
+  EXPECT_TRUE(WaitFor([&] { return TextOf(name) == "F5"; }, 3000)) << TextOf(name);
   tools::ClickClientPoint(dialog, kShortcutOk);
   ASSERT_TRUE(WaitFor([] { return tools::ProgramDialogs("ZunoOption.exe", kShortcutWidth).empty(); }, 3000));
   ASSERT_TRUE(ApplyAndWait(window));
@@ -814,10 +805,7 @@ TEST_F(OptionE2e, AShortcutIsCapturedFromARealKeystroke) {
 // The hint label names a key's function while the pointer is on it; the Esc/MRec switch is
 // chosen from its menu and reaches the keyboard with the apply.
 TEST_F(OptionE2e, TheHintNamesAKeysFunctionAndTheSwitchReachesTheKeyboard) {
-  PrepareFiles();
-  ASSERT_TRUE(StartEmulator());
-  ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
-  HWND window = StartOption();
+  HWND window = StartAllOnKeyboard();
   ASSERT_TRUE(window);
   HWND page = ShownPage(window, kKeyB11);
   ASSERT_TRUE(page);
@@ -842,10 +830,7 @@ TEST_F(OptionE2e, TheHintNamesAKeysFunctionAndTheSwitchReachesTheKeyboard) {
 // dialog) a key's new function goes into the keyboard's array of the layer, and the apply
 // uploads exactly that key's record, which the keyboard then holds.
 TEST_F(OptionE2e, AKeyOfALayerKeptInTheKeyboardIsUploadedAlone) {
-  PrepareFiles();
-  ASSERT_TRUE(StartEmulator());
-  ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
-  HWND window = StartOption();
+  HWND window = StartAllOnKeyboard();
   ASSERT_TRUE(window);
   tools::ClickClientPoint(window, kStoreType);
   HWND storage = WaitForOptionDialog(kStorageWidth);

@@ -118,10 +118,8 @@ AdvancedPage::AdvancedPage() : OptionPage(kBmpAdvancedNormal) {}
 
 bool AdvancedPage::CreateControls() {
   // Every button of the page is cut out of the four whole-page pictures.
-  const winui::Bitmap over = skin::win32::LoadBitmapResource(kBmpAdvancedOver);
-  const winui::Bitmap down = skin::win32::LoadBitmapResource(kBmpAdvancedDown);
-  const winui::Bitmap disabled = skin::win32::LoadBitmapResource(kBmpAdvancedDisabled);
-  const skin::win32::PagePictures faces{background(), over.Get(), down.Get(), disabled.Get()};
+  const skin::win32::LoadedPagePictures loaded(background(), kBmpAdvancedOver, kBmpAdvancedDown, kBmpAdvancedDisabled);
+  const skin::win32::PagePictures& faces = loaded.get();
   auto make = [&](BitmapButton& button, const char* spec, bool toggle) {
     return skin::win32::CreatePageButton(hwnd_, button, spec, faces, toggle, help_);
   };
@@ -165,7 +163,7 @@ bool AdvancedPage::CreateControls() {
       !make(mail_, "Button Email/Pop3,319,110,174,24,Enter the POP3 settings for your email account", false) ||
       !make(restore_, "Button Restore Defaults,319,247,174,24,Restore keyboard to default settings", false) ||
       !skin::win32::CreateStateImage(hwnd_, windowsKeyFlag_, "Windows Key Flag,724,170,35,35,", 0, background(),
-                                     over.Get(), down.Get()) ||
+                                     faces.over, faces.down) ||
       !preview_.Create(kPreviewRect, hwnd_))
     return false;
   OnClicked(date_.hwnd(), [this] { EditDateFormat(); });

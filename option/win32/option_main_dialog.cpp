@@ -84,10 +84,8 @@ winui::DialogTemplate OptionMainDialog::MakeTemplate() const {
 bool OptionMainDialog::CreateControls() {
   help_.SetTarget(hwnd_);
   // Every button of the window is cut out of the four whole-window pictures.
-  const winui::Bitmap over = skin::win32::LoadBitmapResource(kBmpMainOver);
-  const winui::Bitmap down = skin::win32::LoadBitmapResource(kBmpMainDown);
-  const winui::Bitmap disabled = skin::win32::LoadBitmapResource(kBmpMainDisabled);
-  const skin::win32::PagePictures faces{background(), over.Get(), down.Get(), disabled.Get()};
+  const skin::win32::LoadedPagePictures loaded(background(), kBmpMainOver, kBmpMainDown, kBmpMainDisabled);
+  const skin::win32::PagePictures& faces = loaded.get();
   auto make = [&](BitmapButton& button, std::string_view spec) {
     return CreatePageButton(hwnd_, button, spec, faces, false, &help_);
   };

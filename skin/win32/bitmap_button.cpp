@@ -178,6 +178,12 @@ bool CreateBitmapButton(HWND parent, BitmapButton& button, std::string_view spec
   return true;
 }
 
+LoadedPagePictures::LoadedPagePictures(HBITMAP normal, int overId, int downId, int disabledId)
+    : over_(LoadBitmapResource(overId)),
+      down_(LoadBitmapResource(downId)),
+      disabled_(LoadBitmapResource(disabledId)),
+      pictures_{normal, over_.Get(), down_.Get(), disabled_.Get()} {}
+
 bool CreatePageButton(HWND parent, BitmapButton& button, std::string_view spec,
                       const PagePictures& pages, bool toggle, HoverHelp* help, int id) {
   const ControlSpec parsed = ParseControlSpec(spec);

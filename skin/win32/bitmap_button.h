@@ -72,6 +72,18 @@ struct PagePictures {
   HBITMAP disabled = nullptr;
 };
 
+// The over, down and disabled pictures of a face loaded from resources, with the face itself
+// as the normal one, held while a window's buttons are cut from them.
+class LoadedPagePictures {
+ public:
+  LoadedPagePictures(HBITMAP normal, int overId, int downId, int disabledId);
+  const PagePictures& get() const { return pictures_; }
+
+ private:
+  winui::Bitmap over_, down_, disabled_;
+  PagePictures pictures_;
+};
+
 // Loads the four bitmaps, places the button at its control string's x and y with its normal
 // bitmap's size, and sets its help text and toggle mode. False when the button could not be
 // made or its normal bitmap is missing.

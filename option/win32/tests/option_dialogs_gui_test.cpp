@@ -387,7 +387,8 @@ TEST_F(OptionDialogs, TheShortcutDialogCapturesTheLastKeyTouched) {
                         Sleep(200);
                         EXPECT_EQ(TextAt(window, kKeyName.x, kKeyName.y), "A") << "a media key changes nothing";
                         tools::StrikeKey(VK_LCONTROL);  // as the left Ctrl key reports itself
-                        Sleep(200);
+                        for (int i = 0; i < 60 && TextAt(window, kKeyName.x, kKeyName.y) != "Left Control"; ++i)
+                          Sleep(50);
                         EXPECT_EQ(TextAt(window, kKeyName.x, kKeyName.y), "Left Control");
                         Click(window, kOk.x, kOk.y);
                       }),
