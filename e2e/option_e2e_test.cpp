@@ -95,6 +95,21 @@ bool ChooseInFileDialog(const char* title, const std::string& path) {
   return WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10000);
 }
 
+// Slot 5's layer 2 kept in the keyboard, through the storage type dialog and its warning,
+// with real clicks; false (said why) when a dialog did not come.
+bool ChooseKeyboardForLayer2(HWND window) {
+  tools::ClickClientPoint(window, kStoreType);
+  HWND storage = WaitForOptionDialog(kStorageWidth);
+  EXPECT_TRUE(storage) << "no storage type dialog";
+  if (!storage) return false;
+  tools::ClickClientPoint(storage, kKeyboardOfLayer2);
+  HWND warning = WaitForOptionDialog(kWarningWidth);
+  EXPECT_TRUE(warning) << "no keyboard macro warning";
+  if (!warning) return false;
+  tools::ClickClientPoint(warning, kWarningOk);
+  return true;
+}
+
 HWND OptionWindow() { return FindWindowA(nullptr, kOptionWindowTitle); }
 HWND ControlAt(HWND window, POINT point) { return ChildWindowFromPointEx(window, point, CWP_ALL); }
 
@@ -546,13 +561,7 @@ TEST_F(OptionE2e, AStorageTypeChangeIsAppliedAtOnce) {
   HWND window = StartAllOnKeyboard();
   ASSERT_TRUE(window);
   const std::size_t mark = LogLength();
-  tools::ClickClientPoint(window, kStoreType);
-  HWND storage = WaitForOptionDialog(kStorageWidth);
-  ASSERT_TRUE(storage) << "no storage type dialog";
-  tools::ClickClientPoint(storage, kKeyboardOfLayer2);
-  HWND warning = WaitForOptionDialog(kWarningWidth);
-  ASSERT_TRUE(warning) << "no keyboard macro warning";
-  tools::ClickClientPoint(warning, kWarningOk);
+  ASSERT_TRUE(ChooseKeyboardForLayer2(window));
   EXPECT_TRUE(WaitFor([] { return tools::ProgramDialogs("ZunoOption.exe", kStorageWidth).empty(); }, 3000));
 
   HWND apply = ControlAt(window, kApply);
@@ -832,13 +841,7 @@ TEST_F(OptionE2e, TheHintNamesAKeysFunctionAndTheSwitchReachesTheKeyboard) {
 TEST_F(OptionE2e, AKeyOfALayerKeptInTheKeyboardIsUploadedAlone) {
   HWND window = StartAllOnKeyboard();
   ASSERT_TRUE(window);
-  tools::ClickClientPoint(window, kStoreType);
-  HWND storage = WaitForOptionDialog(kStorageWidth);
-  ASSERT_TRUE(storage) << "no storage type dialog";
-  tools::ClickClientPoint(storage, kKeyboardOfLayer2);
-  HWND warning = WaitForOptionDialog(kWarningWidth);
-  ASSERT_TRUE(warning) << "no keyboard macro warning";
-  tools::ClickClientPoint(warning, kWarningOk);
+  ASSERT_TRUE(ChooseKeyboardForLayer2(window));
   ASSERT_TRUE(WaitFor([&] { return EmulatorSays("state").find("HDDKeyboard=0,1,0,0") != std::string::npos; }, 30000));
   ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(ControlAt(window, kApply)) != 0; }, 30000));
 

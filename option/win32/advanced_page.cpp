@@ -166,8 +166,8 @@ bool AdvancedPage::CreateControls() {
                                      faces.over, faces.down) ||
       !preview_.Create(kPreviewRect, hwnd_))
     return false;
-  OnClicked(date_.hwnd(), [this] { EditDateFormat(); });
-  OnClicked(time_.hwnd(), [this] { EditTimeFormat(); });
+  OnClicked(date_.hwnd(), [this] { EditFormat(LcdFormat::kDate); });
+  OnClicked(time_.hwnd(), [this] { EditFormat(LcdFormat::kTime); });
   OnClicked(mail_.hwnd(), [this] { EditMailAccount(); });
   OnClicked(restore_.hwnd(), [this] { RestoreDefaults(); });
   return true;
@@ -253,19 +253,12 @@ void AdvancedPage::OnSpinChanged(int id, int value) {
   RestartPreview();
 }
 
-void AdvancedPage::EditDateFormat() {
+void AdvancedPage::EditFormat(LcdFormat format) {
   if (lcdOptions_ == nullptr) return;
-  LcdFormatDialog dialog(LcdFormat::kDate, lcdOptions_->dateFormat);
+  std::uint8_t& value = format == LcdFormat::kDate ? lcdOptions_->dateFormat : lcdOptions_->timeFormat;
+  LcdFormatDialog dialog(format, value);
   if (dialog.RunModal(hwnd_) != IDOK) return;
-  lcdOptions_->dateFormat = static_cast<std::uint8_t>(dialog.value());
-  RestartPreview();
-}
-
-void AdvancedPage::EditTimeFormat() {
-  if (lcdOptions_ == nullptr) return;
-  LcdFormatDialog dialog(LcdFormat::kTime, lcdOptions_->timeFormat);
-  if (dialog.RunModal(hwnd_) != IDOK) return;
-  lcdOptions_->timeFormat = static_cast<std::uint8_t>(dialog.value());
+  value = static_cast<std::uint8_t>(dialog.value());
   RestartPreview();
 }
 

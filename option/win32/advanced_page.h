@@ -10,6 +10,7 @@
 
 #include "core/config_model.h"
 #include "core/lcd_image.h"
+#include "option/win32/lcd_dialogs.h"
 #include "option/win32/option_pages.h"
 #include "skin/win32/bitmap_button.h"
 #include "skin/win32/display_controls.h"
@@ -63,8 +64,7 @@ class AdvancedPage : public OptionPage {
   void ShowWindowsKeyMode(int mode);
   void RefreshLcdControls();
   void ChooseItem(int slot);
-  void EditDateFormat();
-  void EditTimeFormat();
+  void EditFormat(LcdFormat format);
   void EditMailAccount();
   void RestoreDefaults();
   void RestartPreview();
