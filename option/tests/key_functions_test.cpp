@@ -5,26 +5,10 @@
 #include <cstring>
 #include <memory>
 
+#include "option/tests/us_layout.h"
+
 namespace zuno::option {
 namespace {
-
-// The US arrangement of the key code table; letters type their lower case.
-class UsLayout : public KeyboardLayout {
- public:
-  unsigned ScanToVirtualKey(unsigned scan) override {
-    for (const KeyCodeRow& row : KeyCodeTable())
-      if (row.scanCode == scan && scan != 0) return row.virtualKey;
-    return 0;
-  }
-  unsigned VirtualKeyToScan(unsigned virtualKey) override {
-    for (const KeyCodeRow& row : KeyCodeTable())
-      if (row.virtualKey == virtualKey) return row.scanCode;
-    return 0;
-  }
-  char Character(unsigned virtualKey, unsigned) override {
-    return virtualKey >= 'A' && virtualKey <= 'Z' ? static_cast<char>(virtualKey - 'A' + 'a') : 0;
-  }
-};
 
 KeyRecord Record(int key, std::uint8_t code) {
   KeyRecord record{};

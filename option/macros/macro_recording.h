@@ -1,0 +1,123 @@
+// The basic macro editor apart from its windows: a working copy of one library macro, the
+// rows the event list shows for it, the recording of key strokes into it (with the time to
+// the next stroke as each stroke's delay), and the commands of the list's context menu.
+// Every change lands in the working copy; `WriteBack` gives it to the library macro.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/key_codes.h"
+#include "option/macros/macro_library.h"
+
+namespace zuno::option {
+
+// Row icons: the low 16 bits of a row's item data; the high 16 bits are its event's 1-based
+// index.
+inline constexpr std::uint16_t kRowIconDelay = 135, kRowIconRelease = 137, kRowIconPress = 138,
+                               kRowIconMouse = 146;
+inline constexpr std::uint8_t kFirstMouseCode = 0xF0, kLastMouseCode = 0xF4;
+
+struct EventRow {
+  std::string text;
+  std::uint32_t data;
+  friend bool operator==(const EventRow&, const EventRow&) = default;
+};
+
+// One row per event ("<key> Press" or "<key> Release"), and after it a row "<n> ms" for a
+// delay that is not 0. `focusRow` is the last row of event `focusEvent` (-1 for none).
+struct EventRows {
+  std::vector<EventRow> rows;
+  int focusRow = -1;
+};
+EventRows BuildEventRows(std::span<const KeyEvent> events, int focusEvent, KeyboardLayout& layout);
+// The row the list's caret goes to after a rebuild, so that a few rows after the wanted one
+// show too: `scrollRow` (the last row when negative or beyond), two rows further when it is
+// well inside the list. -1 for an empty list.
+int CaretRowAfterRebuild(int scrollRow, int rowCount);
+
+// A selected row of the list as the context commands see it: its index (-1 for none) and its
+// item data.
+struct SelectedRow {
+  int row = -1;
+  std::uint32_t data = 0;
+  int event() const { return static_cast<int>(data >> 16); }  // 1-based, 0 for none
+  bool isDelay() const { return row >= 0 && (data & 0xFFFF) == kRowIconDelay; }
+};
+
+// The mouse commands of the context menu: five buttons × down, up, click.
+inline constexpr unsigned kMouseCommandFirst = 1020, kMouseCommandLast = 1034;
+
+// The keys (and mouse buttons) the events press more often than they release, in the order
+// of their first press.
+std::vector<std::uint8_t> KeysLeftDown(std::span<const KeyEvent> events);
+// "Never released: A, Left Shift" for those keys; empty when every press is released.
+std::string KeysLeftDownText(std::span<const KeyEvent> events, KeyboardLayout& layout);
+
+class MacroRecorderModel {
+ public:
+  enum class Stroke { kIgnored, kAdded, kFull };
+
+  // The macro's events and count (bounded to 0..500) become the working copy; none gives an
+  // empty one. The last event's row is the one brought into view.
+  void Load(const MacroRecord* macro);
+  void WriteBack(MacroRecord& macro) const;
+
+  int count() const { return count_; }
+  std::span<const KeyEvent> events() const { return {events_.data(), static_cast<std::size_t>(count_)}; }
+  bool recording() const { return recording_; }
+  bool recordDelays() const { return recordDelays_; }
+  void SetRecordDelays(bool on) { recordDelays_ = on; }
+  int focusEvent() const { return focusEvent_; }
+  int scrollRow() const { return scrollRow_; }
+  int insertionIndex() const { return insertionIndex_; }
+
+  // A new recording replaces the whole macro.
+  void StartNewRecording();
+  // A recording whose strokes go before event `insertionIndex` (-1: appended).
+  void StartRecording(int insertionIndex);
+  void StopRecording();
+  // A stroke the capture hook saw at `tick` (ms): repeats of a held key and keys without a
+  // key code are ignored; the time since the previous stroke becomes that stroke's delay
+  // when delays are recorded. kFull when the macro now holds 500 events (recording stops).
+  Stroke OnStroke(unsigned virtualKey, bool released, std::uint32_t tick, KeyboardLayout& layout);
+
+  // The context commands; each returns whether the working copy changed.
+  // "Start Record before" (true) and "after": the insertion place from the selected row.
+  void StartRecordingAt(const SelectedRow& selected, bool before);
+  bool InsertDelay(const SelectedRow& selected);
+  bool Delete(const SelectedRow& selected);
+  bool InsertMouseEvent(unsigned command, const SelectedRow& selected);
+  // "Edit Delay" on a delay row: the event whose delay is edited, or -1 (nothing to edit).
+  int BeginDelayEdit(const SelectedRow& selected);
+  // The edited text, taken as its leading decimal digits and held to 1..65,535. `corrected`
+  // tells that the row must show the value stored rather than what was typed.
+  struct DelayEdit {
+    int value;
+    bool corrected;
+  };
+  DelayEdit FinishDelayEdit(std::string_view text);
+  int editedEvent() const { return editedEvent_; }
+
+ private:
+  void Insert(const KeyEvent& event);
+
+  int count_ = 0;
+  std::array<KeyEvent, kMaxKeyEvents> events_{};
+  bool recording_ = false;
+  bool recordDelays_ = false;
+  bool hasPrevious_ = false;
+  int insertionIndex_ = -1;
+  int focusEvent_ = -1;
+  int scrollRow_ = -1;
+  int editedEvent_ = -1;
+  unsigned lastKey_ = 0;
+  bool lastReleased_ = false;
+  std::uint32_t lastTick_ = 0;
+};
+
+}  // namespace zuno::option
