@@ -79,6 +79,18 @@ std::string KeyFunctionText(const KeyRecord& record, KeyboardLayout& layout) {
   return {};
 }
 
+bool CarriesMacroOfSet(const KeyRecord& editing, std::string_view setName) {
+  return editing.functionCode == kFunctionMacro &&
+         EqualIgnoringCase(AsInField(setName, editing.setName), FieldText(editing.setName));
+}
+
+bool CarriesMacro(const KeyRecord& editing, std::string_view setName, std::string_view macroName) {
+  return CarriesMacroOfSet(editing, setName) &&
+         EqualIgnoringCase(AsInField(macroName, editing.macroName), FieldText(editing.macroName));
+}
+
+std::string CarriedMacroName(const KeyRecord& editing) { return FieldText(editing.macroName); }
+
 KeyRecord& EditedKeyRecord(ConfigModel& model, int key) {
   const int slot = ValidSlot(model);
   LayerRecord& layer = model.profiles[slot].layers[ValidLayer(model, slot)];
@@ -107,21 +119,19 @@ std::vector<KeyMenuEntry> KeyFunctionMenu(const KeyRecord& editing, int key, con
   menu.push_back(Separator());
 
   KeyMenuEntry macros{0, "Assign Macro", false, {Command(kKeyMenuNewMacro, "Create New Macro...")}};
-  const bool carriesMacro = editing.functionCode == kFunctionMacro;
-  const std::string keySet = FieldText(editing.setName), keyMacro = FieldText(editing.macroName);
   const int sets = std::min(library.SetCount(), kMaxMacroSets);
   if (sets > 0) macros.submenu.push_back(Separator());
   for (int s = 0; s < sets; ++s) {
     const MacroSet& set = *library.FindMacroSet(s);
     KeyMenuEntry entry{0, std::string(TrimmedName(set.name)), false, {}};
-    entry.highlighted = carriesMacro && EqualIgnoringCase(AsInField(set.name, editing.setName), keySet);
+    entry.highlighted = CarriesMacroOfSet(editing, set.name);
     entry.submenu.push_back(Command(kKeyMenuFirstEditSet + static_cast<unsigned>(s), "Edit Macro..."));
     const int count = std::min(static_cast<int>(set.macros.size()), kMaxMacrosPerSet);
     if (count > 0) entry.submenu.push_back(Separator());
     for (int j = 0; j < count; ++j) {
       const std::string name = FieldText(set.macros[j]->name);
       KeyMenuEntry macro = Command(kKeyMenuFirstMacro + static_cast<unsigned>(kMaxMacrosPerSet * s + j), name);
-      macro.highlighted = entry.highlighted && EqualIgnoringCase(AsInField(name, editing.macroName), keyMacro);
+      macro.highlighted = entry.highlighted && CarriesMacro(editing, set.name, name);
       entry.submenu.push_back(std::move(macro));
     }
     macros.submenu.push_back(std::move(entry));

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/config_model.h"
@@ -64,6 +65,14 @@ void WriteFunctionCode(KeyRecord& record, std::uint8_t code);
 // and the macro's names (cut at their fields) and all 500 events; code 32. False (the record unchanged) when
 // the library has no such macro.
 bool AssignMacro(KeyRecord& record, const MacroLibrary& library, int set, int macro);
+
+// Whether `editing` carries a macro (code 32) of the set named `setName`, and whether that
+// macro is named `macroName`: names compared without regard to case, as far as the record's
+// fields hold them.
+bool CarriesMacroOfSet(const KeyRecord& editing, std::string_view setName);
+bool CarriesMacro(const KeyRecord& editing, std::string_view setName, std::string_view macroName);
+// The name of the macro the record carries, as its field holds it.
+std::string CarriedMacroName(const KeyRecord& editing);
 
 // The modifier choices of the shortcut dialog and the byte they make: None alone gives
 // 0x08, whatever else is chosen; otherwise each chosen modifier adds its bit.

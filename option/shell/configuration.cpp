@@ -114,6 +114,13 @@ bool Configuration::Apply(std::uint32_t value) {
   return serviceTold;
 }
 
+void Configuration::KeepMacroChanges() { SaveMacroLibrary(macros_, directory_); }
+
+void Configuration::DropMacroChanges() {
+  macros_.Free();
+  LoadMacroLibrary(macros_, directory_);
+}
+
 void Configuration::RestoreDefaults() {
   SetDefaultConfig(*working_);
   ClearChangeFlags(*working_);

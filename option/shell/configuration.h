@@ -66,6 +66,10 @@ class Configuration {
   const ConfigModel& applied() const { return *applied_; }
   LcdOptions& lcdOptions() { return lcdOptions_; }
   MacroLibrary& macros() { return macros_; }
+  // After the macro manager: OK keeps its changes in the file; otherwise the library is read
+  // again from the file, which drops them all.
+  void KeepMacroChanges();
+  void DropMacroChanges();
   const std::string& directory() const { return directory_; }
 
  private:

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <deque>
 
+#include "option/win32/macro_manager_dialog.h"
 #include "option/win32/option_dialogs.h"
 #include "option/win32/shortcut_dialog.h"
 #include "skin/win32/bitmaps.h"
@@ -251,8 +252,7 @@ void KeyAssignmentPage::RunKeyCommand(unsigned id) {
     return;
   }
   if (command.kind == KeyCommand::kMacroManager) {
-    // "Create New Macro..." and "Edit Macro..." open the macro manager, which is not part of
-    // the program yet: the key stays as it is either way.
+    OpenMacroManager(command.set);
     return;
   }
   if (working_ == nullptr || editedKey_ < 0 || editedKey_ >= kKeyCount) return;
@@ -277,6 +277,14 @@ void KeyAssignmentPage::RunKeyCommand(unsigned id) {
       return;
   }
   MarkKeyChanged(*working_, editedKey_);
+}
+
+void KeyAssignmentPage::OpenMacroManager(int preferredSet) {
+  // The key stays as it is either way: a macro is given to it by a second menu choice.
+  if (library_ == nullptr) return;
+  MacroManagerDialog manager(*library_, editingKey_, preferredSet, preferredSet < 0);
+  const bool kept = manager.RunModal(GetAncestor(hwnd_, GA_ROOT)) == IDOK;
+  if (managerEnded_) managerEnded_(kept);
 }
 
 void KeyAssignmentPage::ChooseMediaPlayer() {

@@ -42,8 +42,12 @@ class KeyHintLabel : public winui::Window {
 class KeyAssignmentPage : public OptionPage {
  public:
   KeyAssignmentPage();
-  // The program's macro library, which the key menus offer.
-  void SetMacroLibrary(const MacroLibrary* library) { library_ = library; }
+  // The program's macro library, which the key menus offer and the macro manager edits; and
+  // what becomes of the manager's changes: kept in the file (OK) or dropped (otherwise).
+  void SetMacroLibrary(MacroLibrary* library, std::function<void(bool kept)> managerEnded) {
+    library_ = library;
+    managerEnded_ = std::move(managerEnded);
+  }
   // The main window's refresh, after a layer button changed the current layer.
   void SetRefreshViews(std::function<void()> refresh) { refreshViews_ = std::move(refresh); }
   void Reload() override;
@@ -60,7 +64,10 @@ class KeyAssignmentPage : public OptionPage {
   void ChooseMediaPlayer();
   void ShowSwitchFaces();
 
-  const MacroLibrary* library_ = nullptr;
+  void OpenMacroManager(int preferredSet);
+
+  MacroLibrary* library_ = nullptr;
+  std::function<void(bool)> managerEnded_;
   std::function<void()> refreshViews_;
   zuno::win32::Win32KeyboardLayout layout_;
   std::array<skin::win32::BitmapButton, kKeyCount> keys_;

@@ -9,6 +9,7 @@
 #include "core/process_links.h"
 #include "option/shell/profile_slots.h"
 #include "option/win32/game_profile_dialog.h"
+#include "option/win32/macro_manager_dialog.h"
 #include "option/win32/shortcut_dialog.h"
 #include "option/win32/storage_type_dialog.h"
 #include "skin/control_spec.h"
@@ -162,7 +163,9 @@ bool OptionMainDialog::OnInitDialog() {
   configuration_ = std::make_unique<Configuration>(directory_, windows_, block_->present() ? block_.get() : nullptr);
   configuration_->Load();
   for (OptionPage* page : pages_) page->SetWorkingCopy(&configuration_->working());
-  mainPage_.SetMacroLibrary(&configuration_->macros());
+  mainPage_.SetMacroLibrary(&configuration_->macros(), [this](bool kept) {
+    kept ? configuration_->KeepMacroChanges() : configuration_->DropMacroChanges();
+  });
   mainPage_.SetRefreshViews([this] { RefreshViews(); });
   advancedPage_.SetLcdOptions(&configuration_->lcdOptions());
   advancedPage_.SetRestoreDefaults([this] { RestoreDefaults(); });
@@ -370,7 +373,7 @@ LRESULT OptionMainDialog::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM l
       return 0;
     case UM_NEW_MACRO:
       // The macro manager and the shortcut dialog each take the keyboard while open.
-      if (!FindWindowA(nullptr, "Zuno Macro Manager") && !FindWindowA(nullptr, kShortcutDialogTitle))
+      if (!FindWindowA(nullptr, kMacroManagerTitle) && !FindWindowA(nullptr, kShortcutDialogTitle))
         PostMessageA(mainPage_.hwnd(), WM_COMMAND, kCommandCreateMacro, 0);
       return 0;
     default:

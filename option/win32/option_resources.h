@@ -67,4 +67,19 @@ inline constexpr int kBmpPlayerNormal = 291, kBmpPlayerOver = 287, kBmpPlayerDow
 inline constexpr int kBmpStorageMask = 293;
 inline constexpr int kBmpStorageFace = 294;
 
+// The macro manager, its two editor panels (one outline) and their buttons: normal, over,
+// down (the disabled faces are the normal ones, but for the recording button's).
+inline constexpr int kBmpManagerMask = 214, kBmpManagerFace = 228;
+inline constexpr int kBmpSelectorNormal = 197, kBmpSelectorOver = 195, kBmpSelectorDown = 196;
+inline constexpr int kBmpNewNormal = 193, kBmpNewOver = 194, kBmpNewDown = 192;
+inline constexpr int kBmpDeleteNormal = 187, kBmpDeleteOver = 188, kBmpDeleteDown = 186;
+inline constexpr int kBmpSwitchNormal = 184, kBmpSwitchOver = 185, kBmpSwitchDown = 183;
+inline constexpr int kBmpPanelMask = 215, kBmpRecorderFace = 226, kBmpTimelinePanelFace = 227;
+inline constexpr int kBmpRecordNormal = 166, kBmpRecordOver = 164, kBmpRecordDown = 165;
+inline constexpr int kBmpStopNormal = 170, kBmpStopOver = 167, kBmpStopDown = 169, kBmpStopDisabled = 168;
+inline constexpr int kBmpBarAddNormal = 173, kBmpBarAddOver = 171, kBmpBarAddDown = 172;
+inline constexpr int kBmpBarDeleteNormal = 176, kBmpBarDeleteOver = 174, kBmpBarDeleteDown = 175;
+inline constexpr int kBmpZoomPlusNormal = 182, kBmpZoomPlusOver = 177, kBmpZoomPlusDown = 181;
+inline constexpr int kBmpZoomMinusNormal = 179, kBmpZoomMinusOver = 180, kBmpZoomMinusDown = 178;
+
 }  // namespace zuno::option::win32

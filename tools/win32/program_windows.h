@@ -16,10 +16,15 @@ std::vector<HWND> ProgramDialogs(const std::string& program, int width);
 
 // A real left click (SendInput) at a point of the window's client area.
 void ClickClientPoint(HWND window, POINT point);
+void RightClickClientPoint(HWND window, POINT point);
+// The left button held from one client point to another, the pointer moved in steps.
+void DragClientPoints(HWND window, POINT from, POINT to);
 
 // Real keystrokes (SendInput) to the window that has the keyboard: a key struck `times`
 // times, and a text typed character by character.
 void StrikeKey(WORD key, int times = 1);
 void TypeText(const std::string& text);
+// One key pressed (down) or released.
+void SendKey(WORD key, bool down);
 
 }  // namespace zuno::tools

@@ -18,84 +18,14 @@
 #include "option/win32/option_dialogs.h"
 #include "option/win32/storage_type_dialog.h"
 #include "skin/win32/skin_menu.h"
+#include "option/win32/tests/dialog_driver.h"
 #include "tools/win32/program_windows.h"
-#include "tools/win32/screenshot.h"
 
 namespace zuno::option::win32 {
 namespace {
 
 constexpr int kSmall = 303, kKeyboardWarning = 346, kStorage = 397, kGameProfile = 522;
 constexpr int kDateFormat = 398, kTimeFormat = 304, kPop3 = 397, kShortcut = 420;
-
-std::string ProgramName() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, sizeof path);
-  const char* name = std::strrchr(path, '\\');
-  return name ? name + 1 : path;
-}
-
-// The dialog of this program that is `width` pixels wide, once it shows.
-HWND WaitForDialog(int width, DWORD timeoutMs = 5000) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < timeoutMs) {
-    auto dialogs = tools::ProgramDialogs(ProgramName(), width);
-    if (!dialogs.empty()) {
-      Sleep(200);  // painted
-      return dialogs.front();
-    }
-    Sleep(20);
-  }
-  return nullptr;
-}
-
-bool Shows(int width) { return !tools::ProgramDialogs(ProgramName(), width).empty(); }
-
-void Click(HWND dialog, int x, int y) {
-  tools::ClickClientPoint(dialog, POINT{x, y});
-  Sleep(150);
-}
-
-std::string TextAt(HWND dialog, int x, int y) {
-  char text[600] = {};
-  GetWindowTextA(ChildWindowFromPointEx(dialog, POINT{x, y}, CWP_ALL), text, sizeof text);
-  return text;
-}
-
-void Screenshot(HWND dialog, const std::string& name) {
-  CreateDirectoryA("screenshots", nullptr);
-  EXPECT_TRUE(tools::SaveWindowScreenshot(dialog, "screenshots\\option-" + name + ".bmp")) << name;
-}
-
-BOOL CALLBACK NoteVisible(HWND window, LPARAM found) {
-  if (!IsWindowVisible(window)) return TRUE;
-  *reinterpret_cast<bool*>(found) = true;
-  return FALSE;
-}
-
-BOOL CALLBACK CloseWindow(HWND window, LPARAM) {
-  if (IsWindowVisible(window)) PostMessageA(window, WM_CLOSE, 0, 0);
-  return TRUE;
-}
-
-// Runs the dialog modally here while `user` works it from another thread; the dialog's end.
-// A dialog the user left open (a failed step) is closed, so that a failure never hangs.
-INT_PTR RunWorked(winui::Dialog& dialog, const std::function<void()>& user) {
-  const DWORD thread = GetCurrentThreadId();
-  std::thread worker([&] {
-    user();
-    for (int i = 0; i < 40; ++i) {
-      bool open = false;
-      EnumThreadWindows(thread, &NoteVisible, reinterpret_cast<LPARAM>(&open));
-      if (!open) return;
-      Sleep(50);
-    }
-    ADD_FAILURE() << "the dialog was left open";
-    EnumThreadWindows(thread, &CloseWindow, 0);
-  });
-  const INT_PTR result = dialog.RunModal(nullptr);
-  worker.join();
-  return result;
-}
 
 class OptionDialogs : public ::testing::Test {
  protected:

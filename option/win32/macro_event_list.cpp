@@ -1,0 +1,245 @@
+#include "option/win32/macro_event_list.h"
+
+#include <vector>
+
+#include "skin/win32/bitmaps.h"
+#include "skin/win32/fonts.h"
+#include "winui/messages.h"
+
+namespace zuno::option::win32 {
+namespace {
+
+constexpr int kItemHeight = 20;
+constexpr int kIconWidth = 16;
+constexpr int kTextIndent = 5;
+constexpr int kLongestEditText = 4096;
+
+}  // namespace
+
+bool ListItemEdit::OnKeyBeforeDialog(UINT key, HWND target) {
+  // The release ends the edit; the press must not reach the dialog as OK or Cancel.
+  if (target != hwnd_ || (key != VK_RETURN && key != VK_ESCAPE)) return false;
+  pressed_ = key;
+  return true;
+}
+
+void ListItemEdit::OnKeyUp(UINT key) {
+  // Only a key pressed in the edit ends it: the release of the Enter that chose "Edit Delay"
+  // in a menu arrives here too.
+  const bool pressedHere = key == pressed_;
+  pressed_ = 0;
+  if (pressedHere && key == VK_RETURN)
+    list_.FinishEdit(true, true);
+  else if (pressedHere && key == VK_ESCAPE)
+    list_.FinishEdit(false, false);
+  else
+    Default();
+}
+
+void ListItemEdit::OnFinalDestroy() { pressed_ = 0; }
+
+UINT ListItemEdit::OnGetDialogCode(const MSG*) {
+  return static_cast<UINT>(Default()) | DLGC_WANTALLKEYS;
+}
+
+MacroEventList::MacroEventList() : edit_(*this) {}
+
+MacroEventList::~MacroEventList() = default;
+
+bool MacroEventList::Create(const RECT& rect, HWND parent, int id) {
+  font_ = skin::win32::MakeFont(skin::win32::kSkinFace, 14, 0, 300);
+  SetColours(0, 0);
+  if (!CreateControl("LISTBOX", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY |
+                                    LBS_NOINTEGRALHEIGHT,
+                     0, parent, rect, id))
+    return false;
+  SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
+  SendMessageA(hwnd_, LB_SETITEMHEIGHT, 0, kItemHeight);
+  return true;
+}
+
+int MacroEventList::AddItem(std::string_view text, std::uint32_t data) {
+  const std::string item(text);
+  const auto index = static_cast<int>(SendMessageA(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str())));
+  if (index >= 0) SendMessageA(hwnd_, LB_SETITEMDATA, index, data);
+  return index;
+}
+
+void MacroEventList::InsertItem(int index, std::string_view text, std::uint32_t data) {
+  const std::string item(text);
+  const auto at = static_cast<int>(SendMessageA(hwnd_, LB_INSERTSTRING, index, reinterpret_cast<LPARAM>(item.c_str())));
+  if (at >= 0) SendMessageA(hwnd_, LB_SETITEMDATA, at, data);
+}
+
+void MacroEventList::DeleteItem(int index) { SendMessageA(hwnd_, LB_DELETESTRING, index, 0); }
+void MacroEventList::Clear() { SendMessageA(hwnd_, LB_RESETCONTENT, 0, 0); }
+int MacroEventList::Count() const { return static_cast<int>(SendMessageA(hwnd_, LB_GETCOUNT, 0, 0)); }
+int MacroEventList::Selection() const { return static_cast<int>(SendMessageA(hwnd_, LB_GETCURSEL, 0, 0)); }
+void MacroEventList::Select(int index) { SendMessageA(hwnd_, LB_SETCURSEL, index, 0); }
+
+std::uint32_t MacroEventList::ItemData(int index) const {
+  const LRESULT data = SendMessageA(hwnd_, LB_GETITEMDATA, index, 0);
+  return data == LB_ERR ? 0 : static_cast<std::uint32_t>(data);
+}
+
+std::string MacroEventList::ItemText(int index) const {
+  const LRESULT length = SendMessageA(hwnd_, LB_GETTEXTLEN, index, 0);
+  if (length == LB_ERR) return {};
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  const LRESULT got = SendMessageA(hwnd_, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(got == LB_ERR ? 0 : static_cast<std::size_t>(got));
+  return text;
+}
+
+void MacroEventList::SetCaret(int index) { SendMessageA(hwnd_, LB_SETCARETINDEX, index, FALSE); }
+
+void MacroEventList::SetColours(COLORREF background, COLORREF selection) {
+  backgroundColour_ = background;
+  selection_ = selection;
+  background_ = winui::Brush(CreateSolidBrush(background));
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void MacroEventList::SetTextColours(COLORREF text, COLORREF selectedText) {
+  text_ = text;
+  selectedText_ = selectedText;
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void MacroEventList::HoldRedraw(bool hold) {
+  SendMessageA(hwnd_, WM_SETREDRAW, hold ? FALSE : TRUE, 0);
+  if (!hold) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+HBITMAP MacroEventList::Icon(int id) {
+  auto found = icons_.find(id);
+  if (found == icons_.end()) found = icons_.emplace(id, skin::win32::LoadBitmapResource(id)).first;
+  return found->second.Get();
+}
+
+bool MacroEventList::OnReflectedMeasureItem(MEASUREITEMSTRUCT& item) {
+  item.itemHeight = kItemHeight;
+  return true;
+}
+
+bool MacroEventList::OnEraseBackground(HDC dc) {
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  FillRect(dc, &client, background_.Get());
+  return true;
+}
+
+bool MacroEventList::OnReflectedDrawItem(const DRAWITEMSTRUCT& item) {
+  const HDC dc = item.hDC;
+  RECT area = item.rcItem;
+  FillRect(dc, &area, background_.Get());
+  if (item.itemID == static_cast<UINT>(-1)) return true;
+  const int index = static_cast<int>(item.itemID);
+  const std::uint32_t data = ItemData(index);
+  const int icon = static_cast<int>(data & 0xFFFF);
+  const bool hasIcon = icon != 0;
+  const std::string text = ItemText(index);
+  winui::Selection font(dc, font_.Get());
+  SIZE extent{};
+  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  const int textLeft = area.left + kTextIndent + (hasIcon ? kIconWidth : 0);
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  if (selected) {
+    RECT mark = {textLeft, area.top, textLeft + extent.cx + 4, area.bottom};
+    winui::Brush brush(CreateSolidBrush(selection_));
+    FillRect(dc, &mark, brush.Get());
+  }
+  SetBkMode(dc, TRANSPARENT);
+  const bool disabled = (item.itemState & ODS_DISABLED) != 0;
+  SetTextColor(dc, disabled ? GetSysColor(COLOR_BTNSHADOW)
+                   : selected && (item.itemState & ODS_FOCUS) ? selectedText_ : selected ? selectedText_ : text_);
+  TextOutA(dc, textLeft + 2, area.top + 2, text.c_str(), static_cast<int>(text.size()));
+  if (hasIcon && icon != 1) {
+    if (HBITMAP bitmap = Icon(icon)) {
+      const SIZE size = skin::win32::BitmapSize(bitmap);
+      winui::MemoryDC source(dc);
+      winui::Selection picture(source.Get(), bitmap);
+      TransparentBlt(dc, area.left + kTextIndent, area.top + 2, size.cx, size.cy, source.Get(), 0, 0, size.cx, size.cy,
+                     RGB(0, 0, 0));
+    }
+  }
+  return true;
+}
+
+void MacroEventList::OnRightButtonDown(POINT point, UINT keys) {
+  // The item under the pointer becomes the selection the context menu acts on.
+  const LRESULT hit = SendMessageA(hwnd_, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
+  if (IsWindowEnabled(hwnd_)) Select(HIWORD(hit) == 0 ? LOWORD(hit) : -1);
+  PostMessageA(GetParent(hwnd_), UM_LIST_CONTEXT, 0, 0);
+  Default();
+  (void)keys;
+}
+
+void MacroEventList::OnMouseWheel(int delta, UINT, POINT) {
+  SendMessageA(hwnd_, WM_VSCROLL, delta <= 0 ? SB_LINEDOWN : SB_LINEUP, 0);
+}
+
+void MacroEventList::OnSetFocus(HWND previous) {
+  // A click into the list while an item is edited takes the edit as it stands.
+  if (editing() && previous == edit_.hwnd()) FinishEdit(true, false);
+  Default();
+}
+
+bool MacroEventList::EditSelectedItem() {
+  const int item = Selection();
+  if (item < 0) return false;
+  RECT place;
+  SendMessageA(hwnd_, LB_GETITEMRECT, item, reinterpret_cast<LPARAM>(&place));
+  if ((ItemData(item) & 0xFFFF) != 0) place.left += kIconWidth + kTextIndent;
+  StartEdit(item, place, true, 20);
+  return true;
+}
+
+void MacroEventList::AppendAndEditItem() {
+  const int item = AddItem("", 0);
+  if (item < 0) return;
+  Select(item);
+  SendMessageA(hwnd_, LB_SETTOPINDEX, item, 0);
+  RECT place;
+  SendMessageA(hwnd_, LB_GETITEMRECT, item, reinterpret_cast<LPARAM>(&place));
+  place.left += 1;
+  place.right -= 2;
+  StartEdit(item, place, false, 15);
+}
+
+void MacroEventList::StartEdit(int item, RECT place, bool digits, int limit) {
+  if (editing()) FinishEdit(true, false);
+  const std::string text = ItemText(item);
+  DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | ES_WANTRETURN;
+  if (digits) style |= ES_NUMBER;
+  if (!edit_.CreateControl("EDIT", style, 0, hwnd_, place, 1, text.c_str())) return;
+  editedItem_ = item;
+  SendMessageA(edit_.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
+  SendMessageA(edit_.hwnd(), EM_LIMITTEXT, static_cast<WPARAM>(limit), 0);
+  SendMessageA(edit_.hwnd(), EM_SETSEL, 0, -1);
+  SetFocus(edit_.hwnd());
+}
+
+void MacroEventList::FinishEdit(bool take, bool select) {
+  if (!editing()) return;
+  const int item = editedItem_;
+  editedItem_ = -1;
+  std::vector<char> buffer(kLongestEditText + 1, '\0');
+  GetWindowTextA(edit_.hwnd(), buffer.data(), kLongestEditText);
+  const std::string text(buffer.data());
+  const std::uint32_t data = ItemData(item);
+  DeleteItem(item);
+  const bool kept = take && !text.empty();
+  if (kept) {
+    InsertItem(item, text, data);
+    if (select) Select(item);
+  }
+  // The edit goes after the list has the focus back, so no focus change re-enters here.
+  const HWND edit = edit_.hwnd();
+  if (GetFocus() == edit) SetFocus(hwnd_);
+  edit_.Destroy();
+  InvalidateRect(hwnd_, nullptr, TRUE);
+  if (kept) PostMessageA(GetParent(hwnd_), UM_LIST_EDIT_DONE, static_cast<WPARAM>(item), 0);
+}
+
+}  // namespace zuno::option::win32

@@ -1,0 +1,92 @@
+// `MacroEventList`: the macro manager's owner-drawn list box, for a macro's events (with a
+// row icon) and for the names of a set's macros. Each item's data holds its icon's resource
+// number in the low 16 bits and the owner's number in the high 16. An item can be edited in
+// place: Enter takes the text (UM_LIST_EDIT_DONE to the owner), Escape drops the item.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "winui/gdi.h"
+#include "winui/window.h"
+
+namespace zuno::option::win32 {
+
+class MacroEventList;
+
+// The edit window of an in-place edit: it acts on the key's release, so the dialog under it
+// never sees Enter or Escape.
+class ListItemEdit : public winui::Window {
+ public:
+  explicit ListItemEdit(MacroEventList& list) : list_(list) {}
+
+ protected:
+  bool OnKeyBeforeDialog(UINT key, HWND target) override;
+  void OnKeyUp(UINT key) override;
+  UINT OnGetDialogCode(const MSG* message) override;
+  void OnFinalDestroy() override;
+
+ private:
+  MacroEventList& list_;
+  UINT pressed_ = 0;  // Enter or Escape pressed while the edit had the keyboard
+};
+
+class MacroEventList : public winui::Window {
+ public:
+  MacroEventList();
+  ~MacroEventList() override;
+  // A list box at the rectangle, a child of `parent` that also hears its notifications.
+  bool Create(const RECT& rect, HWND parent, int id);
+
+  int AddItem(std::string_view text, std::uint32_t data);
+  void InsertItem(int index, std::string_view text, std::uint32_t data);
+  void DeleteItem(int index);
+  void Clear();
+  int Count() const;
+  int Selection() const;
+  void Select(int index);
+  std::uint32_t ItemData(int index) const;
+  std::string ItemText(int index) const;
+  // Moves the caret to the item and scrolls it into view.
+  void SetCaret(int index);
+  void SetColours(COLORREF background, COLORREF selection);
+  void SetTextColours(COLORREF text, COLORREF selectedText);
+  // Redraws are held off while many items change.
+  void HoldRedraw(bool hold);
+
+  // An in-place edit of the selected item (digits only, 20 characters); false without one.
+  bool EditSelectedItem();
+  // A new empty item at the end, edited in place (any characters, 15 at most).
+  void AppendAndEditItem();
+  bool editing() const { return editedItem_ >= 0; }
+  HWND editWindow() const { return edit_.hwnd(); }
+  // Ends an in-place edit: taken as typed (an empty text drops the item), or dropped.
+  void FinishEdit(bool take, bool select);
+
+ protected:
+  bool OnReflectedDrawItem(const DRAWITEMSTRUCT& item) override;
+  bool OnReflectedMeasureItem(MEASUREITEMSTRUCT& item) override;
+  HBRUSH OnReflectedColour(HDC) override { return background_.Get(); }
+  bool OnEraseBackground(HDC dc) override;
+  void OnRightButtonDown(POINT point, UINT keys) override;
+  void OnMouseWheel(int delta, UINT keys, POINT screen) override;
+  void OnSetFocus(HWND previous) override;
+
+ private:
+  HBITMAP Icon(int id);
+  void StartEdit(int item, RECT place, bool digits, int limit);
+
+  winui::Font font_;
+  winui::Brush background_;
+  COLORREF backgroundColour_ = 0;
+  COLORREF selection_ = 0;
+  COLORREF text_ = 0xFFFFFF, selectedText_ = 0xFFFFFF;
+  std::map<int, winui::Bitmap> icons_;
+  ListItemEdit edit_;
+  int editedItem_ = -1;
+};
+
+}  // namespace zuno::option::win32

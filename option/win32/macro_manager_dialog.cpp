@@ -1,0 +1,290 @@
+#include "option/win32/macro_manager_dialog.h"
+
+#include <deque>
+#include <vector>
+
+#include "option/keys/key_functions.h"
+#include "option/macros/macro_names.h"
+#include "option/win32/option_dialogs.h"
+#include "option/win32/option_resources.h"
+#include "skin/win32/fonts.h"
+#include "skin/win32/skin_menu.h"
+
+namespace zuno::option::win32 {
+namespace {
+
+constexpr RECT kNamesRect = {19, 98, 19 + 189, 98 + 302};
+constexpr POINT kPanelOrigin = {215, 49};
+constexpr UINT_PTR kAskForSetTimer = 2000;
+constexpr int kNamesListId = 4096;
+constexpr const char* kToAdvanced = "SWITCH TO ADVANCED EDIT";
+constexpr const char* kToBasic = "SWITCH TO BASIC EDIT";
+
+}  // namespace
+
+MacroManagerDialog::MacroManagerDialog(MacroLibrary& library, const KeyRecord& editingKey, int preferredSet,
+                                       bool newMacro)
+    : SkinnedDialog(kBmpManagerMask, kBmpManagerFace),
+      library_(library),
+      editingKey_(editingKey),
+      preferredSet_(preferredSet),
+      newMacro_(newMacro),
+      recorder_(context_),
+      timeline_(context_, scrollSkin_.skin) {
+  context_.library = &library_;
+  context_.histories = &histories_;
+  context_.enableManager = [this](bool enable) { EnableManagerControls(enable); };
+}
+
+bool MacroManagerDialog::CreateControls() {
+  context_.manager = hwnd_;
+  // The scroll bars' pictures live as long as the manager: the timeline grid's bars use them.
+  skin::win32::LoadScrollSkin(scrollSkin_);
+  using skin::win32::CreateBitmapButton;
+  if (!MakeOkButton(hwnd_, ok_, "BUTTON_OK,534,430,56,26,") ||
+      !MakeCancelButton(hwnd_, cancel_, "BUTTON_Cancel,600,430,100,26,") ||
+      !MakeCloseButton(hwnd_, close_, "BUTTON_Exit,686,4,22,22,") ||
+      !CreateBitmapButton(hwnd_, selector_, "BUTTON_combox_macro_select,16,75,196,23,", kBmpSelectorNormal,
+                          kBmpSelectorOver, kBmpSelectorDown, kBmpSelectorNormal, false) ||
+      !CreateBitmapButton(hwnd_, new_, "BUTTON_New,15,430,71,26,", kBmpNewNormal, kBmpNewOver, kBmpNewDown,
+                          kBmpNewNormal, false) ||
+      !CreateBitmapButton(hwnd_, delete_, "BUTTON_Delete,89,431,96,26,", kBmpDeleteNormal, kBmpDeleteOver,
+                          kBmpDeleteDown, kBmpDeleteNormal, false) ||
+      !CreateBitmapButton(hwnd_, switch_, "BUTTON_Switch_editor,219,430,45,26,", kBmpSwitchNormal, kBmpSwitchOver,
+                          kBmpSwitchDown, kBmpSwitchNormal, true) ||
+      !skin::win32::CreateLabel(hwnd_, label_, "BUTTON_LABLE,265,434,175,20,") ||
+      !names_.Create(kNamesRect, hwnd_, kNamesListId) || !recorder_.CreateModeless(hwnd_) ||
+      !timeline_.CreateModeless(hwnd_))
+    return false;
+  names_.SetColours(RGB(0, 0, 0), RGB(0x35, 0xA0, 0xDE));
+  names_.SetTextColours(RGB(0xFF, 0xFF, 0xFF), RGB(0xFF, 0xFF, 0xFF));
+  label_.SetText(kToAdvanced, true);
+  label_.SetCompact(true);
+  label_.SetBackgroundColour(RGB(0x18, 0x18, 0x18));  // the button bar's
+  switch_.SetCheck(true);
+  for (HWND panel : {recorder_.hwnd(), timeline_.hwnd()})
+    SetWindowPos(panel, nullptr, kPanelOrigin.x, kPanelOrigin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(recorder_.hwnd(), SW_SHOW);
+  ShowWindow(timeline_.hwnd(), SW_HIDE);
+  OnClicked(ok_.hwnd(), [this] { OnOk(); });
+  OnClicked(cancel_.hwnd(), [this] { End(IDCANCEL); });
+  OnClicked(close_.hwnd(), [this] { End(IDCANCEL); });
+  OnClicked(selector_.hwnd(), [this] { OpenSetMenu(); });
+  OnClicked(new_.hwnd(), [this] { NewMacro(); });
+  OnClicked(delete_.hwnd(), [this] { DeleteMacro(); });
+  OnClicked(switch_.hwnd(), [this] { SwitchEditor(); });
+  return true;
+}
+
+bool MacroManagerDialog::OnInitDialog() {
+  if (!SkinnedDialog::OnInitDialog()) return false;
+  SetWindowTextA(hwnd_, kMacroManagerTitle);
+  if (library_.SetCount() == 0 || newMacro_) {
+    set_ = -1;
+    macro_ = -1;
+    // A user without sets is asked for one at once.
+    if (library_.SetCount() == 0) SetTimer(hwnd_, kAskForSetTimer, 100, nullptr);
+  } else {
+    set_ = LocateKeyMacro(library_, editingKey_).set;
+    if (set_ == -1) set_ = preferredSet_;
+  }
+  SelectSet(set_);
+  return true;
+}
+
+void MacroManagerDialog::OnTimer(UINT_PTR id) {
+  if (id != kAskForSetTimer) return;
+  KillTimer(hwnd_, id);
+  AddSet();
+}
+
+void MacroManagerDialog::OnDestroy() {
+  KillTimer(hwnd_, kAskForSetTimer);
+  SkinnedDialog::OnDestroy();
+  for (auto& bitmap : scrollSkin_.bitmaps) bitmap.Reset();
+  scrollSkin_.skin = {};
+}
+
+void MacroManagerDialog::EnableManagerControls(bool enable) {
+  for (HWND control : {ok_.hwnd(), cancel_.hwnd(), close_.hwnd(), selector_.hwnd(), new_.hwnd(), delete_.hwnd(),
+                       switch_.hwnd(), names_.hwnd()})
+    EnableWindow(control, enable ? TRUE : FALSE);
+}
+
+void MacroManagerDialog::SelectSet(int set) {
+  set_ = set;
+  names_.Clear();
+  const MacroSet* chosen = library_.FindMacroSet(set);
+  caption_ = chosen != nullptr ? chosen->name : std::string();
+  selector_.SetCaption(caption_);
+  InvalidateRect(selector_.hwnd(), nullptr, FALSE);
+  macro_ = -1;
+  if (chosen != nullptr && !chosen->macros.empty()) {
+    std::vector<std::string> names;
+    for (const auto& macro : chosen->macros) {
+      names.emplace_back(macro->name, strnlen(macro->name, sizeof macro->name));
+      names_.AddItem(names.back(), 0);
+    }
+    macro_ = 0;
+    if (CarriesMacroOfSet(editingKey_, chosen->name)) {
+      const int found = FindItemWithPrefix(names, CarriedMacroName(editingKey_));
+      if (found >= 0) macro_ = found;
+    }
+    names_.Select(macro_);
+  }
+  LoadEditors();
+}
+
+void MacroManagerDialog::LoadEditors() {
+  recorder_.LoadMacro(set_, macro_);
+  timeline_.LoadMacro(set_, macro_);
+}
+
+void MacroManagerDialog::OpenSetMenu() {
+  {
+    const winui::Font font = skin::win32::MakeFont("Arial", 15, 0, FW_NORMAL);
+    skin::win32::SkinMenu menu;
+    menu.SetFont(font.Get());
+    menu.SetMenuWidth(176);
+    const int sets = std::min(library_.SetCount(), static_cast<int>(kCommandAddSet - kCommandFirstSet));
+    for (int s = 0; s < sets; ++s) {
+      const MacroSet& set = *library_.FindMacroSet(s);
+      menu.AppendItem(kCommandFirstSet + static_cast<unsigned>(s), set.name, nullptr,
+                      CarriesMacroOfSet(editingKey_, set.name) ? 1 : 0);
+    }
+    menu.AppendItem(0, "", nullptr, 0);
+    menu.AppendItem(kCommandAddSet, "[+]Add Macro Set", nullptr, 0);
+    menu.AppendItem(kCommandDeleteSet, "[x]Delete Macro Set", nullptr, 0);
+    RECT place;
+    GetWindowRect(selector_.hwnd(), &place);
+    menu.TrackPopup(hwnd_, place.left + 1, place.bottom);
+  }
+  selector_.SetHover(false);
+  InvalidateRect(selector_.hwnd(), nullptr, FALSE);
+}
+
+void MacroManagerDialog::OnCommand(int id, int code, HWND control) {
+  if (control == names_.hwnd() && code == LBN_SELCHANGE) {
+    if (names_.editing()) return;
+    macro_ = names_.Selection();
+    LoadEditors();
+    return;
+  }
+  if (control != nullptr || code != 0) {
+    SkinnedDialog::OnCommand(id, code, control);
+    return;
+  }
+  const auto command = static_cast<unsigned>(id);
+  if (command == kCommandAddSet)
+    AddSet();
+  else if (command == kCommandDeleteSet)
+    DeleteSet();
+  else if (command >= kCommandFirstSet && command < kCommandAddSet)
+    SelectSet(static_cast<int>(command - kCommandFirstSet));
+}
+
+void MacroManagerDialog::AddSet() {
+  const int before = library_.SetCount();
+  MacroSetNameDialog dialog(library_);
+  if (dialog.RunModal(hwnd_) != IDOK || before >= kMaxMacroSets) return;
+  const std::string name(TrimmedName(dialog.name()));
+  if (library_.MacroSetNameExists(name) || !library_.AddMacroSet(name)) return;
+  SelectSet(library_.SetCount() - 1);
+}
+
+void MacroManagerDialog::DeleteSet() {
+  MacroSet* set = library_.FindMacroSet(set_);
+  if (set == nullptr) return;
+  QuestionDialog question(Question::kDeleteMacroSet);
+  if (question.RunModal(hwnd_) != IDOK) return;
+  histories_.ForgetSet(*set);
+  library_.DeleteMacroSet(set_);
+  if (library_.SetCount() == 0) set_ = -1;
+  if (set_ >= library_.SetCount()) set_ = library_.SetCount() - 1;
+  SelectSet(set_);
+}
+
+void MacroManagerDialog::NewMacro() {
+  if (names_.Count() >= kMaxMacrosPerSet || names_.editing()) return;
+  if (set_ == -1) {
+    AskForMacroSet(context_);
+    return;
+  }
+  names_.AppendAndEditItem();
+}
+
+void MacroManagerDialog::OnListEditDone(int index) {
+  std::vector<std::string> items;
+  for (int i = 0; i < names_.Count(); ++i) items.push_back(names_.ItemText(i));
+  if (index < 0 || index >= static_cast<int>(items.size())) return;
+  const std::string name(TrimmedName(items[static_cast<std::size_t>(index)]));
+  if (NewMacroNameAccepted(items, index, name) && library_.AddMacro(set_, name)) {
+    names_.DeleteItem(index);
+    names_.InsertItem(index, name, 0);
+    macro_ = index;
+    names_.Select(macro_);
+    LoadEditors();
+    return;
+  }
+  // Refused without a word: a name of the set, the beginning of one, or no name.
+  names_.DeleteItem(index);
+  const int count = names_.Count();
+  if (count == 0)
+    macro_ = -1;
+  else if (macro_ >= count)
+    macro_ = count - 1;
+  LoadEditors();
+  if (macro_ >= 0) names_.Select(macro_);
+}
+
+void MacroManagerDialog::DeleteMacro() {
+  const int item = names_.Selection();
+  if (item < 0) return;
+  QuestionDialog question(Question::kDeleteMacro);
+  if (question.RunModal(hwnd_) != IDOK) return;
+  histories_.Forget(library_.FindMacro(set_, item));
+  names_.DeleteItem(item);
+  library_.DeleteMacro(set_, item);
+  const int count = names_.Count();
+  if (count == 0)
+    macro_ = -1;
+  else if (macro_ >= count)
+    macro_ = count - 1;
+  if (macro_ >= 0) names_.Select(macro_);
+  LoadEditors();
+}
+
+void MacroManagerDialog::SwitchEditor() {
+  if (switch_.checked()) {
+    timeline_.CommitBars();
+    ShowWindow(timeline_.hwnd(), SW_HIDE);
+    ShowWindow(recorder_.hwnd(), SW_SHOW);
+    label_.SetText(kToAdvanced, true);
+  } else {
+    ShowWindow(recorder_.hwnd(), SW_HIDE);
+    ShowWindow(timeline_.hwnd(), SW_SHOW);
+    label_.SetText(kToBasic, true);
+  }
+  LoadEditors();
+}
+
+void MacroManagerDialog::OnOk() {
+  if (!switch_.checked()) timeline_.CommitBars();
+  End(IDOK);
+}
+
+bool MacroManagerDialog::OnKeyBeforeDialog(UINT key, HWND target) {
+  const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  if (!control || (key != 'Z' && key != 'Y') || Capturing() || target == names_.editWindow()) return false;
+  char className[16] = {};
+  GetClassNameA(target, className, sizeof className);
+  if (lstrcmpiA(className, "Edit") == 0) return false;  // an edit's own undo
+  const bool undo = key == 'Z';
+  if (switch_.checked())
+    undo ? recorder_.Undo() : recorder_.Redo();
+  else
+    undo ? timeline_.Undo() : timeline_.Redo();
+  return true;
+}
+
+}  // namespace zuno::option::win32

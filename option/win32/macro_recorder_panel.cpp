@@ -1,0 +1,273 @@
+#include "option/win32/macro_recorder_panel.h"
+
+#include <deque>
+
+#include "option/win32/key_capture_hook.h"
+#include "option/win32/option_dialogs.h"
+#include "option/win32/option_resources.h"
+#include "skin/skin_resources.h"
+#include "skin/win32/bitmaps.h"
+#include "skin/win32/fonts.h"
+#include "skin/win32/skin_menu.h"
+
+namespace zuno::option::win32 {
+namespace {
+
+using skin::win32::LoadBitmapResource;
+
+constexpr RECT kListRect = {6, 49, 6 + 234, 49 + 301};
+constexpr RECT kReportRect = {252, 128, 474, 244};
+constexpr int kVisibleRows = 301 / 20;
+constexpr COLORREF kSelection = RGB(0x35, 0xA0, 0xDE);
+
+// The context menu's mouse submenu: five buttons × down, up, click.
+constexpr const char* kMouseButtons[] = {"Left Button", "Right Button", "Wheel", "Side Button 1", "Side Button 2"};
+constexpr const char* kMouseActions[] = {"Down", "Up", "Click"};
+
+}  // namespace
+
+void AskForMacroSet(const MacroEditorContext& context) {
+  QuestionDialog question(Question::kMacroSetNeeded);
+  question.RunModal(context.manager);
+}
+
+MacroRecorderPanel::MacroRecorderPanel(const MacroEditorContext& context)
+    : SkinnedDialog(kBmpPanelMask, kBmpRecorderFace, Kind::kPage), context_(context) {}
+
+bool MacroRecorderPanel::CreateControls() {
+  if (!skin::win32::CreateBitmapButton(hwnd_, record_, "BUTTON_Start_Record,263,57,133,23,", kBmpRecordNormal,
+                                       kBmpRecordOver, kBmpRecordDown, kBmpRecordNormal, false) ||
+      !skin::win32::CreateBitmapButton(hwnd_, delays_, "BUTTON_Delay_ON_OFF,262,97,15,15,", skin::kBmpCheckNormal,
+                                       skin::kBmpCheckOver, skin::kBmpCheckChecked, skin::kBmpCheckNormal, true) ||
+      !list_.Create(kListRect, hwnd_, kEventListId))
+    return false;
+  list_.SetColours(RGB(0, 0, 0), kSelection);
+  list_.SetTextColours(RGB(0xFF, 0xFF, 0xFF), RGB(0xFF, 0xFF, 0xFF));
+  OnClicked(record_.hwnd(), [this] { StartRecordClicked(); });
+  OnClicked(delays_.hwnd(), [this] { model_.SetRecordDelays(delays_.checked()); });
+  return true;
+}
+
+void MacroRecorderPanel::OnDestroy() {
+  if (model_.recording()) RemoveCaptureHook();
+  SkinnedDialog::OnDestroy();
+}
+
+void MacroRecorderPanel::LoadMacro(int set, int macro) {
+  macro_ = context_.library->FindMacro(set, macro);
+  model_.Load(macro_);
+  Rebuild();
+  UpdateReport();
+}
+
+SelectedRow MacroRecorderPanel::Selected() const {
+  const int row = list_.Selection();
+  return row < 0 ? SelectedRow{} : SelectedRow{row, list_.ItemData(row)};
+}
+
+void MacroRecorderPanel::Rebuild() {
+  const EventRows rows = BuildEventRows(model_.events(), model_.focusEvent(), layout_);
+  list_.HoldRedraw(true);
+  list_.Clear();
+  for (const EventRow& row : rows.rows) list_.AddItem(row.text, row.data);
+  list_.HoldRedraw(false);
+  const int scroll = model_.scrollRow() >= 0 ? model_.scrollRow() : rows.focusRow;
+  const int caret = CaretRowAfterRebuild(scroll, static_cast<int>(rows.rows.size()));
+  if (caret >= 0) {
+    list_.SetCaret(caret);
+    SendMessageA(list_.hwnd(), LB_SETTOPINDEX, caret >= kVisibleRows ? caret - kVisibleRows + 1 : 0, 0);
+  }
+}
+
+void MacroRecorderPanel::UpdateReport() {
+  report_ = model_.recording() ? std::string() : KeysLeftDownText(model_.events(), layout_);
+  RECT area = kReportRect;
+  InvalidateRect(hwnd_, &area, FALSE);
+}
+
+void MacroRecorderPanel::OnPaintFace(HDC dc) {
+  if (report_.empty()) return;
+  const winui::Font font = skin::win32::MakeFont("Arial", 14, 0, FW_NORMAL);
+  winui::Selection selection(dc, font.Get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0xFF, 0xB0, 0x40));
+  RECT area = kReportRect;
+  const std::string text = report_ + "\nThey stay held down after the macro has played.";
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+}
+
+void MacroRecorderPanel::WriteBack(const MacroState& before) {
+  if (macro_ == nullptr) return;
+  model_.WriteBack(*macro_);
+  if (context_.histories) context_.histories->For(macro_).Changed(before, *macro_);
+}
+
+void MacroRecorderPanel::ShowRecordFaces(bool recording) {
+  if (recording)
+    record_.SetBitmaps(LoadBitmapResource(kBmpStopNormal).Release(), LoadBitmapResource(kBmpStopOver).Release(),
+                       LoadBitmapResource(kBmpStopDown).Release(), LoadBitmapResource(kBmpStopDisabled).Release());
+  else
+    record_.SetBitmaps(LoadBitmapResource(kBmpRecordNormal).Release(), LoadBitmapResource(kBmpRecordOver).Release(),
+                       LoadBitmapResource(kBmpRecordDown).Release(), LoadBitmapResource(kBmpRecordNormal).Release());
+  record_.SetCaption("");
+  RedrawWindow(record_.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void MacroRecorderPanel::StartRecordClicked() {
+  if (macro_ == nullptr) {
+    AskForMacroSet(context_);
+    return;
+  }
+  if (model_.recording()) {
+    StopRecording();
+    return;
+  }
+  beforeRecording_ = MacroState::Of(*macro_);
+  model_.StartNewRecording();
+  Rebuild();
+  StartRecording();
+}
+
+void MacroRecorderPanel::StartRecording() {
+  if (!model_.recording()) return;
+  ShowRecordFaces(true);
+  InstallCaptureHook(hwnd_);
+  EnableWindow(list_.hwnd(), FALSE);
+  if (context_.enableManager) context_.enableManager(false);
+  UpdateReport();
+  SetFocus(hwnd_);
+}
+
+void MacroRecorderPanel::StopRecording() {
+  model_.StopRecording();
+  ShowRecordFaces(false);
+  RemoveCaptureHook();
+  EnableWindow(list_.hwnd(), TRUE);
+  if (context_.enableManager) context_.enableManager(true);
+  WriteBack(beforeRecording_);
+  UpdateReport();
+}
+
+void MacroRecorderPanel::OnHookKey(UINT virtualKey, bool released) {
+  if (!model_.recording()) return;
+  // The time the hook saw the stroke, not the time its message is handled: a slow rebuild
+  // of the list must not stretch the delays.
+  const auto tick = static_cast<std::uint32_t>(GetMessageTime());
+  const MacroRecorderModel::Stroke stroke = model_.OnStroke(virtualKey, released, tick, layout_);
+  if (stroke == MacroRecorderModel::Stroke::kIgnored) return;
+  Rebuild();
+  if (stroke == MacroRecorderModel::Stroke::kFull) StopRecording();  // the macro is full
+}
+
+void MacroRecorderPanel::OnListContext() {
+  if (model_.recording()) return;
+  const winui::Font font = skin::win32::MakeFont("Arial", 15, 0, FW_NORMAL);
+  std::deque<skin::win32::SkinMenu> menus;
+  skin::win32::SkinMenu& menu = menus.emplace_back();
+  menu.SetFont(font.Get());
+  menu.SetMenuWidth(140);
+  skin::win32::SkinMenu& mouse = menus.emplace_back();
+  mouse.SetFont(font.Get());
+  mouse.SetMenuWidth(100);
+  for (unsigned button = 0; button < 5; ++button) {
+    skin::win32::SkinMenu& actions = menus.emplace_back();
+    actions.SetFont(font.Get());
+    actions.SetMenuWidth(40);
+    for (unsigned action = 0; action < 3; ++action)
+      actions.AppendItem(kMouseCommandFirst + button * 3 + action, kMouseActions[action], nullptr, 0);
+    mouse.AppendItem(0x7000 + button, kMouseButtons[button], actions.handle(), 0);
+  }
+  menu.AppendItem(kCommandRecordBefore, "Start Record before", nullptr, 0);
+  menu.AppendItem(kCommandRecordAfter, "Start Record after", nullptr, 0);
+  menu.AppendItem(kCommandInsertDelay, "Insert Delay", nullptr, 0);
+  menu.AppendItem(0x7010, "Insert Mouse Event", mouse.handle(), 0);
+  menu.AppendItem(kCommandEditDelay, "Edit Delay", nullptr, 0);
+  menu.AppendItem(kCommandDelete, "Delete", nullptr, 0);
+  menu.AppendItem(0, "", nullptr, 0);
+  menu.AppendItem(kCommandUndo, "Undo", nullptr, 0);
+  menu.AppendItem(kCommandRedo, "Redo", nullptr, 0);
+  POINT at;
+  GetCursorPos(&at);
+  menu.TrackPopup(hwnd_, at.x, at.y);
+}
+
+void MacroRecorderPanel::OnCommand(int id, int code, HWND control) {
+  if (control != nullptr || code != 0) {
+    SkinnedDialog::OnCommand(id, code, control);
+    return;
+  }
+  RunCommand(static_cast<unsigned>(id));
+}
+
+void MacroRecorderPanel::RunCommand(unsigned command) {
+  if (command == kCommandUndo || command == kCommandRedo) {
+    StepHistory(command == kCommandUndo);
+    return;
+  }
+  const bool known = (command >= kCommandRecordBefore && command <= kCommandDelete) ||
+                     (command >= kMouseCommandFirst && command <= kMouseCommandLast);
+  if (!known || model_.recording()) return;
+  if (macro_ == nullptr) {
+    AskForMacroSet(context_);
+    return;
+  }
+  const SelectedRow selected = Selected();
+  const MacroState before = MacroState::Of(*macro_);
+  switch (command) {
+    case kCommandRecordBefore:
+    case kCommandRecordAfter:
+      beforeRecording_ = before;
+      model_.StartRecordingAt(selected, command == kCommandRecordBefore);
+      StartRecording();
+      return;
+    case kCommandInsertDelay:
+      if (!model_.InsertDelay(selected)) return;
+      Rebuild();
+      WriteBack(before);
+      return;
+    case kCommandEditDelay:
+      if (model_.BeginDelayEdit(selected) >= 0) list_.EditSelectedItem();
+      return;
+    case kCommandDelete:
+      model_.Delete(selected);
+      WriteBack(before);
+      Rebuild();
+      UpdateReport();
+      return;
+    default:
+      if (!model_.InsertMouseEvent(command, selected)) return;
+      Rebuild();
+      WriteBack(before);
+      UpdateReport();
+      return;
+  }
+}
+
+void MacroRecorderPanel::OnListEditDone(int index) {
+  if (model_.editedEvent() < 0 || macro_ == nullptr) return;
+  const MacroState before = MacroState::Of(*macro_);
+  const MacroRecorderModel::DelayEdit edit = model_.FinishDelayEdit(list_.ItemText(index));
+  if (edit.corrected) {
+    const std::uint32_t data = list_.ItemData(index);
+    list_.DeleteItem(index);
+    list_.InsertItem(index, std::to_string(edit.value) + " ms", data);
+  }
+  WriteBack(before);
+}
+
+void MacroRecorderPanel::StepHistory(bool undo) {
+  if (macro_ == nullptr || model_.recording() || context_.histories == nullptr) return;
+  MacroHistory& history = context_.histories->For(macro_);
+  if (!(undo ? history.Undo(*macro_) : history.Redo(*macro_))) return;
+  model_.Load(macro_);
+  Rebuild();
+  UpdateReport();
+}
+
+bool MacroRecorderPanel::OnKeyBeforeDialog(UINT key, HWND) {
+  // Neither a button press nor the dialog's OK or Cancel by keyboard: these keys belong to
+  // the recording.
+  return key == VK_ESCAPE || key == VK_RETURN || key == VK_SPACE;
+}
+
+}  // namespace zuno::option::win32

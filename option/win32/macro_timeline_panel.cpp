@@ -1,0 +1,106 @@
+#include "option/win32/macro_timeline_panel.h"
+
+#include "core/key_names.h"
+#include "option/macros/macro_timeline.h"
+#include "option/win32/key_capture_hook.h"
+#include "option/win32/option_resources.h"
+
+namespace zuno::option::win32 {
+namespace {
+
+constexpr RECT kGridRect = {2, 23, 481, 350};
+
+}  // namespace
+
+MacroAdvancedEditorPanel::MacroAdvancedEditorPanel(const MacroEditorContext& context,
+                                                   const skin::win32::ScrollSkin& scrollSkin)
+    : SkinnedDialog(kBmpPanelMask, kBmpTimelinePanelFace, Kind::kPage), context_(context), scrollSkin_(scrollSkin) {}
+
+bool MacroAdvancedEditorPanel::CreateControls() {
+  // The grid first: the bar buttons sit in its lower left corner, above it.
+  if (!grid_.Create(kGridRect, hwnd_, kTimelineGridId, scrollSkin_,
+                    [this](int key) { return KeyCodeName(static_cast<std::uint8_t>(key), layout_); }) ||
+      !skin::win32::CreateBitmapButton(hwnd_, add_, "BUTTON_ADD,5,330,30,20,", kBmpBarAddNormal, kBmpBarAddOver,
+                                       kBmpBarAddDown, kBmpBarAddNormal, false) ||
+      !skin::win32::CreateBitmapButton(hwnd_, delete_, "BUTTON_DELETE,35,330,30,20,", kBmpBarDeleteNormal,
+                                       kBmpBarDeleteOver, kBmpBarDeleteDown, kBmpBarDeleteNormal, false) ||
+      !skin::win32::CreateBitmapButton(hwnd_, zoomIn_, "BUTTON_ZOOM_OUT,435,1,22,20,", kBmpZoomPlusNormal,
+                                       kBmpZoomPlusOver, kBmpZoomPlusDown, kBmpZoomPlusNormal, false) ||
+      !skin::win32::CreateBitmapButton(hwnd_, zoomOut_, "BUTTON_ZOOM_IN,457,1,22,20,", kBmpZoomMinusNormal,
+                                       kBmpZoomMinusOver, kBmpZoomMinusDown, kBmpZoomMinusNormal, false))
+    return false;
+  SetWindowLongA(grid_.hwnd(), GWL_STYLE, GetWindowLongA(grid_.hwnd(), GWL_STYLE) | WS_CLIPSIBLINGS);
+  for (HWND button : {add_.hwnd(), delete_.hwnd()})
+    SetWindowPos(button, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  OnClicked(add_.hwnd(), [this] { AddClicked(); });
+  OnClicked(delete_.hwnd(), [this] { grid_.DeleteSelectedBar(); });
+  // The left button magnifies (less time in view), the right one shows more time.
+  OnClicked(zoomIn_.hwnd(), [this] { grid_.ZoomIn(); });
+  OnClicked(zoomOut_.hwnd(), [this] { grid_.ZoomOut(); });
+  return true;
+}
+
+void MacroAdvancedEditorPanel::OnDestroy() {
+  if (capturing()) RemoveCaptureHook();
+  SkinnedDialog::OnDestroy();
+}
+
+void MacroAdvancedEditorPanel::LoadMacro(int set, int macro) {
+  macro_ = context_.library->FindMacro(set, macro);
+  loaded_.clear();
+  if (macro_ != nullptr)
+    loaded_ = EventsToBars({macro_->events, static_cast<std::size_t>(UsableEventCount(macro_->eventCount))});
+  ShowBars();
+}
+
+void MacroAdvancedEditorPanel::ShowBars() { grid_.SetBars(loaded_); }
+
+void MacroAdvancedEditorPanel::CommitBars() {
+  std::vector<skin::TimelineBar> bars(skin::kTimelineMaxBars);
+  bars.resize(static_cast<std::size_t>(grid_.GetBars(bars)));
+  if (macro_ == nullptr) return;
+  const MacroState before = MacroState::Of(*macro_);
+  const std::vector<KeyEvent> events = BarsToEvents(bars);
+  std::fill(std::begin(macro_->events), std::end(macro_->events), KeyEvent{});
+  std::copy(events.begin(), events.end(), std::begin(macro_->events));
+  macro_->eventCount = static_cast<std::int32_t>(events.size());
+  if (context_.histories) context_.histories->For(macro_).Changed(before, *macro_);
+  loaded_ = std::move(bars);
+}
+
+void MacroAdvancedEditorPanel::StepHistory(bool undo) {
+  if (macro_ == nullptr || capturing() || context_.histories == nullptr) return;
+  // Changes still only in the grid become a step of their own first, so undo takes them back.
+  std::vector<skin::TimelineBar> bars(skin::kTimelineMaxBars);
+  bars.resize(static_cast<std::size_t>(grid_.GetBars(bars)));
+  if (bars != loaded_) CommitBars();
+  MacroHistory& history = context_.histories->For(macro_);
+  if (!(undo ? history.Undo(*macro_) : history.Redo(*macro_))) return;
+  loaded_ = EventsToBars({macro_->events, static_cast<std::size_t>(UsableEventCount(macro_->eventCount))});
+  ShowBars();
+}
+
+void MacroAdvancedEditorPanel::AddClicked() {
+  if (macro_ == nullptr) {
+    AskForMacroSet(context_);
+    return;
+  }
+  pendingBar_ = grid_.AddBar();
+  if (pendingBar_ < 0) return;
+  InstallCaptureHook(hwnd_);
+  if (context_.enableManager) context_.enableManager(false);
+  EnableWindow(hwnd_, FALSE);
+}
+
+void MacroAdvancedEditorPanel::OnHookKey(UINT virtualKey, bool) {
+  if (!capturing()) return;
+  const std::uint8_t code = VirtualKeyToKeyCode(virtualKey, layout_);
+  if (code == 0) return;  // keep waiting for a key that has a key code
+  grid_.SetBarKey(pendingBar_, code);
+  pendingBar_ = -1;
+  RemoveCaptureHook();
+  if (context_.enableManager) context_.enableManager(true);
+  EnableWindow(hwnd_, TRUE);
+}
+
+}  // namespace zuno::option::win32

@@ -1,0 +1,54 @@
+// `MacroAdvancedEditorPanel`, the macro manager's timeline editor: each key press with its
+// release as a bar in the timeline grid, moved and stretched with the pointer. The bars are
+// made from the library macro when it is loaded and written back into it only when the
+// manager commits the panel (a switch to the basic editor, or OK).
+#pragma once
+
+#include <vector>
+
+#include "core/win32/keyboard_layout_win32.h"
+#include "option/win32/macro_editor_panel.h"
+#include "skin/timeline_grid_model.h"
+#include "skin/win32/bitmap_button.h"
+#include "skin/win32/skin_scroll_bar.h"
+#include "skin/win32/skinned_dialog.h"
+#include "skin/win32/timeline_grid.h"
+
+namespace zuno::option::win32 {
+
+inline constexpr int kTimelineGridId = 4097;
+
+class MacroAdvancedEditorPanel : public skin::win32::SkinnedDialog {
+ public:
+  MacroAdvancedEditorPanel(const MacroEditorContext& context, const skin::win32::ScrollSkin& scrollSkin);
+  void LoadMacro(int set, int macro);
+  // Writes the grid's bars into the macro (an undo step when that changes it).
+  void CommitBars();
+  // Undo and redo take back what the grid changed since the macro was loaded first.
+  void Undo() { StepHistory(true); }
+  void Redo() { StepHistory(false); }
+  bool capturing() const { return pendingBar_ >= 0; }
+  skin::win32::TimelineGrid& grid() { return grid_; }
+
+ protected:
+  bool CreateControls() override;
+  void OnHookKey(UINT virtualKey, bool released) override;
+  void OnDestroy() override;
+
+ private:
+  void AddClicked();
+  void StepHistory(bool undo);
+  void ShowBars();
+
+  const MacroEditorContext& context_;
+  const skin::win32::ScrollSkin& scrollSkin_;
+  zuno::win32::Win32KeyboardLayout layout_;
+  MacroRecord* macro_ = nullptr;
+  // The bars as made from the macro: the grid differs from them once the user changed it.
+  std::vector<skin::TimelineBar> loaded_;
+  int pendingBar_ = -1;
+  skin::win32::BitmapButton add_, delete_, zoomIn_, zoomOut_;
+  skin::win32::TimelineGrid grid_;
+};
+
+}  // namespace zuno::option::win32

@@ -1,0 +1,388 @@
+// The macro manager as a user works it: recording from the real keyboard, the event list's
+// context menu, the macro sets and names, the timeline editor and undo. The manager runs
+// modally on the test's thread; a second thread clicks, types and reads what it shows.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "option/macros/macro_library.h"
+#include "option/win32/macro_manager_dialog.h"
+#include "option/win32/tests/dialog_driver.h"
+#include "skin/win32/skin_menu.h"
+#include "tools/win32/program_windows.h"
+
+namespace zuno::option::win32 {
+namespace {
+
+constexpr int kManagerWidth = 715, kSmallDialog = 303;
+constexpr POINT kOk = {562, 443}, kCancel = {650, 443}, kNew = {50, 443}, kSwitch = {241, 443};
+constexpr POINT kDelayBox = {484, 153}, kRecord = {544, 117};
+constexpr POINT kAddBar = {235, 389};
+constexpr std::uint8_t A = 0x04, B = 0x05, C = 0x06, D = 0x07;
+
+POINT EventRow(int row) { return {281, 108 + 20 * row}; }
+
+std::vector<std::string> Rows(MacroEventList& list) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < list.Count(); ++i) rows.push_back(list.ItemText(i));
+  return rows;
+}
+
+// A key held for `holdMs`, then a pause of `pauseMs` before whatever comes next.
+void Stroke(WORD key, int holdMs, int pauseMs) {
+  tools::SendKey(key, true);
+  Sleep(holdMs);
+  tools::SendKey(key, false);
+  Sleep(pauseMs);
+}
+
+// Chooses entry `entry` (1-based, separators not counted) of the menu open now.
+void ChooseFromMenu(int entry) {
+  HWND menu = nullptr;
+  for (int i = 0; i < 100 && !(menu = FindWindowA("#32768", nullptr)); ++i) Sleep(20);
+  ASSERT_TRUE(menu) << "no menu";
+  Sleep(150);
+  tools::StrikeKey(VK_DOWN, entry);
+  tools::StrikeKey(VK_RETURN);
+  Sleep(250);
+}
+
+void ContextCommand(HWND window, POINT row, int entry) {
+  tools::RightClickClientPoint(window, row);
+  ChooseFromMenu(entry);
+}
+
+void CtrlKey(WORD key) {
+  tools::SendKey(VK_LCONTROL, true);
+  tools::StrikeKey(key);
+  tools::SendKey(VK_LCONTROL, false);
+  Sleep(200);
+}
+
+struct Library {
+  MacroLibrary library;
+  Library(int sets, int macrosInFirst) {
+    for (int s = 0; s < sets; ++s) library.AddMacroSet(s == 0 ? "Raid" : "Set" + std::to_string(s));
+    for (int m = 0; m < macrosInFirst; ++m) library.AddMacro(0, m == 0 ? "Dash" : "M" + std::to_string(m));
+  }
+  MacroRecord& first() { return *library.FindMacro(0, 0); }
+  void Set(std::vector<KeyEvent> events) {
+    first() = MacroRecord{};
+    std::snprintf(first().name, sizeof first().name, "Dash");
+    for (std::size_t i = 0; i < events.size(); ++i) first().events[i] = events[i];
+    first().eventCount = static_cast<std::int32_t>(events.size());
+  }
+};
+
+class MacroManager : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { skin::win32::CoolMenu::Install(); }
+  static void TearDownTestSuite() { skin::win32::CoolMenu::Uninstall(); }
+  KeyRecord noKey_{};
+};
+
+// With the delay box the time to the next stroke is each stroke's delay; a held key's
+// repeats make one press; without the box every delay is 0.
+TEST_F(MacroManager, RecordsTheRealKeyboardWithOrWithoutDelays) {
+  Library fixture(1, 1);
+  MacroManagerDialog withDelays(fixture.library, noKey_, 0, false);
+  EXPECT_EQ(RunWorked(withDelays,
+                      [&] {
+                        HWND window = WaitForDialog(kManagerWidth);
+                        ASSERT_TRUE(window);
+                        Click(window, kDelayBox.x, kDelayBox.y);
+                        Click(window, kRecord.x, kRecord.y);
+                        Sleep(300);
+                        Stroke('A', 100, 100);
+                        tools::SendKey('B', true);
+                        for (int repeat = 0; repeat < 3; ++repeat) {
+                          Sleep(30);
+                          tools::SendKey('B', true);
+                        }
+                        Sleep(10);
+                        tools::SendKey('B', false);
+                        Sleep(300);
+                        Screenshot(window, "macro-recording");
+                        Click(window, kRecord.x, kRecord.y);
+                        // Four events, each but the last with its delay row.
+                        const std::vector<std::string> rows = Rows(withDelays.recorder().list());
+                        ASSERT_EQ(rows.size(), 7u);
+                        EXPECT_EQ(rows[0], "A Press");
+                        EXPECT_EQ(rows[2], "A Release");
+                        EXPECT_EQ(rows[4], "B Press");
+                        EXPECT_EQ(rows[6], "B Release");
+                        Screenshot(window, "macro-manager-recorder");
+                        Click(window, kOk.x, kOk.y);
+                      }),
+            IDOK);
+  const MacroRecord& recorded = fixture.first();
+  ASSERT_EQ(recorded.eventCount, 4);
+  const int expected[] = {100, 100, 100, 0};  // B is held through three repeats
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(recorded.events[i].keyCode, i < 2 ? A : B) << i;
+    EXPECT_EQ(recorded.events[i].action, i % 2 == 0 ? 1 : 2) << i;
+    // Sleep and the message times are good to the scheduler's tick.
+    EXPECT_LE(std::abs(recorded.events[i].delayMs - expected[i]), i == 3 ? 0 : 25)
+        << "event " << i << " waits " << recorded.events[i].delayMs;
+  }
+
+  MacroManagerDialog withoutDelays(fixture.library, noKey_, 0, false);
+  EXPECT_EQ(RunWorked(withoutDelays,
+                      [&] {
+                        HWND window = WaitForDialog(kManagerWidth);
+                        ASSERT_TRUE(window);
+                        Click(window, kRecord.x, kRecord.y);
+                        Sleep(300);
+                        Stroke('C', 80, 80);
+                        Stroke('D', 80, 80);
+                        Click(window, kRecord.x, kRecord.y);
+                        Click(window, kOk.x, kOk.y);
+                      }),
+            IDOK);
+  ASSERT_EQ(fixture.first().eventCount, 4) << "a new recording replaces the macro";
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(fixture.first().events[i].keyCode, i < 2 ? C : D);
+    EXPECT_EQ(fixture.first().events[i].delayMs, 0);
+  }
+}
+
+// Recording after the last row appends and before the first inserts at the front; a mouse
+// click at the end adds a press and a release; Insert Delay on the first event does nothing;
+// deleting a delay row clears the delay; a delay edited to 70000 is held at 65,535.
+TEST_F(MacroManager, TheContextMenuEditsTheMacroInPlace) {
+  Library fixture(1, 1);
+  fixture.Set({{A, 1, 0}, {A, 2, 40}, {B, 1, 0}, {B, 2, 0}});
+  MacroManagerDialog manager(fixture.library, noKey_, 0, false);
+  EXPECT_EQ(RunWorked(manager,
+                      [&] {
+                        HWND window = WaitForDialog(kManagerWidth);
+                        ASSERT_TRUE(window);
+                        MacroEventList& list = manager.recorder().list();
+                        ASSERT_EQ(list.Count(), 5);
+                        ContextCommand(window, EventRow(4), 2);  // "Start Record after" B Release
+                        Sleep(200);
+                        Stroke('C', 40, 40);
+                        Click(window, kRecord.x, kRecord.y);
+                        ContextCommand(window, EventRow(0), 1);  // "Start Record before" A Press
+                        Sleep(200);
+                        Stroke('D', 40, 40);
+                        Click(window, kRecord.x, kRecord.y);
+                        ContextCommand(window, EventRow(0), 3);  // "Insert Delay" on the first event
+                        // "Insert Mouse Event" > "Left Button" > "Click" below the last row.
+                        tools::RightClickClientPoint(window, EventRow(13));
+                        HWND menu = nullptr;
+                        for (int i = 0; i < 100 && !(menu = FindWindowA("#32768", nullptr)); ++i) Sleep(20);
+                        Sleep(150);
+                        tools::StrikeKey(VK_DOWN, 4);
+                        tools::StrikeKey(VK_RIGHT);
+                        Sleep(150);
+                        tools::StrikeKey(VK_RIGHT);
+                        Sleep(150);
+                        tools::StrikeKey(VK_DOWN, 2);
+                        Sleep(150);
+                        Screenshot(window, "macro-context-menu");
+                        tools::StrikeKey(VK_RETURN);
+                        Sleep(300);
+                        EXPECT_EQ(Rows(list), (std::vector<std::string>{
+                                                  "D Press", "D Release", "A Press", "A Release", "40 ms",
+                                                  "B Press", "B Release", "C Press", "C Release",
+                                                  "Left Button Press", "Left Button Release"}));
+                        ContextCommand(window, EventRow(4), 6);  // "Delete" the delay row
+                        ContextCommand(window, EventRow(0), 3);  // "Insert Delay" is refused on the first
+                        ContextCommand(window, EventRow(2), 3);  // but gives D Release 1 ms
+                        EXPECT_EQ(list.ItemText(2), "1 ms");
+                        ContextCommand(window, EventRow(2), 5);  // "Edit Delay"
+                        EXPECT_TRUE(WaitUntil([&] { return list.editing(); }));
+                        Sleep(300);
+                        EXPECT_TRUE(list.editing()) << "the Enter that chose the entry does not end the edit";
+                        tools::TypeText("70000");
+                        tools::StrikeKey(VK_RETURN);
+                        Sleep(300);
+                        EXPECT_EQ(list.ItemText(2), "65535 ms");
+                        Click(window, kOk.x, kOk.y);
+                      }),
+            IDOK);
+  const std::vector<std::pair<std::uint8_t, int>> expected = {{D, 0},  {D, 65535}, {A, 0}, {A, 0},
+                                                              {B, 0},  {B, 0},     {C, 0}, {C, 0},
+                                                              {0xF0, 0}, {0xF0, 0}};
+  const MacroRecord& macro = fixture.first();
+  ASSERT_EQ(macro.eventCount, 10);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(macro.events[i].keyCode, expected[i].first) << i;
+    EXPECT_EQ(macro.events[i].delayMs, expected[i].second) << i;
+  }
+}
+
+// Record, delete two rows, undo both, redo one; the keys left held are reported.
+TEST_F(MacroManager, UndoAndRedoStepThroughTheChanges) {
+  Library fixture(1, 1);
+  MacroManagerDialog manager(fixture.library, noKey_, 0, false);
+  EXPECT_EQ(RunWorked(manager,
+                      [&] {
+                        HWND window = WaitForDialog(kManagerWidth);
+                        ASSERT_TRUE(window);
+                        MacroEventList& list = manager.recorder().list();
+                        Click(window, kRecord.x, kRecord.y);
+                        Sleep(300);
+                        Stroke('A', 30, 30);
+                        tools::SendKey(VK_LSHIFT, true);
+                        Sleep(60);
+                        Click(window, kRecord.x, kRecord.y);
+                        tools::SendKey(VK_LSHIFT, false);
+                        EXPECT_EQ(manager.recorder().report(), "Never released: Left Shift");
+                        Screenshot(window, "macro-left-held");
+                        ContextCommand(window, EventRow(0), 6);
+                        ContextCommand(window, EventRow(0), 6);
+                        EXPECT_EQ(Rows(list), (std::vector<std::string>{"Left Shift Press"}));
+                        CtrlKey('Z');
+                        CtrlKey('Z');
+                        EXPECT_EQ(Rows(list), (std::vector<std::string>{"A Press", "A Release", "Left Shift Press"}));
+                        CtrlKey('Y');
+                        EXPECT_EQ(Rows(list), (std::vector<std::string>{"A Release", "Left Shift Press"}));
+                        Click(window, kOk.x, kOk.y);
+                      }),
+            IDOK);
+  EXPECT_EQ(fixture.first().eventCount, 2);
+}
+
+// An empty library asks for a set at once; names that begin a name above them, or repeat
+// one, are refused; no more than 50 macros in a set and 39 sets.
+TEST_F(MacroManager, SetsAndNamesFollowTheirRules) {
+  MacroLibrary empty;
+  MacroManagerDialog first(empty, noKey_, -1, false);
+  EXPECT_EQ(RunWorked(first,
+                      [&] {
+                        HWND window = WaitForDialog(kManagerWidth);
+                        ASSERT_TRUE(window);
+                        HWND ask = WaitForDialog(kSmallDialog);
+                        ASSERT_TRUE(ask) << "no set yet: the manager asks for one at once";
+                        tools::TypeText("  Raid ");
+                        tools::StrikeKey(VK_RETURN);
+                        EXPECT_TRUE(WaitUntil([&] { return first.selectorCaption() == "Raid"; }));
+                        for (const char* name : {"Jumper", "Jump", "JUMPER", "Dash"}) {
+                          Click(window, kNew.x, kNew.y);
+                          tools::TypeText(name);
+                          tools::StrikeKey(VK_RETURN);
+                          Sleep(200);
+                        }
+                        EXPECT_EQ(Rows(first.names()), (std::vector<std::string>{"Jumper", "Dash"}));
+                        Click(window, kOk.x, kOk.y);
+                      }),
+            IDOK);
+  ASSERT_EQ(empty.SetCount(), 1);
+  EXPECT_EQ(empty.FindMacroSet(0)->name, "Raid");
+  ASSERT_EQ(empty.FindMacroSet(0)->macros.size(), 2u);
+
+  Library full(39, 50);
+  MacroManagerDialog limits(full.library, noKey_, 0, false);
+  EXPECT_EQ(RunWorked(limits,
+                      [&] {
+                        HWND window = WaitForDialog(kManagerWidth);
+                        ASSERT_TRUE(window);
+                        Click(window, kNew.x, kNew.y);
+                        EXPECT_FALSE(limits.names().editing()) << "the 51st macro cannot be started";
+                        Click(window, 114, 86);  // the set selector
+                        HWND menu = nullptr;
+                        for (int i = 0; i < 100 && !(menu = FindWindowA("#32768", nullptr)); ++i) Sleep(20);
+                        Sleep(150);
+                        tools::StrikeKey(VK_END);
+                        tools::StrikeKey(VK_UP);  // "[+]Add Macro Set"
+                        tools::StrikeKey(VK_RETURN);
+                        HWND ask = WaitForDialog(kSmallDialog);
+                        ASSERT_TRUE(ask);
+                        tools::TypeText("Fortieth");
+                        tools::StrikeKey(VK_RETURN);
+                        Sleep(300);
+                        Click(window, kCancel.x, kCancel.y);
+                      }),
+            IDCANCEL);
+  EXPECT_EQ(full.library.SetCount(), 39) << "the 40th set cannot be added";
+}
+
+// The manager opens on the set and macro of the key whose menu opened it; "Edit Macro..." of
+// a set opens that set for a key without a macro; "Create New Macro..." opens no set.
+TEST_F(MacroManager, OpensOnTheKeysMacroOrTheChosenSet) {
+  Library fixture(3, 3);
+  fixture.library.AddMacro(2, "Third");
+  KeyRecord carriesM2{};
+  carriesM2.functionCode = 32;
+  std::snprintf(carriesM2.setName, sizeof carriesM2.setName, "RAID");
+  std::snprintf(carriesM2.macroName, sizeof carriesM2.macroName, "m2");
+  struct Case {
+    const char* name;
+    const KeyRecord& key;
+    int preferred;
+    bool newMacro;
+    int set, macro;
+    std::string caption;
+  };
+  const Case cases[] = {{"Edit Macro... of set 2, key with a macro of set 0", carriesM2, 2, false, 0, 2, "Raid"},
+                        {"Edit Macro... of set 2, key without a macro", noKey_, 2, false, 2, 0, "Set2"},
+                        {"Create New Macro...", carriesM2, -1, true, -1, -1, ""}};
+  for (const Case& c : cases) {
+    MacroManagerDialog manager(fixture.library, c.key, c.preferred, c.newMacro);
+    EXPECT_EQ(RunWorked(manager,
+                        [&] {
+                          HWND window = WaitForDialog(kManagerWidth);
+                          ASSERT_TRUE(window);
+                          EXPECT_EQ(manager.setIndex(), c.set) << c.name;
+                          EXPECT_EQ(manager.macroIndex(), c.macro) << c.name;
+                          EXPECT_EQ(manager.selectorCaption(), c.caption) << c.name;
+                          EXPECT_EQ(manager.names().Selection(), c.macro) << c.name;
+                          Click(window, kCancel.x, kCancel.y);
+                        }),
+              IDCANCEL);
+  }
+}
+
+// A bar added for a captured key and stretched with the pointer comes back to the basic
+// editor as events at the new times.
+TEST_F(MacroManager, TheTimelineAddsAndStretchesBars) {
+  Library fixture(1, 1);
+  fixture.Set({{A, 1, 100}, {A, 2, 0}});
+  MacroManagerDialog manager(fixture.library, noKey_, 0, false);
+  skin::TimelineBar stretched{};
+  EXPECT_EQ(RunWorked(manager,
+                      [&] {
+                        HWND window = WaitForDialog(kManagerWidth);
+                        ASSERT_TRUE(window);
+                        Click(window, kSwitch.x, kSwitch.y);
+                        EXPECT_FALSE(manager.basicEditorShown());
+                        Click(window, kAddBar.x, kAddBar.y);
+                        Sleep(200);
+                        tools::StrikeKey('B');
+                        Sleep(300);
+                        ASSERT_EQ(manager.timeline().grid().model().count(), 2);
+                        EXPECT_EQ(manager.timeline().grid().model().bars()[1], (skin::TimelineBar{B, 0, 100}));
+                        // Row 2's bar ends at 100 ms: 12 pixels into the row at the first zoom.
+                        const int y = 72 + 32 + 14 + 6;
+                        tools::DragClientPoints(window, POINT{217 + 72 + 12, y}, POINT{217 + 72 + 50, y});
+                        Sleep(300);
+                        stretched = manager.timeline().grid().model().bars()[1];
+                        Screenshot(window, "macro-manager-timeline");
+                        Click(window, kSwitch.x, kSwitch.y);
+                        EXPECT_TRUE(manager.basicEditorShown());
+                        Click(window, kOk.x, kOk.y);
+                      }),
+            IDOK);
+  EXPECT_GT(stretched.end, 300) << "the end was dragged to the right";
+  const MacroRecord& macro = fixture.first();
+  ASSERT_EQ(macro.eventCount, 4);
+  // A and B pressed together; A released at 100, B at its new end.
+  EXPECT_EQ(macro.events[0].delayMs, 0);
+  EXPECT_EQ(macro.events[1].keyCode, B);
+  EXPECT_EQ(macro.events[1].delayMs, 100);
+  EXPECT_EQ(macro.events[2].keyCode, A);
+  EXPECT_EQ(macro.events[2].action, 2);
+  EXPECT_EQ(macro.events[2].delayMs, stretched.end - 100);
+  EXPECT_EQ(macro.events[3].keyCode, B);
+  EXPECT_EQ(macro.events[3].delayMs, 0);
+}
+
+}  // namespace
+}  // namespace zuno::option::win32
