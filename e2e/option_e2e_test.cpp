@@ -862,5 +862,99 @@ TEST_F(OptionE2e, AKeyOfALayerKeptInTheKeyboardIsUploadedAlone) {
   EXPECT_NE(EmulatorSays("key 5 2 41").find("function 3,"), std::string::npos) << EmulatorSays("key 5 2 41");
 }
 
+// The macro manager, opened from M-1's menu beside the running service. Cancel leaves the
+// library's file as it was, byte for byte. A macro recorded from the real keyboard with its
+// delays, kept with OK, given to M-1 and applied: the keyboard's press of M-1 plays it with
+// the recorded delays.
+TEST_F(OptionE2e, AMacroRecordedInTheManagerPlaysOnTheKeyWithItsDelays) {
+  constexpr int kManagerWidth = 715;
+  constexpr POINT kNew = {50, 443}, kOk = {562, 443}, kCancel = {650, 443};
+  constexpr POINT kDelayBox = {484, 153}, kRecord = {544, 117};
+  option::MacroLibrary library;
+  ASSERT_TRUE(library.AddMacroSet("Raid") && library.AddMacro(0, "Dash"));
+  ASSERT_TRUE(option::SaveMacroLibrary(library, install.Directory()));
+  const auto before = ReadWholeFile(MacroLibraryPath(install.Directory()));
+  ASSERT_TRUE(before);
+  HWND window = StartAllOnKeyboard();
+  ASSERT_TRUE(window);
+  HWND page = ShownPage(window, kKeyM1);
+  ASSERT_TRUE(page);
+  auto stroke = [](WORD key, int holdMs, int pauseMs) {
+    tools::SendKey(key, true);
+    Sleep(holdMs);
+    tools::SendKey(key, false);
+    Sleep(pauseMs);
+  };
+  // "Assign Macro"; "Raid" (a submenu opens on its first entry, "Create New Macro...");
+  // its "Edit Macro...".
+  auto openManager = [&] {
+    EXPECT_TRUE(WalkKeyMenu(page, kKeyM1, {2, 1, 0}));
+    return WaitForOptionDialog(kManagerWidth);
+  };
+  auto recordNewMacro = [&](HWND manager, const char* name, bool delays) {
+    tools::ClickClientPoint(manager, kNew);
+    Sleep(200);
+    tools::TypeText(name);
+    tools::StrikeKey(VK_RETURN);
+    Sleep(300);
+    if (delays) tools::ClickClientPoint(manager, kDelayBox);
+    tools::ClickClientPoint(manager, kRecord);
+    Sleep(300);
+    stroke('Q', 120, 80);
+    stroke('W', 150, 60);
+    tools::ClickClientPoint(manager, kRecord);
+    Sleep(300);
+  };
+  // A new macro, recorded, then Cancel.
+  HWND manager = openManager();
+  ASSERT_TRUE(manager) << "no macro manager";
+  recordNewMacro(manager, "Junk", false);
+  tools::ClickClientPoint(manager, kCancel);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(manager); }, 5000));
+  Sleep(300);
+  EXPECT_EQ(ReadWholeFile(MacroLibraryPath(install.Directory())), before) << "Cancel changed the library's file";
+
+  manager = openManager();
+  ASSERT_TRUE(manager) << "no macro manager";
+  recordNewMacro(manager, "Burst", true);
+  Screenshot(manager, "macro-manager-recorded");
+  tools::ClickClientPoint(manager, kOk);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(manager); }, 5000));
+  option::MacroLibrary saved;
+  ASSERT_TRUE(WaitFor([&] {
+    saved.Free();
+    option::LoadMacroLibrary(saved, install.Directory());
+    return saved.FindMacro(0, 1) != nullptr;
+  }, 5000)) << "OK did not save the library";
+  const option::MacroRecord burst = *saved.FindMacro(0, 1);
+  EXPECT_STREQ(burst.name, "Burst");
+  ASSERT_EQ(burst.eventCount, 4);
+
+  // "Assign Macro", "Raid", then "Dash" and "Burst" after "Edit Macro...".
+  ASSERT_TRUE(WalkKeyMenu(page, kKeyM1, {2, 1, 2}));
+  ASSERT_TRUE(ApplyAndWait(window));
+  tools::InputRecorder recorder;
+  EmulatorSays("tap 41");
+  WaitFor([&] { return recorder.Count() >= 4; }, 5000);
+  Sleep(300);
+  std::vector<tools::RecordedInput> played;
+  for (const tools::RecordedInput& event : recorder.Events())
+    if (!event.mouse) played.push_back(event);
+  ASSERT_EQ(played.size(), 4u);
+  const DWORD keys[] = {'Q', 'Q', 'W', 'W'};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(played[i].virtualKey, keys[i]) << i;
+    EXPECT_EQ(played[i].up, i % 2 == 1) << i;
+    if (i == 0) continue;
+    const double gapMs = static_cast<double>(played[i].timeUs - played[i - 1].timeUs) / 1000.0;
+    EXPECT_NEAR(gapMs, burst.events[i - 1].delayMs, 3.0) << "after event " << i - 1;
+  }
+  // The delays are the recorded pauses, to the scheduler's tick.
+  EXPECT_NEAR(burst.events[0].delayMs, 120, 25);
+  EXPECT_NEAR(burst.events[1].delayMs, 80, 25);
+  EXPECT_NEAR(burst.events[2].delayMs, 150, 25);
+  EXPECT_EQ(burst.events[3].delayMs, 0);
+}
+
 }  // namespace
 }  // namespace zuno
