@@ -49,7 +49,7 @@ MacroEventList::~MacroEventList() = default;
 bool MacroEventList::Create(const RECT& rect, HWND parent, int id) {
   font_ = skin::win32::MakeFont(skin::win32::kSkinFace, 14, 0, 300);
   SetColours(0, 0);
-  if (!CreateControl("LISTBOX", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY |
+  if (!CreateControl("LISTBOX", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_NOTIFY |
                                     LBS_NOINTEGRALHEIGHT,
                      0, parent, rect, id))
     return false;
@@ -58,37 +58,40 @@ bool MacroEventList::Create(const RECT& rect, HWND parent, int id) {
   return true;
 }
 
+void MacroEventList::SetItems(std::vector<Item> items) {
+  SendMessageA(hwnd_, LB_RESETCONTENT, 0, 0);
+  items_ = std::move(items);
+  SendMessageA(hwnd_, LB_SETCOUNT, items_.size(), 0);
+}
+
 int MacroEventList::AddItem(std::string_view text, std::uint32_t data) {
-  const std::string item(text);
-  const auto index = static_cast<int>(SendMessageA(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str())));
-  if (index >= 0) SendMessageA(hwnd_, LB_SETITEMDATA, index, data);
-  return index;
+  InsertItem(Count(), text, data);
+  return Count() - 1;
 }
 
 void MacroEventList::InsertItem(int index, std::string_view text, std::uint32_t data) {
-  const std::string item(text);
-  const auto at = static_cast<int>(SendMessageA(hwnd_, LB_INSERTSTRING, index, reinterpret_cast<LPARAM>(item.c_str())));
-  if (at >= 0) SendMessageA(hwnd_, LB_SETITEMDATA, at, data);
+  if (index < 0 || index > Count()) index = Count();
+  items_.insert(items_.begin() + index, Item{std::string(text), data});
+  SendMessageA(hwnd_, LB_INSERTSTRING, static_cast<WPARAM>(index), 0);
 }
 
-void MacroEventList::DeleteItem(int index) { SendMessageA(hwnd_, LB_DELETESTRING, index, 0); }
-void MacroEventList::Clear() { SendMessageA(hwnd_, LB_RESETCONTENT, 0, 0); }
-int MacroEventList::Count() const { return static_cast<int>(SendMessageA(hwnd_, LB_GETCOUNT, 0, 0)); }
+void MacroEventList::DeleteItem(int index) {
+  if (index < 0 || index >= Count()) return;
+  items_.erase(items_.begin() + index);
+  SendMessageA(hwnd_, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+}
+
+void MacroEventList::Clear() { SetItems({}); }
+int MacroEventList::Count() const { return static_cast<int>(items_.size()); }
 int MacroEventList::Selection() const { return static_cast<int>(SendMessageA(hwnd_, LB_GETCURSEL, 0, 0)); }
 void MacroEventList::Select(int index) { SendMessageA(hwnd_, LB_SETCURSEL, index, 0); }
 
 std::uint32_t MacroEventList::ItemData(int index) const {
-  const LRESULT data = SendMessageA(hwnd_, LB_GETITEMDATA, index, 0);
-  return data == LB_ERR ? 0 : static_cast<std::uint32_t>(data);
+  return index >= 0 && index < Count() ? items_[static_cast<std::size_t>(index)].data : 0;
 }
 
 std::string MacroEventList::ItemText(int index) const {
-  const LRESULT length = SendMessageA(hwnd_, LB_GETTEXTLEN, index, 0);
-  if (length == LB_ERR) return {};
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  const LRESULT got = SendMessageA(hwnd_, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-  text.resize(got == LB_ERR ? 0 : static_cast<std::size_t>(got));
-  return text;
+  return index >= 0 && index < Count() ? items_[static_cast<std::size_t>(index)].text : std::string();
 }
 
 void MacroEventList::SetCaret(int index) { SendMessageA(hwnd_, LB_SETCARETINDEX, index, FALSE); }
@@ -104,11 +107,6 @@ void MacroEventList::SetTextColours(COLORREF text, COLORREF selectedText) {
   text_ = text;
   selectedText_ = selectedText;
   if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
-}
-
-void MacroEventList::HoldRedraw(bool hold) {
-  SendMessageA(hwnd_, WM_SETREDRAW, hold ? FALSE : TRUE, 0);
-  if (!hold) InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 HBITMAP MacroEventList::Icon(int id) {

@@ -2,14 +2,19 @@
 // row icon) and for the names of a set's macros. Each item's data holds its icon's resource
 // number in the low 16 bits and the owner's number in the high 16. An item can be edited in
 // place: Enter takes the text (UM_LIST_EDIT_DONE to the owner), Escape drops the item.
+// The items live here, not in the platform list, which only counts, scrolls and selects
+// them: a macro's 1,000 rows are shown at once instead of being added one by one.
 #pragma once
 
 #include <windows.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "option/macros/macro_recording.h"
 #include "winui/gdi.h"
 #include "winui/window.h"
 
@@ -41,6 +46,10 @@ class MacroEventList : public winui::Window {
   // A list box at the rectangle, a child of `parent` that also hears its notifications.
   bool Create(const RECT& rect, HWND parent, int id);
 
+  // A row's text and item data.
+  using Item = EventRow;
+  // Replaces every item, keeping no selection.
+  void SetItems(std::vector<Item> items);
   int AddItem(std::string_view text, std::uint32_t data);
   void InsertItem(int index, std::string_view text, std::uint32_t data);
   void DeleteItem(int index);
@@ -54,8 +63,6 @@ class MacroEventList : public winui::Window {
   void SetCaret(int index);
   void SetColours(COLORREF background, COLORREF selection);
   void SetTextColours(COLORREF text, COLORREF selectedText);
-  // Redraws are held off while many items change.
-  void HoldRedraw(bool hold);
 
   // An in-place edit of the selected item (digits only, 20 characters); false without one.
   bool EditSelectedItem();
@@ -79,6 +86,7 @@ class MacroEventList : public winui::Window {
   HBITMAP Icon(int id);
   void StartEdit(int item, RECT place, bool digits, int limit);
 
+  std::vector<Item> items_;
   winui::Font font_;
   winui::Brush background_;
   COLORREF backgroundColour_ = 0;

@@ -66,13 +66,11 @@ SelectedRow MacroRecorderPanel::Selected() const {
 }
 
 void MacroRecorderPanel::Rebuild() {
-  const EventRows rows = BuildEventRows(model_.events(), model_.focusEvent(), layout_);
-  list_.HoldRedraw(true);
-  list_.Clear();
-  for (const EventRow& row : rows.rows) list_.AddItem(row.text, row.data);
-  list_.HoldRedraw(false);
-  const int scroll = model_.scrollRow() >= 0 ? model_.scrollRow() : rows.focusRow;
-  const int caret = CaretRowAfterRebuild(scroll, static_cast<int>(rows.rows.size()));
+  EventRows rows = BuildEventRows(model_.events(), model_.focusEvent(), layout_);
+  const int focusRow = rows.focusRow, count = static_cast<int>(rows.rows.size());
+  list_.SetItems(std::move(rows.rows));
+  const int scroll = focusRow >= 0 ? focusRow : model_.scrollRow();
+  const int caret = CaretRowAfterRebuild(scroll, count);
   if (caret >= 0) {
     list_.SetCaret(caret);
     SendMessageA(list_.hwnd(), LB_SETTOPINDEX, caret >= kVisibleRows ? caret - kVisibleRows + 1 : 0, 0);

@@ -151,6 +151,43 @@ TEST_F(MacroManager, RecordsTheRealKeyboardWithOrWithoutDelays) {
   }
 }
 
+// Typing at 20 strokes a second into a long macro, the list rebuilt after every stroke:
+// no stroke is lost or out of order.
+TEST_F(MacroManager, RecordingKeepsUpWithFastTyping) {
+  Library fixture(1, 1);
+  std::vector<KeyEvent> long_(400);
+  for (std::size_t i = 0; i < long_.size(); ++i)
+    long_[i] = {static_cast<std::uint8_t>(0x1E + i / 2 % 10), static_cast<std::uint8_t>(1 + i % 2), 30};
+  fixture.Set(long_);
+  constexpr int kStrokes = 40;
+  MacroManagerDialog manager(fixture.library, noKey_, 0, false);
+  EXPECT_EQ(RunWorked(manager,
+                      [&] {
+                        HWND window = WaitForDialog(kManagerWidth);
+                        ASSERT_TRUE(window);
+                        Click(window, kDelayBox.x, kDelayBox.y);
+                        // "Start Record after" on the last row: the strokes follow the 400 events.
+                        ContextCommand(window, EventRow(14), 2);
+                        Sleep(300);
+                        for (int i = 0; i < kStrokes; ++i) Stroke(static_cast<WORD>('A' + i % 26), 25, 25);
+                        Sleep(300);
+                        Click(window, kRecord.x, kRecord.y);
+                        EXPECT_EQ(manager.recorder().list().Count(), 2 * (400 + 2 * kStrokes) - 1);
+                        Click(window, kOk.x, kOk.y);
+                      }),
+            IDOK);
+  const MacroRecord& macro = fixture.first();
+  ASSERT_EQ(macro.eventCount, 400 + 2 * kStrokes);
+  for (int i = 0; i < kStrokes; ++i) {
+    const KeyEvent& press = macro.events[400 + 2 * i];
+    const KeyEvent& release = macro.events[400 + 2 * i + 1];
+    EXPECT_EQ(press.keyCode, A + i % 26) << "stroke " << i;
+    EXPECT_EQ(press.action, 1) << "stroke " << i;
+    EXPECT_EQ(release.keyCode, A + i % 26) << "stroke " << i;
+    EXPECT_EQ(release.action, 2) << "stroke " << i;
+  }
+}
+
 // Recording after the last row appends and before the first inserts at the front; a mouse
 // click at the end adds a press and a release; Insert Delay on the first event does nothing;
 // deleting a delay row clears the delay; a delay edited to 70000 is held at 65,535.

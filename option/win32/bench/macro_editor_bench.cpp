@@ -1,0 +1,105 @@
+// The macro manager's editors with the largest macro (500 events, every one with a delay, so
+// the basic editor's list holds 1,000 rows), at real speed under Wine: loading it into the
+// basic editor (the list rebuilt, as after every recorded stroke), loading it into the
+// timeline editor (events to bars), and committing the timeline (bars to events), each the
+// median and the slowest of several runs. The goal is under 50 ms per panel.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "option/macros/macro_library.h"
+#include "option/macros/macro_recording.h"
+#include "option/macros/macro_timeline.h"
+#include "core/win32/keyboard_layout_win32.h"
+#include "option/win32/macro_manager_dialog.h"
+#include "skin/win32/skin_menu.h"
+
+namespace zuno::option::win32 {
+namespace {
+
+constexpr int kRuns = 21;
+constexpr double kGoalMs = 50.0;
+
+double NowMs() {
+  static const LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// 250 keys, each pressed while the one before is still down: 500 events, each with a delay.
+void FillLargestMacro(MacroRecord& macro) {
+  for (int k = 0; k < kMaxKeyEvents / 2; ++k) {
+    const auto key = static_cast<std::uint8_t>(0x04 + k % 26);
+    macro.events[2 * k] = {key, kActionPress, static_cast<std::uint16_t>(20 + k % 7)};
+    macro.events[2 * k + 1] = {key, kActionRelease, static_cast<std::uint16_t>(15 + k % 5)};
+  }
+  macro.eventCount = kMaxKeyEvents;
+}
+
+struct Figure {
+  double median;
+  double slowest;
+};
+
+template <typename Work>
+Figure Measure(Work work) {
+  std::vector<double> runs;
+  for (int run = 0; run < kRuns; ++run) {
+    const double start = NowMs();
+    work();
+    runs.push_back(NowMs() - start);
+  }
+  std::sort(runs.begin(), runs.end());
+  return {runs[runs.size() / 2], runs.back()};
+}
+
+bool Report(const char* what, Figure figure) {
+  std::printf("%-52s median %7.2f ms, slowest %7.2f ms\n", what, figure.median, figure.slowest);
+  return figure.median < kGoalMs;
+}
+
+int Run() {
+  skin::win32::CoolMenu::Install();
+  MacroLibrary library;
+  library.AddMacroSet("Bench");
+  library.AddMacro(0, "Largest");
+  MacroRecord& macro = *library.FindMacro(0, 0);
+  FillLargestMacro(macro);
+  const MacroRecord original = macro;
+  const KeyRecord noKey{};
+  MacroManagerDialog manager(library, noKey, 0, false);
+  if (!manager.CreateModeless(nullptr)) {
+    std::printf("the macro manager could not be made\n");
+    return 1;
+  }
+  bool met = true;
+  met &= Report("basic editor: load (1,000 list rows)", Measure([&] { manager.recorder().LoadMacro(0, 0); }));
+  std::printf("  rows shown: %d\n", manager.recorder().list().Count());
+  zuno::win32::Win32KeyboardLayout layout;
+  Report("  of which the rows' texts", Measure([&] { BuildEventRows({macro.events, 500}, -1, layout); }));
+  met &= Report("timeline editor: load (events to 250 bars)", Measure([&] { manager.timeline().LoadMacro(0, 0); }));
+  std::printf("  bars shown: %d\n", manager.timeline().grid().model().count());
+  met &= Report("timeline editor: commit (250 bars to events)", Measure([&] {
+                  macro = original;
+                  manager.timeline().LoadMacro(0, 0);
+                  manager.timeline().CommitBars();
+                }));
+  const std::vector<KeyEvent> events(original.events, original.events + kMaxKeyEvents);
+  Report("conversions alone: events to bars and back", Measure([&] { BarsToEvents(EventsToBars(events)); }));
+  manager.Destroy();
+  skin::win32::CoolMenu::Uninstall();
+  std::printf(met ? "every panel within %.0f ms\n" : "a panel took %.0f ms or more\n", kGoalMs);
+  return met ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace zuno::option::win32
+
+int main() { return zuno::option::win32::Run(); }
