@@ -378,7 +378,7 @@ TEST_F(MacroManager, OpensOnTheKeysMacroOrTheChosenSet) {
 }
 
 // A bar added for a captured key and stretched with the pointer comes back to the basic
-// editor as events at the new times.
+// editor as events at the new times; undo and redo work on the timeline too.
 TEST_F(MacroManager, TheTimelineAddsAndStretchesBars) {
   Library fixture(1, 1);
   fixture.Set({{A, 1, 100}, {A, 2, 0}});
@@ -402,6 +402,12 @@ TEST_F(MacroManager, TheTimelineAddsAndStretchesBars) {
                         Sleep(300);
                         stretched = manager.timeline().grid().model().bars()[1];
                         Screenshot(window, "macro-manager-timeline");
+                        // Undo takes back what the grid changed, redo brings it again.
+                        CtrlKey('Z');
+                        EXPECT_EQ(manager.timeline().grid().model().count(), 1);
+                        CtrlKey('Y');
+                        ASSERT_EQ(manager.timeline().grid().model().count(), 2);
+                        EXPECT_EQ(manager.timeline().grid().model().bars()[1], stretched);
                         Click(window, kSwitch.x, kSwitch.y);
                         EXPECT_TRUE(manager.basicEditorShown());
                         Click(window, kOk.x, kOk.y);
