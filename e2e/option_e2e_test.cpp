@@ -879,12 +879,6 @@ TEST_F(OptionE2e, AMacroRecordedInTheManagerPlaysOnTheKeyWithItsDelays) {
   ASSERT_TRUE(window);
   HWND page = ShownPage(window, kKeyM1);
   ASSERT_TRUE(page);
-  auto stroke = [](WORD key, int holdMs, int pauseMs) {
-    tools::SendKey(key, true);
-    Sleep(holdMs);
-    tools::SendKey(key, false);
-    Sleep(pauseMs);
-  };
   // "Assign Macro"; "Raid" (a submenu opens on its first entry, "Create New Macro...");
   // its "Edit Macro...".
   auto openManager = [&] {
@@ -900,8 +894,8 @@ TEST_F(OptionE2e, AMacroRecordedInTheManagerPlaysOnTheKeyWithItsDelays) {
     if (delays) tools::ClickClientPoint(manager, kDelayBox);
     tools::ClickClientPoint(manager, kRecord);
     Sleep(300);
-    stroke('Q', 120, 80);
-    stroke('W', 150, 60);
+    tools::HoldKey('Q', 120, 80);
+    tools::HoldKey('W', 150, 60);
     tools::ClickClientPoint(manager, kRecord);
     Sleep(300);
   };

@@ -9,6 +9,15 @@
 
 namespace zuno::skin {
 
+// A menu described as data: each entry a command, a separator (identifier 0, no text) or a
+// submenu; a highlighted entry's text shows in the highlight colour.
+struct MenuEntry {
+  unsigned id = 0;
+  std::string text;
+  bool highlighted = false;
+  std::vector<MenuEntry> submenu;
+};
+
 // Appending this identifier makes a separator; so does identifier 0 with an empty text, the
 // way the application's menus write their separators.
 inline constexpr unsigned kMenuSeparatorId = 2048;

@@ -225,7 +225,7 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnContextMenu(reinterpret_cast<HWND>(wParam), PointOf(lParam));
       return 0;
     case WM_MOUSEWHEEL:
-      OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA, GET_KEYSTATE_WPARAM(wParam),
+      OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), GET_KEYSTATE_WPARAM(wParam),
                    PointOf(lParam));
       return 0;
     case WM_CAPTURECHANGED:

@@ -97,7 +97,8 @@ class Window {
   virtual void OnRightButtonUp(POINT, UINT) { Default(); }
   // `screen` is (-1, -1) when the menu key asked for it.
   virtual void OnContextMenu(HWND /*window*/, POINT /*screen*/) { Default(); }
-  // `delta` in multiples of WHEEL_DELTA, positive away from the user.
+  // `delta` as the wheel reports it (WHEEL_DELTA a notch; finer wheels send parts of one),
+  // positive away from the user.
   virtual void OnMouseWheel(int /*delta*/, UINT /*keys*/, POINT /*screen*/) { Default(); }
   virtual void OnCaptureChanged(HWND) { Default(); }
   virtual void OnSetFocus(HWND) { Default(); }

@@ -11,6 +11,7 @@
 #include "core/config_model.h"
 #include "core/key_codes.h"
 #include "option/macros/macro_library.h"
+#include "skin/skin_menu_model.h"
 
 namespace zuno::option {
 
@@ -28,12 +29,7 @@ KeyRecord& EditedKeyRecord(ConfigModel& model, int key);
 void MarkKeyChanged(ConfigModel& model, int key);
 
 // One entry of the key's menu: a command, a separator (identifier 0, no text) or a submenu.
-struct KeyMenuEntry {
-  unsigned id = 0;
-  std::string text;
-  bool highlighted = false;
-  std::vector<KeyMenuEntry> submenu;
-};
+using KeyMenuEntry = skin::MenuEntry;
 
 inline constexpr unsigned kKeyMenuCurrent = 1000;
 inline constexpr unsigned kKeyMenuShortcut = 1025;

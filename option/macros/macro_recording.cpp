@@ -9,7 +9,6 @@
 namespace zuno::option {
 namespace {
 
-constexpr std::uint8_t kPress = 1, kRelease = 2;
 constexpr int kLongestDelay = 65535;
 
 bool IsMouseCode(std::uint8_t code) { return code >= kFirstMouseCode && code <= kLastMouseCode; }
@@ -24,13 +23,34 @@ std::string DelayText(int delay) {
 
 }  // namespace
 
+std::vector<skin::MenuEntry> RecorderContextMenu() {
+  static const char* const kButtons[] = {"Left Button", "Right Button", "Wheel", "Side Button 1", "Side Button 2"};
+  static const char* const kActions[] = {"Down", "Up", "Click"};
+  skin::MenuEntry mouse{0, "Insert Mouse Event", false, {}};
+  unsigned command = kMouseCommandFirst;
+  for (const char* button : kButtons) {
+    skin::MenuEntry entry{0, button, false, {}};
+    for (const char* action : kActions) entry.submenu.push_back({command++, action, false, {}});
+    mouse.submenu.push_back(std::move(entry));
+  }
+  return {{kCommandRecordBefore, "Start Record before", false, {}},
+          {kCommandRecordAfter, "Start Record after", false, {}},
+          {kCommandInsertDelay, "Insert Delay", false, {}},
+          std::move(mouse),
+          {kCommandEditDelay, "Edit Delay", false, {}},
+          {kCommandDelete, "Delete", false, {}},
+          {},
+          {kCommandUndo, "Undo", false, {}},
+          {kCommandRedo, "Redo", false, {}}};
+}
+
 EventRows BuildEventRows(std::span<const KeyEvent> events, int focusEvent, KeyboardLayout& layout) {
   EventRows out;
   out.rows.reserve(events.size() * 2);
   for (std::size_t i = 0; i < events.size(); ++i) {
     const KeyEvent& event = events[i];
     const int index = static_cast<int>(i);
-    const bool press = event.action == kPress;
+    const bool press = event.action == kActionPress;
     const std::uint16_t icon = IsMouseCode(event.keyCode) ? kRowIconMouse : press ? kRowIconPress : kRowIconRelease;
     out.rows.push_back({KeyCodeName(event.keyCode, layout) + (press ? " Press" : " Release"), RowData(index, icon)});
     if (event.delayMs != 0) out.rows.push_back({DelayText(event.delayMs), RowData(index, kRowIconDelay)});
@@ -50,7 +70,7 @@ std::vector<std::uint8_t> KeysLeftDown(std::span<const KeyEvent> events) {
   std::vector<std::uint8_t> order;
   for (const KeyEvent& event : events) {
     int& held = depth[event.keyCode];
-    if (event.action == kPress) {
+    if (event.action == kActionPress) {
       if (held++ == 0 && std::find(order.begin(), order.end(), event.keyCode) == order.end())
         order.push_back(event.keyCode);
     } else if (held > 0) {
@@ -79,6 +99,7 @@ void MacroRecorderModel::Load(const MacroRecord* macro) {
   }
   focusEvent_ = count_ - 1;
   scrollRow_ = -1;
+  editedEvent_ = -1;
 }
 
 void MacroRecorderModel::WriteBack(MacroRecord& macro) const {
@@ -97,6 +118,7 @@ void MacroRecorderModel::StartRecording(int insertionIndex) {
   recording_ = true;
   hasPrevious_ = false;
   // A new recording takes the first press of any key, even of the key the last one ended on.
+  pressed_.reset();
   lastKey_ = 0;
   lastReleased_ = false;
 }
@@ -108,6 +130,8 @@ void MacroRecorderModel::StopRecording() {
 
 MacroRecorderModel::Stroke MacroRecorderModel::OnStroke(unsigned virtualKey, bool released, std::uint32_t tick,
                                                         KeyboardLayout& layout) {
+  const std::size_t key = virtualKey % pressed_.size();
+  if (released && !pressed_[key]) return Stroke::kIgnored;
   if (virtualKey == lastKey_ && released == lastReleased_) return Stroke::kIgnored;  // a held key's repeat
   const std::uint8_t code = VirtualKeyToKeyCode(virtualKey, layout);
   if (code == 0) return Stroke::kIgnored;
@@ -119,7 +143,8 @@ MacroRecorderModel::Stroke MacroRecorderModel::OnStroke(unsigned virtualKey, boo
       events_[insertionIndex_ - 1].delayMs = delay;
     }
   }
-  Insert(KeyEvent{code, released ? kRelease : kPress, 0});
+  Insert(KeyEvent{code, released ? kActionRelease : kActionPress, 0});
+  pressed_[key] = true;
   lastTick_ = tick;
   hasPrevious_ = true;
   lastKey_ = virtualKey;
@@ -184,8 +209,8 @@ bool MacroRecorderModel::InsertMouseEvent(unsigned command, const SelectedRow& s
     insertionIndex_ = -1;
     return false;
   }
-  if (kind != 1) Insert(KeyEvent{code, kPress, 0});
-  if (kind != 0) Insert(KeyEvent{code, kRelease, 0});
+  if (kind != 1) Insert(KeyEvent{code, kActionPress, 0});
+  if (kind != 0) Insert(KeyEvent{code, kActionRelease, 0});
   insertionIndex_ = -1;
   return true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "core/key_codes.h"
 #include "option/macros/macro_library.h"
+#include "skin/skin_menu_model.h"
 
 namespace zuno::option {
 
@@ -49,8 +51,14 @@ struct SelectedRow {
   bool isDelay() const { return row >= 0 && (data & 0xFFFF) == kRowIconDelay; }
 };
 
-// The mouse commands of the context menu: five buttons × down, up, click.
+// The list's context menu: record before or after a row, insert a delay, a mouse event
+// (five buttons × down, up, click, commands 1020..1034), edit a delay, delete; then undo and
+// redo.
+inline constexpr unsigned kCommandRecordBefore = 1001, kCommandRecordAfter = 1002, kCommandInsertDelay = 1003,
+                          kCommandEditDelay = 1004, kCommandDelete = 1005, kCommandUndo = 1040,
+                          kCommandRedo = 1041;
 inline constexpr unsigned kMouseCommandFirst = 1020, kMouseCommandLast = 1034;
+std::vector<skin::MenuEntry> RecorderContextMenu();
 
 // The keys (and mouse buttons) the events press more often than they release, in the order
 // of their first press.
@@ -81,8 +89,9 @@ class MacroRecorderModel {
   // A recording whose strokes go before event `insertionIndex` (-1: appended).
   void StartRecording(int insertionIndex);
   void StopRecording();
-  // A stroke the capture hook saw at `tick` (ms): repeats of a held key and keys without a
-  // key code are ignored; the time since the previous stroke becomes that stroke's delay
+  // A stroke the capture hook saw at `tick` (ms): repeats of a held key, keys without a key
+  // code and the release of a key not pressed since the recording started (the Enter that
+  // chose "Start Record after" in a menu comes up once the recording runs) are ignored; the time since the previous stroke becomes that stroke's delay
   // when delays are recorded. kFull when the macro now holds 500 events (recording stops).
   Stroke OnStroke(unsigned virtualKey, bool released, std::uint32_t tick, KeyboardLayout& layout);
 
@@ -115,6 +124,7 @@ class MacroRecorderModel {
   int focusEvent_ = -1;
   int scrollRow_ = -1;
   int editedEvent_ = -1;
+  std::bitset<256> pressed_;  // keys pressed since the recording started
   unsigned lastKey_ = 0;
   bool lastReleased_ = false;
   std::uint32_t lastTick_ = 0;

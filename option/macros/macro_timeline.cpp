@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/key_codes.h"
+
 namespace zuno::option {
 namespace {
-
-constexpr std::uint8_t kPress = 1, kRelease = 2;
 
 struct OpenPress {
   std::int32_t key;
@@ -20,7 +20,7 @@ std::vector<skin::TimelineBar> EventsToBars(std::span<const KeyEvent> events) {
   std::vector<OpenPress> open;
   std::int32_t time = 0;
   for (const KeyEvent& event : events) {
-    if (event.action == kPress) {
+    if (event.action == kActionPress) {
       open.push_back({event.keyCode, time});
       time += event.delayMs;
       continue;
@@ -35,7 +35,7 @@ std::vector<skin::TimelineBar> EventsToBars(std::span<const KeyEvent> events) {
   // Into the order of the presses: the k-th press's bar goes to place k.
   std::size_t k = 0;
   for (const KeyEvent& event : events) {
-    if (event.action != kPress) continue;
+    if (event.action != kActionPress) continue;
     if (k < bars.size() && bars[k].key != event.keyCode) {
       for (std::size_t j = bars.size(); j-- > k;) {
         if (bars[j].key == event.keyCode) {
@@ -56,8 +56,8 @@ std::vector<KeyEvent> BarsToEvents(std::span<const skin::TimelineBar> bars) {
   // The time rides in the delay field until the events are in order.
   for (std::size_t b = 0; b < count / 2; ++b) {
     const auto key = static_cast<std::uint8_t>(bars[b].key & 0xFF);
-    events[2 * b] = {key, kPress, static_cast<std::uint16_t>(bars[b].start)};
-    events[2 * b + 1] = {key, kRelease, static_cast<std::uint16_t>(bars[b].end)};
+    events[2 * b] = {key, kActionPress, static_cast<std::uint16_t>(bars[b].start)};
+    events[2 * b + 1] = {key, kActionRelease, static_cast<std::uint16_t>(bars[b].end)};
   }
   // A selection sort: place i takes the first of the smallest later times below its own.
   for (std::size_t i = 0; i < count; ++i) {

@@ -110,6 +110,20 @@ TEST(MacroRecorder, ANewRecordingTakesAPressOfTheKeyTheLastOneEndedOn) {
   EXPECT_EQ(model.OnStroke('A', false, 20, us), MacroRecorderModel::Stroke::kAdded);
 }
 
+TEST(MacroRecorder, TheReleaseOfAKeyPressedBeforeTheRecordingIsNotRecorded) {
+  UsLayout us;
+  MacroRecorderModel model;
+  model.StartNewRecording();
+  // The Enter that chose "Start Record after" in the menu comes up.
+  EXPECT_EQ(model.OnStroke(0x0D, true, 0, us), MacroRecorderModel::Stroke::kIgnored);
+  EXPECT_EQ(model.OnStroke(0x0D, false, 5, us), MacroRecorderModel::Stroke::kAdded);  // pressed anew
+  EXPECT_EQ(model.OnStroke(0x0D, true, 9, us), MacroRecorderModel::Stroke::kAdded);
+  EXPECT_EQ(model.count(), 2);
+  model.StopRecording();
+  model.StartRecording(-1);
+  EXPECT_EQ(model.OnStroke(0x0D, true, 20, us), MacroRecorderModel::Stroke::kIgnored) << "pressed in the last recording";
+}
+
 TEST(MacroRecorder, RecordingBeforeTheFirstAndAfterTheLastRowKeepsTheStrokesInOrder) {
   UsLayout us;
   auto macro = Macro({{C, P, 0}, {C, R, 0}});
@@ -211,6 +225,27 @@ TEST(MacroRecorderCommands, AnEditedDelayIsHeldToOneAndTheLargestDelay) {
   MacroRecorderModel model;
   model.Load(macro.get());
   EXPECT_EQ(model.BeginDelayEdit(RowOf(model, 0, false, us)), -1);  // an event row has no delay to edit
+  // An edit left open when another macro is loaded writes nothing into that one.
+  ASSERT_EQ(model.BeginDelayEdit(RowOf(model, 0, true, us)), 0);
+  auto other = Macro({{B, P, 77}, {B, R, 0}});
+  model.Load(other.get());
+  model.FinishDelayEdit("5");
+  EXPECT_EQ(model.events()[0].delayMs, 77);
+}
+
+TEST(MacroRecorderCommands, TheContextMenuKeepsEveryEntryAtItsIdentifier) {
+  const std::vector<skin::MenuEntry> menu = RecorderContextMenu();
+  std::vector<unsigned> ids;
+  for (const skin::MenuEntry& entry : menu) ids.push_back(entry.id);
+  EXPECT_EQ(ids, (std::vector<unsigned>{1001, 1002, 1003, 0, 1004, 1005, 0, 1040, 1041}));
+  EXPECT_EQ(menu[3].text, "Insert Mouse Event");
+  EXPECT_EQ(menu[6].text, "");  // a separator before undo and redo
+  unsigned expected = 1020;
+  ASSERT_EQ(menu[3].submenu.size(), 5u);
+  for (const skin::MenuEntry& button : menu[3].submenu)
+    for (const skin::MenuEntry& action : button.submenu) EXPECT_EQ(action.id, expected++) << button.text << action.text;
+  EXPECT_EQ(menu[3].submenu[4].text, "Side Button 2");
+  EXPECT_EQ(menu[3].submenu[4].submenu[2].text, "Click");
 }
 
 TEST(MacroRecorder, ADamagedCountLoadsNoMoreThanTheEventsThereAre) {

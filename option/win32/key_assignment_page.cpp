@@ -19,6 +19,7 @@ using skin::win32::BitmapButton;
 constexpr RECT kHintStart = {183, 205, 323, 225};
 constexpr int kHintWidth = 140, kHintHeight = 20;
 constexpr UINT kHintClicked = WM_USER + 258;
+constexpr int kMenuWidth[] = {140};
 
 // Key k's control string: rows B and A of 15 keys and three C keys each, then the five M keys.
 std::string KeySpec(int key) {
@@ -53,27 +54,10 @@ constexpr const char* kLayerSpecs[kLayerCount] = {
 void RedrawNow(const BitmapButton& button) { RedrawWindow(button.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
 
 void SetSwitchFaces(BitmapButton& button, bool mrec) {
-  using skin::win32::LoadBitmapResource;
   if (mrec)
-    button.SetBitmaps(LoadBitmapResource(kBmpMrecNormal).Release(), LoadBitmapResource(kBmpMrecOver).Release(),
-                      LoadBitmapResource(kBmpMrecDown).Release(), LoadBitmapResource(kBmpMrecNormal).Release());
+    button.LoadBitmaps(kBmpMrecNormal, kBmpMrecOver, kBmpMrecDown, kBmpMrecNormal);
   else
-    button.SetBitmaps(LoadBitmapResource(kBmpEscNormal).Release(), LoadBitmapResource(kBmpEscOver).Release(),
-                      LoadBitmapResource(kBmpEscDown).Release(), LoadBitmapResource(kBmpEscNormal).Release());
-}
-
-// The skinned menus of a menu model: one SkinMenu per level, kept alive in `menus` while the
-// top one is shown.
-skin::win32::SkinMenu& BuildMenu(std::deque<skin::win32::SkinMenu>& menus, const std::vector<KeyMenuEntry>& entries,
-                                 HFONT font) {
-  skin::win32::SkinMenu& menu = menus.emplace_back();
-  menu.SetFont(font);
-  menu.SetMenuWidth(140);
-  for (const KeyMenuEntry& entry : entries) {
-    HMENU submenu = entry.submenu.empty() ? nullptr : BuildMenu(menus, entry.submenu, font).handle();
-    menu.AppendItem(entry.id, entry.text, submenu, entry.highlighted ? 1 : 0);
-  }
-  return menu;
+    button.LoadBitmaps(kBmpEscNormal, kBmpEscOver, kBmpEscDown, kBmpEscNormal);
 }
 
 }  // namespace
@@ -199,7 +183,7 @@ void KeyAssignmentPage::OpenKeyMenu(int key) {
     const winui::Font font = skin::win32::MakeFont(skin::win32::kSkinFace, 15, 0, FW_NORMAL);
     std::deque<skin::win32::SkinMenu> menus;
     skin::win32::SkinMenu& menu =
-        BuildMenu(menus, KeyFunctionMenu(editingKey_, key, *library_, layout_), font.Get());
+        skin::win32::BuildSkinMenu(menus, KeyFunctionMenu(editingKey_, key, *library_, layout_), font.Get(), kMenuWidth);
     RECT place;
     GetWindowRect(button.hwnd(), &place);
     menu.TrackPopup(hwnd_, place.left + 1, place.bottom);
@@ -282,8 +266,12 @@ void KeyAssignmentPage::RunKeyCommand(unsigned id) {
 void KeyAssignmentPage::OpenMacroManager(int preferredSet) {
   // The key stays as it is either way: a macro is given to it by a second menu choice.
   if (library_ == nullptr) return;
-  MacroManagerDialog manager(*library_, editingKey_, preferredSet, preferredSet < 0);
-  const bool kept = manager.RunModal(GetAncestor(hwnd_, GA_ROOT)) == IDOK;
+  bool kept = false;
+  {
+    // The manager and its editors point into the library: they go before it is read again.
+    MacroManagerDialog manager(*library_, editingKey_, preferredSet, preferredSet < 0);
+    kept = manager.RunModal(GetAncestor(hwnd_, GA_ROOT)) == IDOK;
+  }
   if (managerEnded_) managerEnded_(kept);
 }
 

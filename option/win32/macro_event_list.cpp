@@ -59,6 +59,8 @@ bool MacroEventList::Create(const RECT& rect, HWND parent, int id) {
 }
 
 void MacroEventList::SetItems(std::vector<Item> items) {
+  // An edit still open belongs to an item that is going: it goes too, untaken.
+  FinishEdit(false, false);
   SendMessageA(hwnd_, LB_RESETCONTENT, 0, 0);
   items_ = std::move(items);
   SendMessageA(hwnd_, LB_SETCOUNT, items_.size(), 0);
@@ -149,8 +151,7 @@ bool MacroEventList::OnReflectedDrawItem(const DRAWITEMSTRUCT& item) {
   }
   SetBkMode(dc, TRANSPARENT);
   const bool disabled = (item.itemState & ODS_DISABLED) != 0;
-  SetTextColor(dc, disabled ? GetSysColor(COLOR_BTNSHADOW)
-                   : selected && (item.itemState & ODS_FOCUS) ? selectedText_ : selected ? selectedText_ : text_);
+  SetTextColor(dc, disabled ? GetSysColor(COLOR_BTNSHADOW) : selected ? selectedText_ : text_);
   TextOutA(dc, textLeft + 2, area.top + 2, text.c_str(), static_cast<int>(text.size()));
   if (hasIcon && icon != 1) {
     if (HBITMAP bitmap = Icon(icon)) {
@@ -165,15 +166,17 @@ bool MacroEventList::OnReflectedDrawItem(const DRAWITEMSTRUCT& item) {
 }
 
 void MacroEventList::OnRightButtonDown(POINT point, UINT keys) {
-  // The item under the pointer becomes the selection the context menu acts on.
-  const LRESULT hit = SendMessageA(hwnd_, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
-  if (IsWindowEnabled(hwnd_)) Select(HIWORD(hit) == 0 ? LOWORD(hit) : -1);
+  if (selectOnRightClick_ && IsWindowEnabled(hwnd_)) {
+    const LRESULT hit = SendMessageA(hwnd_, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
+    Select(HIWORD(hit) == 0 ? LOWORD(hit) : -1);
+  }
   PostMessageA(GetParent(hwnd_), UM_LIST_CONTEXT, 0, 0);
   Default();
   (void)keys;
 }
 
 void MacroEventList::OnMouseWheel(int delta, UINT, POINT) {
+  // One line a wheel message, whatever part of a notch it reports.
   SendMessageA(hwnd_, WM_VSCROLL, delta <= 0 ? SB_LINEDOWN : SB_LINEUP, 0);
 }
 

@@ -69,6 +69,9 @@ class MacroEventList : public winui::Window {
   // A new empty item at the end, edited in place (any characters, 15 at most).
   void AppendAndEditItem();
   bool editing() const { return editedItem_ >= 0; }
+  // The item under a right click becomes the selection (none below the items), for a
+  // context menu that acts on it.
+  void SetSelectOnRightClick(bool on) { selectOnRightClick_ = on; }
   HWND editWindow() const { return edit_.hwnd(); }
   // Ends an in-place edit: taken as typed (an empty text drops the item), or dropped.
   void FinishEdit(bool take, bool select);
@@ -95,6 +98,7 @@ class MacroEventList : public winui::Window {
   std::map<int, winui::Bitmap> icons_;
   ListItemEdit edit_;
   int editedItem_ = -1;
+  bool selectOnRightClick_ = false;
 };
 
 }  // namespace zuno::option::win32

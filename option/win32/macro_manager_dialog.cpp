@@ -174,6 +174,11 @@ void MacroManagerDialog::OnCommand(int id, int code, HWND control) {
     SkinnedDialog::OnCommand(id, code, control);
     return;
   }
+  if (id == IDOK || id == IDCANCEL) {
+    // Enter, Escape and a close of the window; none while the keyboard is being captured.
+    if (!Capturing()) SkinnedDialog::OnCommand(id, code, control);
+    return;
+  }
   const auto command = static_cast<unsigned>(id);
   if (command == kCommandAddSet)
     AddSet();
@@ -228,28 +233,28 @@ void MacroManagerDialog::OnListEditDone(int index) {
   }
   // Refused without a word: a name of the set, the beginning of one, or no name.
   names_.DeleteItem(index);
+  KeepMacroIndexInList();
+  LoadEditors();
+  if (macro_ >= 0) names_.Select(macro_);
+}
+
+void MacroManagerDialog::KeepMacroIndexInList() {
   const int count = names_.Count();
   if (count == 0)
     macro_ = -1;
   else if (macro_ >= count)
     macro_ = count - 1;
-  LoadEditors();
-  if (macro_ >= 0) names_.Select(macro_);
 }
 
 void MacroManagerDialog::DeleteMacro() {
   const int item = names_.Selection();
-  if (item < 0) return;
+  if (item < 0 || names_.editing()) return;
   QuestionDialog question(Question::kDeleteMacro);
   if (question.RunModal(hwnd_) != IDOK) return;
   histories_.Forget(library_.FindMacro(set_, item));
   names_.DeleteItem(item);
   library_.DeleteMacro(set_, item);
-  const int count = names_.Count();
-  if (count == 0)
-    macro_ = -1;
-  else if (macro_ >= count)
-    macro_ = count - 1;
+  KeepMacroIndexInList();
   if (macro_ >= 0) names_.Select(macro_);
   LoadEditors();
 }

@@ -57,6 +57,8 @@ class MacroManagerDialog : public skin::win32::SkinnedDialog {
   void DeleteSet();
   void NewMacro();
   void DeleteMacro();
+  // After a name left the list: none when it is empty, else at most its last.
+  void KeepMacroIndexInList();
   void SwitchEditor();
   bool Capturing() const { return recorder_.recording() || timeline_.capturing(); }
 

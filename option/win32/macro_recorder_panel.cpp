@@ -13,16 +13,10 @@
 namespace zuno::option::win32 {
 namespace {
 
-using skin::win32::LoadBitmapResource;
-
 constexpr RECT kListRect = {6, 49, 6 + 234, 49 + 301};
 constexpr RECT kReportRect = {252, 128, 474, 244};
 constexpr int kVisibleRows = 301 / 20;
 constexpr COLORREF kSelection = RGB(0x35, 0xA0, 0xDE);
-
-// The context menu's mouse submenu: five buttons × down, up, click.
-constexpr const char* kMouseButtons[] = {"Left Button", "Right Button", "Wheel", "Side Button 1", "Side Button 2"};
-constexpr const char* kMouseActions[] = {"Down", "Up", "Click"};
 
 }  // namespace
 
@@ -42,6 +36,7 @@ bool MacroRecorderPanel::CreateControls() {
       !list_.Create(kListRect, hwnd_, kEventListId))
     return false;
   list_.SetColours(RGB(0, 0, 0), kSelection);
+  list_.SetSelectOnRightClick(true);
   list_.SetTextColours(RGB(0xFF, 0xFF, 0xFF), RGB(0xFF, 0xFF, 0xFF));
   OnClicked(record_.hwnd(), [this] { StartRecordClicked(); });
   OnClicked(delays_.hwnd(), [this] { model_.SetRecordDelays(delays_.checked()); });
@@ -102,11 +97,9 @@ void MacroRecorderPanel::WriteBack(const MacroState& before) {
 
 void MacroRecorderPanel::ShowRecordFaces(bool recording) {
   if (recording)
-    record_.SetBitmaps(LoadBitmapResource(kBmpStopNormal).Release(), LoadBitmapResource(kBmpStopOver).Release(),
-                       LoadBitmapResource(kBmpStopDown).Release(), LoadBitmapResource(kBmpStopDisabled).Release());
+    record_.LoadBitmaps(kBmpStopNormal, kBmpStopOver, kBmpStopDown, kBmpStopDisabled);
   else
-    record_.SetBitmaps(LoadBitmapResource(kBmpRecordNormal).Release(), LoadBitmapResource(kBmpRecordOver).Release(),
-                       LoadBitmapResource(kBmpRecordDown).Release(), LoadBitmapResource(kBmpRecordNormal).Release());
+    record_.LoadBitmaps(kBmpRecordNormal, kBmpRecordOver, kBmpRecordDown, kBmpRecordNormal);
   record_.SetCaption("");
   RedrawWindow(record_.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
@@ -159,31 +152,10 @@ void MacroRecorderPanel::OnHookKey(UINT virtualKey, bool released) {
 
 void MacroRecorderPanel::OnListContext() {
   if (model_.recording()) return;
+  static constexpr int kWidths[] = {140, 100, 40};
   const winui::Font font = skin::win32::MakeFont("Arial", 15, 0, FW_NORMAL);
   std::deque<skin::win32::SkinMenu> menus;
-  skin::win32::SkinMenu& menu = menus.emplace_back();
-  menu.SetFont(font.Get());
-  menu.SetMenuWidth(140);
-  skin::win32::SkinMenu& mouse = menus.emplace_back();
-  mouse.SetFont(font.Get());
-  mouse.SetMenuWidth(100);
-  for (unsigned button = 0; button < 5; ++button) {
-    skin::win32::SkinMenu& actions = menus.emplace_back();
-    actions.SetFont(font.Get());
-    actions.SetMenuWidth(40);
-    for (unsigned action = 0; action < 3; ++action)
-      actions.AppendItem(kMouseCommandFirst + button * 3 + action, kMouseActions[action], nullptr, 0);
-    mouse.AppendItem(0x7000 + button, kMouseButtons[button], actions.handle(), 0);
-  }
-  menu.AppendItem(kCommandRecordBefore, "Start Record before", nullptr, 0);
-  menu.AppendItem(kCommandRecordAfter, "Start Record after", nullptr, 0);
-  menu.AppendItem(kCommandInsertDelay, "Insert Delay", nullptr, 0);
-  menu.AppendItem(0x7010, "Insert Mouse Event", mouse.handle(), 0);
-  menu.AppendItem(kCommandEditDelay, "Edit Delay", nullptr, 0);
-  menu.AppendItem(kCommandDelete, "Delete", nullptr, 0);
-  menu.AppendItem(0, "", nullptr, 0);
-  menu.AppendItem(kCommandUndo, "Undo", nullptr, 0);
-  menu.AppendItem(kCommandRedo, "Redo", nullptr, 0);
+  skin::win32::SkinMenu& menu = skin::win32::BuildSkinMenu(menus, RecorderContextMenu(), font.Get(), kWidths);
   POINT at;
   GetCursorPos(&at);
   menu.TrackPopup(hwnd_, at.x, at.y);

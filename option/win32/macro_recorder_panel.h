@@ -18,9 +18,6 @@
 namespace zuno::option::win32 {
 
 inline constexpr int kEventListId = 4096;
-inline constexpr unsigned kCommandRecordBefore = 1001, kCommandRecordAfter = 1002, kCommandInsertDelay = 1003,
-                          kCommandEditDelay = 1004, kCommandDelete = 1005, kCommandUndo = 1040,
-                          kCommandRedo = 1041;
 
 class MacroRecorderPanel : public skin::win32::SkinnedDialog {
  public:

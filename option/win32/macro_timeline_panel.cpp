@@ -8,7 +8,14 @@
 namespace zuno::option::win32 {
 namespace {
 
+// The grid draws its own frame on its face, so it is cut to that face's outline rather than
+// given a window border.
 constexpr RECT kGridRect = {2, 23, 481, 350};
+
+std::vector<skin::TimelineBar> BarsOf(const MacroRecord* macro) {
+  if (macro == nullptr) return {};
+  return EventsToBars({macro->events, static_cast<std::size_t>(UsableEventCount(macro->eventCount))});
+}
 
 }  // namespace
 
@@ -47,23 +54,29 @@ void MacroAdvancedEditorPanel::OnDestroy() {
 
 void MacroAdvancedEditorPanel::LoadMacro(int set, int macro) {
   macro_ = context_.library->FindMacro(set, macro);
-  loaded_.clear();
-  if (macro_ != nullptr)
-    loaded_ = EventsToBars({macro_->events, static_cast<std::size_t>(UsableEventCount(macro_->eventCount))});
-  ShowBars();
+  ShowMacro();
 }
 
-void MacroAdvancedEditorPanel::ShowBars() { grid_.SetBars(loaded_); }
+void MacroAdvancedEditorPanel::ShowMacro() {
+  loaded_ = BarsOf(macro_);
+  grid_.SetBars(loaded_);
+}
 
-void MacroAdvancedEditorPanel::CommitBars() {
+std::vector<skin::TimelineBar> MacroAdvancedEditorPanel::GridBars() const {
   std::vector<skin::TimelineBar> bars(skin::kTimelineMaxBars);
   bars.resize(static_cast<std::size_t>(grid_.GetBars(bars)));
+  return bars;
+}
+
+void MacroAdvancedEditorPanel::CommitBars() {
   if (macro_ == nullptr) return;
+  std::vector<skin::TimelineBar> bars = GridBars();
   const MacroState before = MacroState::Of(*macro_);
+  MacroState after;
   const std::vector<KeyEvent> events = BarsToEvents(bars);
-  std::fill(std::begin(macro_->events), std::end(macro_->events), KeyEvent{});
-  std::copy(events.begin(), events.end(), std::begin(macro_->events));
-  macro_->eventCount = static_cast<std::int32_t>(events.size());
+  std::copy(events.begin(), events.end(), after.events.begin());
+  after.count = static_cast<std::int32_t>(events.size());
+  after.ApplyTo(*macro_);
   if (context_.histories) context_.histories->For(macro_).Changed(before, *macro_);
   loaded_ = std::move(bars);
 }
@@ -71,13 +84,10 @@ void MacroAdvancedEditorPanel::CommitBars() {
 void MacroAdvancedEditorPanel::StepHistory(bool undo) {
   if (macro_ == nullptr || capturing() || context_.histories == nullptr) return;
   // Changes still only in the grid become a step of their own first, so undo takes them back.
-  std::vector<skin::TimelineBar> bars(skin::kTimelineMaxBars);
-  bars.resize(static_cast<std::size_t>(grid_.GetBars(bars)));
-  if (bars != loaded_) CommitBars();
+  if (GridBars() != loaded_) CommitBars();
   MacroHistory& history = context_.histories->For(macro_);
   if (!(undo ? history.Undo(*macro_) : history.Redo(*macro_))) return;
-  loaded_ = EventsToBars({macro_->events, static_cast<std::size_t>(UsableEventCount(macro_->eventCount))});
-  ShowBars();
+  ShowMacro();
 }
 
 void MacroAdvancedEditorPanel::AddClicked() {
@@ -87,7 +97,11 @@ void MacroAdvancedEditorPanel::AddClicked() {
   }
   pendingBar_ = grid_.AddBar();
   if (pendingBar_ < 0) return;
-  InstallCaptureHook(hwnd_);
+  // Without the hook no key would come: the bar stays without one, for the user to delete.
+  if (!InstallCaptureHook(hwnd_)) {
+    pendingBar_ = -1;
+    return;
+  }
   if (context_.enableManager) context_.enableManager(false);
   EnableWindow(hwnd_, FALSE);
 }

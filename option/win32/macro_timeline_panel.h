@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/win32/keyboard_layout_win32.h"
+#include "option/macros/macro_history.h"
 #include "option/win32/macro_editor_panel.h"
 #include "skin/timeline_grid_model.h"
 #include "skin/win32/bitmap_button.h"
@@ -38,7 +39,9 @@ class MacroAdvancedEditorPanel : public skin::win32::SkinnedDialog {
  private:
   void AddClicked();
   void StepHistory(bool undo);
-  void ShowBars();
+  // The bars of the macro, shown and remembered as loaded.
+  void ShowMacro();
+  std::vector<skin::TimelineBar> GridBars() const;
 
   const MacroEditorContext& context_;
   const skin::win32::ScrollSkin& scrollSkin_;

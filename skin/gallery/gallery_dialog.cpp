@@ -305,7 +305,7 @@ void GalleryList::OnContextMenu(HWND window, POINT screen) {
 }
 
 void GalleryList::OnMouseWheel(int delta, UINT keys, POINT) {
-  Note(WM_MOUSEWHEEL, keys, delta);
+  Note(WM_MOUSEWHEEL, keys, delta / WHEEL_DELTA);
   Default();
 }
 

@@ -22,6 +22,11 @@ void BitmapButton::SetBitmaps(HBITMAP normal, HBITMAP over, HBITMAP down, HBITMA
   disabled_.Reset(disabled);
 }
 
+void BitmapButton::LoadBitmaps(int normalId, int overId, int downId, int disabledId) {
+  SetBitmaps(LoadBitmapResource(normalId).Release(), LoadBitmapResource(overId).Release(),
+             LoadBitmapResource(downId).Release(), LoadBitmapResource(disabledId).Release());
+}
+
 void BitmapButton::SetBitmapsFromPages(int left, int top, int right, int bottom, HBITMAP pageNormal,
                                        HBITMAP pageOver, HBITMAP pageDown, HBITMAP pageDisabled) {
   SetBitmaps(nullptr, nullptr, nullptr, nullptr);

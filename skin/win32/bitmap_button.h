@@ -19,6 +19,8 @@ class BitmapButton : public winui::Window {
  public:
   // Takes ownership of the four images, deleting those held so far.
   void SetBitmaps(HBITMAP normal, HBITMAP over, HBITMAP down, HBITMAP disabled);
+  // The four images loaded from the program's resources.
+  void LoadBitmaps(int normalId, int overId, int downId, int disabledId);
   // Cuts the four state images out of four whole-page pictures at the rectangle.
   void SetBitmapsFromPages(int left, int top, int right, int bottom, HBITMAP pageNormal,
                            HBITMAP pageOver, HBITMAP pageDown, HBITMAP pageDisabled);

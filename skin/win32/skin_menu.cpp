@@ -1,5 +1,7 @@
 #include "skin/win32/skin_menu.h"
 
+#include <algorithm>
+
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -91,6 +93,18 @@ void SkinMenu::Item::Draw(const DRAWITEMSTRUCT& item) const {
   }
   // Nothing more is drawn over the item: no system submenu arrow.
   ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+}
+
+SkinMenu& BuildSkinMenu(std::deque<SkinMenu>& menus, const std::vector<MenuEntry>& entries, HFONT font,
+                        std::span<const int> widths, std::size_t level) {
+  SkinMenu& menu = menus.emplace_back();
+  menu.SetFont(font);
+  if (!widths.empty()) menu.SetMenuWidth(widths[std::min(level, widths.size() - 1)]);
+  for (const MenuEntry& entry : entries) {
+    HMENU submenu = entry.submenu.empty() ? nullptr : BuildSkinMenu(menus, entry.submenu, font, widths, level + 1).handle();
+    menu.AppendItem(entry.id, entry.text, submenu, entry.highlighted ? 1 : 0);
+  }
+  return menu;
 }
 
 namespace CoolMenu {

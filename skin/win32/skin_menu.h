@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <deque>
+#include <span>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -60,6 +62,12 @@ class SkinMenu {
   // Stable addresses: each item's data points at its entry here.
   std::deque<Item> items_;
 };
+
+// The skinned menus of a menu description, one SkinMenu per level kept in `menus` (they must
+// live while the top one is shown): level k is `widths[k]` wide, deeper levels as the last.
+// Returns the top menu.
+SkinMenu& BuildSkinMenu(std::deque<SkinMenu>& menus, const std::vector<MenuEntry>& entries, HFONT font,
+                        std::span<const int> widths, std::size_t level = 0);
 
 namespace CoolMenu {
 inline constexpr const char* kOldProcProperty = "CoolMenu_oldProc";

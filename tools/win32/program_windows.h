@@ -26,5 +26,7 @@ void StrikeKey(WORD key, int times = 1);
 void TypeText(const std::string& text);
 // One key pressed (down) or released.
 void SendKey(WORD key, bool down);
+// A key held down for `holdMs`, then a pause of `pauseMs`.
+void HoldKey(WORD key, int holdMs, int pauseMs);
 
 }  // namespace zuno::tools

@@ -49,6 +49,14 @@ inline bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 3000)
   return true;
 }
 
+// The popup menu of this program once it shows, or null.
+inline HWND WaitForMenu() {
+  HWND menu = nullptr;
+  if (!WaitUntil([&] { return (menu = FindWindowA("#32768", nullptr)) != nullptr; })) return nullptr;
+  Sleep(150);  // painted
+  return menu;
+}
+
 inline bool Shows(int width) { return !tools::ProgramDialogs(ProgramName(), width).empty(); }
 
 inline void Click(HWND dialog, int x, int y) {

@@ -33,20 +33,9 @@ std::vector<std::string> Rows(MacroEventList& list) {
   return rows;
 }
 
-// A key held for `holdMs`, then a pause of `pauseMs` before whatever comes next.
-void Stroke(WORD key, int holdMs, int pauseMs) {
-  tools::SendKey(key, true);
-  Sleep(holdMs);
-  tools::SendKey(key, false);
-  Sleep(pauseMs);
-}
-
 // Chooses entry `entry` (1-based, separators not counted) of the menu open now.
 void ChooseFromMenu(int entry) {
-  HWND menu = nullptr;
-  for (int i = 0; i < 100 && !(menu = FindWindowA("#32768", nullptr)); ++i) Sleep(20);
-  ASSERT_TRUE(menu) << "no menu";
-  Sleep(150);
+  ASSERT_TRUE(WaitForMenu()) << "no menu";
   tools::StrikeKey(VK_DOWN, entry);
   tools::StrikeKey(VK_RETURN);
   Sleep(250);
@@ -98,7 +87,7 @@ TEST_F(MacroManager, RecordsTheRealKeyboardWithOrWithoutDelays) {
                         Click(window, kDelayBox.x, kDelayBox.y);
                         Click(window, kRecord.x, kRecord.y);
                         Sleep(300);
-                        Stroke('A', 100, 100);
+                        tools::HoldKey('A', 100, 100);
                         tools::SendKey('B', true);
                         for (int repeat = 0; repeat < 3; ++repeat) {
                           Sleep(30);
@@ -138,8 +127,8 @@ TEST_F(MacroManager, RecordsTheRealKeyboardWithOrWithoutDelays) {
                         ASSERT_TRUE(window);
                         Click(window, kRecord.x, kRecord.y);
                         Sleep(300);
-                        Stroke('C', 80, 80);
-                        Stroke('D', 80, 80);
+                        tools::HoldKey('C', 80, 80);
+                        tools::HoldKey('D', 80, 80);
                         Click(window, kRecord.x, kRecord.y);
                         Click(window, kOk.x, kOk.y);
                       }),
@@ -169,7 +158,7 @@ TEST_F(MacroManager, RecordingKeepsUpWithFastTyping) {
                         // "Start Record after" on the last row: the strokes follow the 400 events.
                         ContextCommand(window, EventRow(14), 2);
                         Sleep(300);
-                        for (int i = 0; i < kStrokes; ++i) Stroke(static_cast<WORD>('A' + i % 26), 25, 25);
+                        for (int i = 0; i < kStrokes; ++i) tools::HoldKey(static_cast<WORD>('A' + i % 26), 25, 25);
                         Sleep(300);
                         Click(window, kRecord.x, kRecord.y);
                         EXPECT_EQ(manager.recorder().list().Count(), 2 * (400 + 2 * kStrokes) - 1);
@@ -201,20 +190,25 @@ TEST_F(MacroManager, TheContextMenuEditsTheMacroInPlace) {
                         ASSERT_TRUE(window);
                         MacroEventList& list = manager.recorder().list();
                         ASSERT_EQ(list.Count(), 5);
-                        ContextCommand(window, EventRow(4), 2);  // "Start Record after" B Release
+                        // "Start Record after" on B Release, chosen with Enter, which comes up only
+                        // once the recording runs: its release is not recorded.
+                        tools::RightClickClientPoint(window, EventRow(4));
+                        ASSERT_TRUE(WaitForMenu());
+                        tools::StrikeKey(VK_DOWN, 2);
+                        tools::SendKey(VK_RETURN, true);
+                        Sleep(400);
+                        tools::SendKey(VK_RETURN, false);
                         Sleep(200);
-                        Stroke('C', 40, 40);
+                        tools::HoldKey('C', 40, 40);
                         Click(window, kRecord.x, kRecord.y);
                         ContextCommand(window, EventRow(0), 1);  // "Start Record before" A Press
                         Sleep(200);
-                        Stroke('D', 40, 40);
+                        tools::HoldKey('D', 40, 40);
                         Click(window, kRecord.x, kRecord.y);
                         ContextCommand(window, EventRow(0), 3);  // "Insert Delay" on the first event
                         // "Insert Mouse Event" > "Left Button" > "Click" below the last row.
                         tools::RightClickClientPoint(window, EventRow(13));
-                        HWND menu = nullptr;
-                        for (int i = 0; i < 100 && !(menu = FindWindowA("#32768", nullptr)); ++i) Sleep(20);
-                        Sleep(150);
+                        ASSERT_TRUE(WaitForMenu());
                         tools::StrikeKey(VK_DOWN, 4);
                         tools::StrikeKey(VK_RIGHT);
                         Sleep(150);
@@ -266,7 +260,7 @@ TEST_F(MacroManager, UndoAndRedoStepThroughTheChanges) {
                         MacroEventList& list = manager.recorder().list();
                         Click(window, kRecord.x, kRecord.y);
                         Sleep(300);
-                        Stroke('A', 30, 30);
+                        tools::HoldKey('A', 30, 30);
                         tools::SendKey(VK_LSHIFT, true);
                         Sleep(60);
                         Click(window, kRecord.x, kRecord.y);
@@ -324,9 +318,7 @@ TEST_F(MacroManager, SetsAndNamesFollowTheirRules) {
                         Click(window, kNew.x, kNew.y);
                         EXPECT_FALSE(limits.names().editing()) << "the 51st macro cannot be started";
                         Click(window, 114, 86);  // the set selector
-                        HWND menu = nullptr;
-                        for (int i = 0; i < 100 && !(menu = FindWindowA("#32768", nullptr)); ++i) Sleep(20);
-                        Sleep(150);
+                        ASSERT_TRUE(WaitForMenu());
                         tools::StrikeKey(VK_END);
                         tools::StrikeKey(VK_UP);  // "[+]Add Macro Set"
                         tools::StrikeKey(VK_RETURN);

@@ -111,10 +111,8 @@ TEST_F(OptionDialogs, TheMediaPlayerIsChosenFromTheButtonsMenu) {
       HWND window = WaitForDialog(kSmall);
       ASSERT_TRUE(window);
       Click(window, kChoice.x, kChoice.y);
-      HWND menu = nullptr;
-      for (int i = 0; i < 100 && !(menu = FindWindowA("#32768", nullptr)); ++i) Sleep(20);
-      ASSERT_TRUE(menu) << "no menu";
-      Sleep(200);
+      ASSERT_TRUE(WaitForMenu()) << "no menu";
+      Sleep(50);
       Screenshot(window, "media-player");
       for (int i = 0; i < 4; ++i) tools::StrikeKey(VK_DOWN);  // the fourth entry: Winamp
       tools::StrikeKey(VK_RETURN);
