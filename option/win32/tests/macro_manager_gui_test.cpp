@@ -20,7 +20,8 @@ namespace zuno::option::win32 {
 namespace {
 
 constexpr int kManagerWidth = 715, kSmallDialog = 303;
-constexpr POINT kOk = {562, 443}, kCancel = {650, 443}, kNew = {50, 443}, kSwitch = {241, 443};
+constexpr POINT kOk = {562, 443}, kCancel = {650, 443}, kNew = {50, 443}, kDelete = {137, 444}, kSwitch = {241, 443};
+constexpr POINT kQuestionOk = {77, 174};
 constexpr POINT kDelayBox = {484, 153}, kRecord = {544, 117};
 constexpr POINT kAddBar = {235, 389};
 constexpr std::uint8_t A = 0x04, B = 0x05, C = 0x06, D = 0x07;
@@ -282,7 +283,8 @@ TEST_F(MacroManager, UndoAndRedoStepThroughTheChanges) {
 }
 
 // An empty library asks for a set at once; names that begin a name above them, or repeat
-// one, are refused; no more than 50 macros in a set and 39 sets.
+// one, are refused; a macro and the last set are deleted after their questions; no more
+// than 50 macros in a set and 39 sets.
 TEST_F(MacroManager, SetsAndNamesFollowTheirRules) {
   MacroLibrary empty;
   MacroManagerDialog first(empty, noKey_, -1, false);
@@ -302,12 +304,43 @@ TEST_F(MacroManager, SetsAndNamesFollowTheirRules) {
                           Sleep(200);
                         }
                         EXPECT_EQ(Rows(first.names()), (std::vector<std::string>{"Jumper", "Dash"}));
+                        // "Dash" deleted after its question.
+                        Click(window, 79, 128);
+                        Click(window, kDelete.x, kDelete.y);
+                        HWND question = WaitForDialog(kSmallDialog);
+                        ASSERT_TRUE(question);
+                        Click(question, kQuestionOk.x, kQuestionOk.y);
+                        EXPECT_TRUE(WaitUntil([&] { return first.names().Count() == 1; }));
+                        EXPECT_EQ(first.macroIndex(), 0);
                         Click(window, kOk.x, kOk.y);
                       }),
             IDOK);
   ASSERT_EQ(empty.SetCount(), 1);
   EXPECT_EQ(empty.FindMacroSet(0)->name, "Raid");
-  ASSERT_EQ(empty.FindMacroSet(0)->macros.size(), 2u);
+  ASSERT_EQ(empty.FindMacroSet(0)->macros.size(), 1u);
+  EXPECT_STREQ(empty.FindMacro(0, 0)->name, "Jumper");
+
+  // The last set deleted: no set chosen, an empty caption.
+  MacroManagerDialog last(empty, noKey_, 0, false);
+  EXPECT_EQ(RunWorked(last,
+                      [&] {
+                        HWND window = WaitForDialog(kManagerWidth);
+                        ASSERT_TRUE(window);
+                        Click(window, 114, 86);
+                        ASSERT_TRUE(WaitForMenu());
+                        tools::StrikeKey(VK_END);  // "[x]Delete Macro Set"
+                        tools::StrikeKey(VK_RETURN);
+                        HWND question = WaitForDialog(kSmallDialog);
+                        ASSERT_TRUE(question);
+                        Click(question, kQuestionOk.x, kQuestionOk.y);
+                        EXPECT_TRUE(WaitUntil([&] { return last.setIndex() == -1; }));
+                        EXPECT_EQ(last.macroIndex(), -1);
+                        EXPECT_EQ(last.selectorCaption(), "");
+                        EXPECT_EQ(last.names().Count(), 0);
+                        Click(window, kOk.x, kOk.y);
+                      }),
+            IDOK);
+  EXPECT_EQ(empty.SetCount(), 0);
 
   Library full(39, 50);
   MacroManagerDialog limits(full.library, noKey_, 0, false);
