@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@ namespace zuno::option::win32 {
 namespace {
 
 constexpr int kManagerWidth = 715, kSmallDialog = 303;
-constexpr POINT kOk = {562, 443}, kCancel = {650, 443}, kNew = {50, 443}, kDelete = {137, 444}, kSwitch = {241, 443};
+constexpr POINT kOk = {562, 443}, kCancel = {650, 443}, kNew = {50, 443}, kDelete = {137, 444},
+                kSwitch = {241, 443};
 constexpr POINT kQuestionOk = {77, 174};
 constexpr POINT kDelayBox = {484, 153}, kRecord = {544, 117};
 constexpr POINT kAddBar = {235, 389};
@@ -58,7 +60,8 @@ struct Library {
   MacroLibrary library;
   Library(int sets, int macrosInFirst) {
     for (int s = 0; s < sets; ++s) library.AddMacroSet(s == 0 ? "Raid" : "Set" + std::to_string(s));
-    for (int m = 0; m < macrosInFirst; ++m) library.AddMacro(0, m == 0 ? "Dash" : "M" + std::to_string(m));
+    for (int m = 0; m < macrosInFirst; ++m)
+      library.AddMacro(0, m == 0 ? "Dash" : "M" + std::to_string(m));
   }
   MacroRecord& first() { return *library.FindMacro(0, 0); }
   void Set(std::vector<KeyEvent> events) {
@@ -68,6 +71,15 @@ struct Library {
     first().eventCount = static_cast<std::int32_t>(events.size());
   }
 };
+
+// Runs the manager here while `user` works its window from another thread; its end.
+INT_PTR RunManager(MacroManagerDialog& manager, const std::function<void(HWND)>& user) {
+  return RunWorked(manager, [&] {
+    HWND window = WaitForDialog(kManagerWidth);
+    ASSERT_TRUE(window) << "no macro manager";
+    user(window);
+  });
+}
 
 class MacroManager : public ::testing::Test {
  protected:
@@ -81,34 +93,32 @@ class MacroManager : public ::testing::Test {
 TEST_F(MacroManager, RecordsTheRealKeyboardWithOrWithoutDelays) {
   Library fixture(1, 1);
   MacroManagerDialog withDelays(fixture.library, noKey_, 0, false);
-  EXPECT_EQ(RunWorked(withDelays,
-                      [&] {
-                        HWND window = WaitForDialog(kManagerWidth);
-                        ASSERT_TRUE(window);
-                        Click(window, kDelayBox.x, kDelayBox.y);
-                        Click(window, kRecord.x, kRecord.y);
-                        Sleep(300);
-                        tools::HoldKey('A', 100, 100);
-                        tools::SendKey('B', true);
-                        for (int repeat = 0; repeat < 3; ++repeat) {
-                          Sleep(30);
-                          tools::SendKey('B', true);
-                        }
-                        Sleep(10);
-                        tools::SendKey('B', false);
-                        Sleep(300);
-                        Screenshot(window, "macro-recording");
-                        Click(window, kRecord.x, kRecord.y);
-                        // Four events, each but the last with its delay row.
-                        const std::vector<std::string> rows = Rows(withDelays.recorder().list());
-                        ASSERT_EQ(rows.size(), 7u);
-                        EXPECT_EQ(rows[0], "A Press");
-                        EXPECT_EQ(rows[2], "A Release");
-                        EXPECT_EQ(rows[4], "B Press");
-                        EXPECT_EQ(rows[6], "B Release");
-                        Screenshot(window, "macro-manager-recorder");
-                        Click(window, kOk.x, kOk.y);
-                      }),
+  EXPECT_EQ(RunManager(withDelays,
+                       [&](HWND window) {
+                         Click(window, kDelayBox.x, kDelayBox.y);
+                         Click(window, kRecord.x, kRecord.y);
+                         Sleep(300);
+                         tools::HoldKey('A', 100, 100);
+                         tools::SendKey('B', true);
+                         for (int repeat = 0; repeat < 3; ++repeat) {
+                           Sleep(30);
+                           tools::SendKey('B', true);
+                         }
+                         Sleep(10);
+                         tools::SendKey('B', false);
+                         Sleep(300);
+                         Screenshot(window, "macro-recording");
+                         Click(window, kRecord.x, kRecord.y);
+                         // Four events, each but the last with its delay row.
+                         const std::vector<std::string> rows = Rows(withDelays.recorder().list());
+                         ASSERT_EQ(rows.size(), 7u);
+                         EXPECT_EQ(rows[0], "A Press");
+                         EXPECT_EQ(rows[2], "A Release");
+                         EXPECT_EQ(rows[4], "B Press");
+                         EXPECT_EQ(rows[6], "B Release");
+                         Screenshot(window, "macro-manager-recorder");
+                         Click(window, kOk.x, kOk.y);
+                       }),
             IDOK);
   const MacroRecord& recorded = fixture.first();
   ASSERT_EQ(recorded.eventCount, 4);
@@ -122,17 +132,15 @@ TEST_F(MacroManager, RecordsTheRealKeyboardWithOrWithoutDelays) {
   }
 
   MacroManagerDialog withoutDelays(fixture.library, noKey_, 0, false);
-  EXPECT_EQ(RunWorked(withoutDelays,
-                      [&] {
-                        HWND window = WaitForDialog(kManagerWidth);
-                        ASSERT_TRUE(window);
-                        Click(window, kRecord.x, kRecord.y);
-                        Sleep(300);
-                        tools::HoldKey('C', 80, 80);
-                        tools::HoldKey('D', 80, 80);
-                        Click(window, kRecord.x, kRecord.y);
-                        Click(window, kOk.x, kOk.y);
-                      }),
+  EXPECT_EQ(RunManager(withoutDelays,
+                       [&](HWND window) {
+                         Click(window, kRecord.x, kRecord.y);
+                         Sleep(300);
+                         tools::HoldKey('C', 80, 80);
+                         tools::HoldKey('D', 80, 80);
+                         Click(window, kRecord.x, kRecord.y);
+                         Click(window, kOk.x, kOk.y);
+                       }),
             IDOK);
   ASSERT_EQ(fixture.first().eventCount, 4) << "a new recording replaces the macro";
   for (int i = 0; i < 4; ++i) {
@@ -147,24 +155,24 @@ TEST_F(MacroManager, RecordingKeepsUpWithFastTyping) {
   Library fixture(1, 1);
   std::vector<KeyEvent> long_(400);
   for (std::size_t i = 0; i < long_.size(); ++i)
-    long_[i] = {static_cast<std::uint8_t>(0x1E + i / 2 % 10), static_cast<std::uint8_t>(1 + i % 2), 30};
+    long_[i] = {static_cast<std::uint8_t>(0x1E + i / 2 % 10), static_cast<std::uint8_t>(1 + i % 2),
+                30};
   fixture.Set(long_);
   constexpr int kStrokes = 40;
   MacroManagerDialog manager(fixture.library, noKey_, 0, false);
-  EXPECT_EQ(RunWorked(manager,
-                      [&] {
-                        HWND window = WaitForDialog(kManagerWidth);
-                        ASSERT_TRUE(window);
-                        Click(window, kDelayBox.x, kDelayBox.y);
-                        // "Start Record after" on the last row: the strokes follow the 400 events.
-                        ContextCommand(window, EventRow(14), 2);
-                        Sleep(300);
-                        for (int i = 0; i < kStrokes; ++i) tools::HoldKey(static_cast<WORD>('A' + i % 26), 25, 25);
-                        Sleep(300);
-                        Click(window, kRecord.x, kRecord.y);
-                        EXPECT_EQ(manager.recorder().list().Count(), 2 * (400 + 2 * kStrokes) - 1);
-                        Click(window, kOk.x, kOk.y);
-                      }),
+  EXPECT_EQ(RunManager(manager,
+                       [&](HWND window) {
+                         Click(window, kDelayBox.x, kDelayBox.y);
+                         // "Start Record after" on the last row: the strokes follow the 400 events.
+                         ContextCommand(window, EventRow(14), 2);
+                         Sleep(300);
+                         for (int i = 0; i < kStrokes; ++i)
+                           tools::HoldKey(static_cast<WORD>('A' + i % 26), 25, 25);
+                         Sleep(300);
+                         Click(window, kRecord.x, kRecord.y);
+                         EXPECT_EQ(manager.recorder().list().Count(), 2 * (400 + 2 * kStrokes) - 1);
+                         Click(window, kOk.x, kOk.y);
+                       }),
             IDOK);
   const MacroRecord& macro = fixture.first();
   ASSERT_EQ(macro.eventCount, 400 + 2 * kStrokes);
@@ -185,63 +193,62 @@ TEST_F(MacroManager, TheContextMenuEditsTheMacroInPlace) {
   Library fixture(1, 1);
   fixture.Set({{A, 1, 0}, {A, 2, 40}, {B, 1, 0}, {B, 2, 0}});
   MacroManagerDialog manager(fixture.library, noKey_, 0, false);
-  EXPECT_EQ(RunWorked(manager,
-                      [&] {
-                        HWND window = WaitForDialog(kManagerWidth);
-                        ASSERT_TRUE(window);
-                        MacroEventList& list = manager.recorder().list();
-                        ASSERT_EQ(list.Count(), 5);
-                        // "Start Record after" on B Release, chosen with Enter, which comes up only
-                        // once the recording runs: its release is not recorded.
-                        tools::RightClickClientPoint(window, EventRow(4));
-                        ASSERT_TRUE(WaitForMenu());
-                        tools::StrikeKey(VK_DOWN, 2);
-                        tools::SendKey(VK_RETURN, true);
-                        Sleep(400);
-                        tools::SendKey(VK_RETURN, false);
-                        Sleep(200);
-                        tools::HoldKey('C', 40, 40);
-                        Click(window, kRecord.x, kRecord.y);
-                        ContextCommand(window, EventRow(0), 1);  // "Start Record before" A Press
-                        Sleep(200);
-                        tools::HoldKey('D', 40, 40);
-                        Click(window, kRecord.x, kRecord.y);
-                        ContextCommand(window, EventRow(0), 3);  // "Insert Delay" on the first event
-                        // "Insert Mouse Event" > "Left Button" > "Click" below the last row.
-                        tools::RightClickClientPoint(window, EventRow(13));
-                        ASSERT_TRUE(WaitForMenu());
-                        tools::StrikeKey(VK_DOWN, 4);
-                        tools::StrikeKey(VK_RIGHT);
-                        Sleep(150);
-                        tools::StrikeKey(VK_RIGHT);
-                        Sleep(150);
-                        tools::StrikeKey(VK_DOWN, 2);
-                        Sleep(150);
-                        Screenshot(window, "macro-context-menu");
-                        tools::StrikeKey(VK_RETURN);
-                        Sleep(300);
-                        EXPECT_EQ(Rows(list), (std::vector<std::string>{
-                                                  "D Press", "D Release", "A Press", "A Release", "40 ms",
-                                                  "B Press", "B Release", "C Press", "C Release",
-                                                  "Left Button Press", "Left Button Release"}));
-                        ContextCommand(window, EventRow(4), 6);  // "Delete" the delay row
-                        ContextCommand(window, EventRow(0), 3);  // "Insert Delay" is refused on the first
-                        ContextCommand(window, EventRow(2), 3);  // but gives D Release 1 ms
-                        EXPECT_EQ(list.ItemText(2), "1 ms");
-                        ContextCommand(window, EventRow(2), 5);  // "Edit Delay"
-                        EXPECT_TRUE(WaitUntil([&] { return list.editing(); }));
-                        Sleep(300);
-                        EXPECT_TRUE(list.editing()) << "the Enter that chose the entry does not end the edit";
-                        tools::TypeText("70000");
-                        tools::StrikeKey(VK_RETURN);
-                        Sleep(300);
-                        EXPECT_EQ(list.ItemText(2), "65535 ms");
-                        Click(window, kOk.x, kOk.y);
-                      }),
+  EXPECT_EQ(RunManager(
+                manager,
+                [&](HWND window) {
+                  MacroEventList& list = manager.recorder().list();
+                  ASSERT_EQ(list.Count(), 5);
+                  // "Start Record after" on B Release, chosen with Enter, which comes up only
+                  // once the recording runs: its release is not recorded.
+                  tools::RightClickClientPoint(window, EventRow(4));
+                  ASSERT_TRUE(WaitForMenu());
+                  tools::StrikeKey(VK_DOWN, 2);
+                  tools::SendKey(VK_RETURN, true);
+                  Sleep(400);
+                  tools::SendKey(VK_RETURN, false);
+                  Sleep(200);
+                  tools::HoldKey('C', 40, 40);
+                  Click(window, kRecord.x, kRecord.y);
+                  ContextCommand(window, EventRow(0), 1);  // "Start Record before" A Press
+                  Sleep(200);
+                  tools::HoldKey('D', 40, 40);
+                  Click(window, kRecord.x, kRecord.y);
+                  ContextCommand(window, EventRow(0), 3);  // "Insert Delay" on the first event
+                  // "Insert Mouse Event" > "Left Button" > "Click" below the last row.
+                  tools::RightClickClientPoint(window, EventRow(13));
+                  ASSERT_TRUE(WaitForMenu());
+                  tools::StrikeKey(VK_DOWN, 4);
+                  tools::StrikeKey(VK_RIGHT);
+                  Sleep(150);
+                  tools::StrikeKey(VK_RIGHT);
+                  Sleep(150);
+                  tools::StrikeKey(VK_DOWN, 2);
+                  Sleep(150);
+                  Screenshot(window, "macro-context-menu");
+                  tools::StrikeKey(VK_RETURN);
+                  Sleep(300);
+                  EXPECT_EQ(Rows(list), (std::vector<std::string>{
+                                            "D Press", "D Release", "A Press", "A Release", "40 ms",
+                                            "B Press", "B Release", "C Press", "C Release",
+                                            "Left Button Press", "Left Button Release"}));
+                  ContextCommand(window, EventRow(4), 6);  // "Delete" the delay row
+                  ContextCommand(window, EventRow(0), 3);  // "Insert Delay" is refused on the first
+                  ContextCommand(window, EventRow(2), 3);  // but gives D Release 1 ms
+                  EXPECT_EQ(list.ItemText(2), "1 ms");
+                  ContextCommand(window, EventRow(2), 5);  // "Edit Delay"
+                  EXPECT_TRUE(WaitUntil([&] { return list.editing(); }));
+                  Sleep(300);
+                  EXPECT_TRUE(list.editing())
+                      << "the Enter that chose the entry does not end the edit";
+                  tools::TypeText("70000");
+                  tools::StrikeKey(VK_RETURN);
+                  Sleep(300);
+                  EXPECT_EQ(list.ItemText(2), "65535 ms");
+                  Click(window, kOk.x, kOk.y);
+                }),
             IDOK);
-  const std::vector<std::pair<std::uint8_t, int>> expected = {{D, 0},  {D, 65535}, {A, 0}, {A, 0},
-                                                              {B, 0},  {B, 0},     {C, 0}, {C, 0},
-                                                              {0xF0, 0}, {0xF0, 0}};
+  const std::vector<std::pair<std::uint8_t, int>> expected = {
+      {D, 0}, {D, 65535}, {A, 0}, {A, 0}, {B, 0}, {B, 0}, {C, 0}, {C, 0}, {0xF0, 0}, {0xF0, 0}};
   const MacroRecord& macro = fixture.first();
   ASSERT_EQ(macro.eventCount, 10);
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -254,31 +261,32 @@ TEST_F(MacroManager, TheContextMenuEditsTheMacroInPlace) {
 TEST_F(MacroManager, UndoAndRedoStepThroughTheChanges) {
   Library fixture(1, 1);
   MacroManagerDialog manager(fixture.library, noKey_, 0, false);
-  EXPECT_EQ(RunWorked(manager,
-                      [&] {
-                        HWND window = WaitForDialog(kManagerWidth);
-                        ASSERT_TRUE(window);
-                        MacroEventList& list = manager.recorder().list();
-                        Click(window, kRecord.x, kRecord.y);
-                        Sleep(300);
-                        tools::HoldKey('A', 30, 30);
-                        tools::SendKey(VK_LSHIFT, true);
-                        Sleep(60);
-                        Click(window, kRecord.x, kRecord.y);
-                        tools::SendKey(VK_LSHIFT, false);
-                        EXPECT_EQ(manager.recorder().report(), "Never released: Left Shift");
-                        Screenshot(window, "macro-left-held");
-                        ContextCommand(window, EventRow(0), 6);
-                        ContextCommand(window, EventRow(0), 6);
-                        EXPECT_EQ(Rows(list), (std::vector<std::string>{"Left Shift Press"}));
-                        CtrlKey('Z');
-                        CtrlKey('Z');
-                        EXPECT_EQ(Rows(list), (std::vector<std::string>{"A Press", "A Release", "Left Shift Press"}));
-                        CtrlKey('Y');
-                        EXPECT_EQ(Rows(list), (std::vector<std::string>{"A Release", "Left Shift Press"}));
-                        Click(window, kOk.x, kOk.y);
-                      }),
-            IDOK);
+  EXPECT_EQ(
+      RunManager(
+          manager,
+          [&](HWND window) {
+            MacroEventList& list = manager.recorder().list();
+            Click(window, kRecord.x, kRecord.y);
+            Sleep(300);
+            tools::HoldKey('A', 30, 30);
+            tools::SendKey(VK_LSHIFT, true);
+            Sleep(60);
+            Click(window, kRecord.x, kRecord.y);
+            tools::SendKey(VK_LSHIFT, false);
+            EXPECT_EQ(manager.recorder().report(), "Never released: Left Shift");
+            Screenshot(window, "macro-left-held");
+            ContextCommand(window, EventRow(0), 6);
+            ContextCommand(window, EventRow(0), 6);
+            EXPECT_EQ(Rows(list), (std::vector<std::string>{"Left Shift Press"}));
+            CtrlKey('Z');
+            CtrlKey('Z');
+            EXPECT_EQ(Rows(list),
+                      (std::vector<std::string>{"A Press", "A Release", "Left Shift Press"}));
+            CtrlKey('Y');
+            EXPECT_EQ(Rows(list), (std::vector<std::string>{"A Release", "Left Shift Press"}));
+            Click(window, kOk.x, kOk.y);
+          }),
+      IDOK);
   EXPECT_EQ(fixture.first().eventCount, 2);
 }
 
@@ -288,33 +296,32 @@ TEST_F(MacroManager, UndoAndRedoStepThroughTheChanges) {
 TEST_F(MacroManager, SetsAndNamesFollowTheirRules) {
   MacroLibrary empty;
   MacroManagerDialog first(empty, noKey_, -1, false);
-  EXPECT_EQ(RunWorked(first,
-                      [&] {
-                        HWND window = WaitForDialog(kManagerWidth);
-                        ASSERT_TRUE(window);
-                        HWND ask = WaitForDialog(kSmallDialog);
-                        ASSERT_TRUE(ask) << "no set yet: the manager asks for one at once";
-                        tools::TypeText("  Raid ");
-                        tools::StrikeKey(VK_RETURN);
-                        EXPECT_TRUE(WaitUntil([&] { return first.selectorCaption() == "Raid"; }));
-                        for (const char* name : {"Jumper", "Jump", "JUMPER", "Dash"}) {
-                          Click(window, kNew.x, kNew.y);
-                          tools::TypeText(name);
-                          tools::StrikeKey(VK_RETURN);
-                          Sleep(200);
-                        }
-                        EXPECT_EQ(Rows(first.names()), (std::vector<std::string>{"Jumper", "Dash"}));
-                        // "Dash" deleted after its question.
-                        Click(window, 79, 128);
-                        Click(window, kDelete.x, kDelete.y);
-                        HWND question = WaitForDialog(kSmallDialog);
-                        ASSERT_TRUE(question);
-                        Click(question, kQuestionOk.x, kQuestionOk.y);
-                        EXPECT_TRUE(WaitUntil([&] { return first.names().Count() == 1; }));
-                        EXPECT_EQ(first.macroIndex(), 0);
-                        Click(window, kOk.x, kOk.y);
-                      }),
-            IDOK);
+  EXPECT_EQ(
+      RunManager(first,
+                 [&](HWND window) {
+                   HWND ask = WaitForDialog(kSmallDialog);
+                   ASSERT_TRUE(ask) << "no set yet: the manager asks for one at once";
+                   tools::TypeText("  Raid ");
+                   tools::StrikeKey(VK_RETURN);
+                   EXPECT_TRUE(WaitUntil([&] { return first.selectorCaption() == "Raid"; }));
+                   for (const char* name : {"Jumper", "Jump", "JUMPER", "Dash"}) {
+                     Click(window, kNew.x, kNew.y);
+                     tools::TypeText(name);
+                     tools::StrikeKey(VK_RETURN);
+                     Sleep(200);
+                   }
+                   EXPECT_EQ(Rows(first.names()), (std::vector<std::string>{"Jumper", "Dash"}));
+                   // "Dash" deleted after its question.
+                   Click(window, 79, 128);
+                   Click(window, kDelete.x, kDelete.y);
+                   HWND question = WaitForDialog(kSmallDialog);
+                   ASSERT_TRUE(question);
+                   Click(question, kQuestionOk.x, kQuestionOk.y);
+                   EXPECT_TRUE(WaitUntil([&] { return first.names().Count() == 1; }));
+                   EXPECT_EQ(first.macroIndex(), 0);
+                   Click(window, kOk.x, kOk.y);
+                 }),
+      IDOK);
   ASSERT_EQ(empty.SetCount(), 1);
   EXPECT_EQ(empty.FindMacroSet(0)->name, "Raid");
   ASSERT_EQ(empty.FindMacroSet(0)->macros.size(), 1u);
@@ -322,46 +329,43 @@ TEST_F(MacroManager, SetsAndNamesFollowTheirRules) {
 
   // The last set deleted: no set chosen, an empty caption.
   MacroManagerDialog last(empty, noKey_, 0, false);
-  EXPECT_EQ(RunWorked(last,
-                      [&] {
-                        HWND window = WaitForDialog(kManagerWidth);
-                        ASSERT_TRUE(window);
-                        Click(window, 114, 86);
-                        ASSERT_TRUE(WaitForMenu());
-                        tools::StrikeKey(VK_END);  // "[x]Delete Macro Set"
-                        tools::StrikeKey(VK_RETURN);
-                        HWND question = WaitForDialog(kSmallDialog);
-                        ASSERT_TRUE(question);
-                        Click(question, kQuestionOk.x, kQuestionOk.y);
-                        EXPECT_TRUE(WaitUntil([&] { return last.setIndex() == -1; }));
-                        EXPECT_EQ(last.macroIndex(), -1);
-                        EXPECT_EQ(last.selectorCaption(), "");
-                        EXPECT_EQ(last.names().Count(), 0);
-                        Click(window, kOk.x, kOk.y);
-                      }),
+  EXPECT_EQ(RunManager(last,
+                       [&](HWND window) {
+                         Click(window, 114, 86);
+                         ASSERT_TRUE(WaitForMenu());
+                         tools::StrikeKey(VK_END);  // "[x]Delete Macro Set"
+                         tools::StrikeKey(VK_RETURN);
+                         HWND question = WaitForDialog(kSmallDialog);
+                         ASSERT_TRUE(question);
+                         Click(question, kQuestionOk.x, kQuestionOk.y);
+                         EXPECT_TRUE(WaitUntil([&] { return last.setIndex() == -1; }));
+                         EXPECT_EQ(last.macroIndex(), -1);
+                         EXPECT_EQ(last.selectorCaption(), "");
+                         EXPECT_EQ(last.names().Count(), 0);
+                         Click(window, kOk.x, kOk.y);
+                       }),
             IDOK);
   EXPECT_EQ(empty.SetCount(), 0);
 
   Library full(39, 50);
   MacroManagerDialog limits(full.library, noKey_, 0, false);
-  EXPECT_EQ(RunWorked(limits,
-                      [&] {
-                        HWND window = WaitForDialog(kManagerWidth);
-                        ASSERT_TRUE(window);
-                        Click(window, kNew.x, kNew.y);
-                        EXPECT_FALSE(limits.names().editing()) << "the 51st macro cannot be started";
-                        Click(window, 114, 86);  // the set selector
-                        ASSERT_TRUE(WaitForMenu());
-                        tools::StrikeKey(VK_END);
-                        tools::StrikeKey(VK_UP);  // "[+]Add Macro Set"
-                        tools::StrikeKey(VK_RETURN);
-                        HWND ask = WaitForDialog(kSmallDialog);
-                        ASSERT_TRUE(ask);
-                        tools::TypeText("Fortieth");
-                        tools::StrikeKey(VK_RETURN);
-                        Sleep(300);
-                        Click(window, kCancel.x, kCancel.y);
-                      }),
+  EXPECT_EQ(RunManager(limits,
+                       [&](HWND window) {
+                         Click(window, kNew.x, kNew.y);
+                         EXPECT_FALSE(limits.names().editing())
+                             << "the 51st macro cannot be started";
+                         Click(window, 114, 86);  // the set selector
+                         ASSERT_TRUE(WaitForMenu());
+                         tools::StrikeKey(VK_END);
+                         tools::StrikeKey(VK_UP);  // "[+]Add Macro Set"
+                         tools::StrikeKey(VK_RETURN);
+                         HWND ask = WaitForDialog(kSmallDialog);
+                         ASSERT_TRUE(ask);
+                         tools::TypeText("Fortieth");
+                         tools::StrikeKey(VK_RETURN);
+                         Sleep(300);
+                         Click(window, kCancel.x, kCancel.y);
+                       }),
             IDCANCEL);
   EXPECT_EQ(full.library.SetCount(), 39) << "the 40th set cannot be added";
 }
@@ -383,21 +387,20 @@ TEST_F(MacroManager, OpensOnTheKeysMacroOrTheChosenSet) {
     int set, macro;
     std::string caption;
   };
-  const Case cases[] = {{"Edit Macro... of set 2, key with a macro of set 0", carriesM2, 2, false, 0, 2, "Raid"},
-                        {"Edit Macro... of set 2, key without a macro", noKey_, 2, false, 2, 0, "Set2"},
-                        {"Create New Macro...", carriesM2, -1, true, -1, -1, ""}};
+  const Case cases[] = {
+      {"Edit Macro... of set 2, key with a macro of set 0", carriesM2, 2, false, 0, 2, "Raid"},
+      {"Edit Macro... of set 2, key without a macro", noKey_, 2, false, 2, 0, "Set2"},
+      {"Create New Macro...", carriesM2, -1, true, -1, -1, ""}};
   for (const Case& c : cases) {
     MacroManagerDialog manager(fixture.library, c.key, c.preferred, c.newMacro);
-    EXPECT_EQ(RunWorked(manager,
-                        [&] {
-                          HWND window = WaitForDialog(kManagerWidth);
-                          ASSERT_TRUE(window);
-                          EXPECT_EQ(manager.setIndex(), c.set) << c.name;
-                          EXPECT_EQ(manager.macroIndex(), c.macro) << c.name;
-                          EXPECT_EQ(manager.selectorCaption(), c.caption) << c.name;
-                          EXPECT_EQ(manager.names().Selection(), c.macro) << c.name;
-                          Click(window, kCancel.x, kCancel.y);
-                        }),
+    EXPECT_EQ(RunManager(manager,
+                         [&](HWND window) {
+                           EXPECT_EQ(manager.setIndex(), c.set) << c.name;
+                           EXPECT_EQ(manager.macroIndex(), c.macro) << c.name;
+                           EXPECT_EQ(manager.selectorCaption(), c.caption) << c.name;
+                           EXPECT_EQ(manager.names().Selection(), c.macro) << c.name;
+                           Click(window, kCancel.x, kCancel.y);
+                         }),
               IDCANCEL);
   }
 }
@@ -409,35 +412,35 @@ TEST_F(MacroManager, TheTimelineAddsAndStretchesBars) {
   fixture.Set({{A, 1, 100}, {A, 2, 0}});
   MacroManagerDialog manager(fixture.library, noKey_, 0, false);
   skin::TimelineBar stretched{};
-  EXPECT_EQ(RunWorked(manager,
-                      [&] {
-                        HWND window = WaitForDialog(kManagerWidth);
-                        ASSERT_TRUE(window);
-                        Click(window, kSwitch.x, kSwitch.y);
-                        EXPECT_FALSE(manager.basicEditorShown());
-                        Click(window, kAddBar.x, kAddBar.y);
-                        Sleep(200);
-                        tools::StrikeKey('B');
-                        Sleep(300);
-                        ASSERT_EQ(manager.timeline().grid().model().count(), 2);
-                        EXPECT_EQ(manager.timeline().grid().model().bars()[1], (skin::TimelineBar{B, 0, 100}));
-                        // Row 2's bar ends at 100 ms: 12 pixels into the row at the first zoom.
-                        const int y = 72 + 32 + 14 + 6;
-                        tools::DragClientPoints(window, POINT{217 + 72 + 12, y}, POINT{217 + 72 + 50, y});
-                        Sleep(300);
-                        stretched = manager.timeline().grid().model().bars()[1];
-                        Screenshot(window, "macro-manager-timeline");
-                        // Undo takes back what the grid changed, redo brings it again.
-                        CtrlKey('Z');
-                        EXPECT_EQ(manager.timeline().grid().model().count(), 1);
-                        CtrlKey('Y');
-                        ASSERT_EQ(manager.timeline().grid().model().count(), 2);
-                        EXPECT_EQ(manager.timeline().grid().model().bars()[1], stretched);
-                        Click(window, kSwitch.x, kSwitch.y);
-                        EXPECT_TRUE(manager.basicEditorShown());
-                        Click(window, kOk.x, kOk.y);
-                      }),
-            IDOK);
+  EXPECT_EQ(
+      RunManager(
+          manager,
+          [&](HWND window) {
+            Click(window, kSwitch.x, kSwitch.y);
+            EXPECT_FALSE(manager.basicEditorShown());
+            Click(window, kAddBar.x, kAddBar.y);
+            Sleep(200);
+            tools::StrikeKey('B');
+            Sleep(300);
+            ASSERT_EQ(manager.timeline().grid().model().count(), 2);
+            EXPECT_EQ(manager.timeline().grid().model().bars()[1], (skin::TimelineBar{B, 0, 100}));
+            // Row 2's bar ends at 100 ms: 12 pixels into the row at the first zoom.
+            const int y = 72 + 32 + 14 + 6;
+            tools::DragClientPoints(window, POINT{217 + 72 + 12, y}, POINT{217 + 72 + 50, y});
+            Sleep(300);
+            stretched = manager.timeline().grid().model().bars()[1];
+            Screenshot(window, "macro-manager-timeline");
+            // Undo takes back what the grid changed, redo brings it again.
+            CtrlKey('Z');
+            EXPECT_EQ(manager.timeline().grid().model().count(), 1);
+            CtrlKey('Y');
+            ASSERT_EQ(manager.timeline().grid().model().count(), 2);
+            EXPECT_EQ(manager.timeline().grid().model().bars()[1], stretched);
+            Click(window, kSwitch.x, kSwitch.y);
+            EXPECT_TRUE(manager.basicEditorShown());
+            Click(window, kOk.x, kOk.y);
+          }),
+      IDOK);
   EXPECT_GT(stretched.end, 300) << "the end was dragged to the right";
   const MacroRecord& macro = fixture.first();
   ASSERT_EQ(macro.eventCount, 4);
