@@ -211,21 +211,11 @@ void AdvancedPage::RestartPreview() {
 
 void AdvancedPage::ChooseItem(int slot) {
   editedSlot_ = slot;
-  BitmapButton& selector = selectors_[slot];
-  selector.SetHover(true);
-  RedrawNow(selector);
-  {
-    const winui::Font font = skin::win32::MakeFont(skin::win32::kSkinFace, 15, 0, FW_NORMAL);
-    skin::win32::SkinMenu menu;
-    menu.SetFont(font.Get());
-    for (const LcdMenuEntry& entry : kLcdItemMenu) menu.AppendItem(entry.command, entry.name, nullptr, 0);
-    menu.SetMenuWidth(140);
-    RECT button;
-    GetWindowRect(selector.hwnd(), &button);
-    menu.TrackPopup(hwnd_, button.left + 1, button.bottom);
-  }
-  selector.SetHover(false);
-  RedrawNow(selector);
+  static constexpr int kWidth[] = {140};
+  std::vector<skin::MenuEntry> entries;
+  for (const LcdMenuEntry& entry : kLcdItemMenu) entries.push_back({entry.command, entry.name, false, {}});
+  const winui::Font font = skin::win32::MakeFont(skin::win32::kSkinFace, 15, 0, FW_NORMAL);
+  skin::win32::ShowMenuUnder(hwnd_, selectors_[slot], entries, font.Get(), kWidth);
   SetFocus(hwnd_);
 }
 

@@ -1,7 +1,6 @@
 #include "option/win32/key_assignment_page.h"
 
 #include <cstdio>
-#include <deque>
 
 #include "option/win32/macro_manager_dialog.h"
 #include "option/win32/option_dialogs.h"
@@ -175,21 +174,10 @@ void KeyAssignmentPage::OpenKeyMenu(int key) {
   if (working_ == nullptr || library_ == nullptr) return;
   editedKey_ = key;
   editingKey_ = EditedKeyRecord(*working_, key);
-  BitmapButton& button = keys_[key];
-  button.SetHover(true);
-  RedrawNow(button);
   ShowWindow(hint_.hwnd(), SW_HIDE);
-  {
-    const winui::Font font = skin::win32::MakeFont(skin::win32::kSkinFace, 15, 0, FW_NORMAL);
-    std::deque<skin::win32::SkinMenu> menus;
-    skin::win32::SkinMenu& menu =
-        skin::win32::BuildSkinMenu(menus, KeyFunctionMenu(editingKey_, key, *library_, layout_), font.Get(), kMenuWidth);
-    RECT place;
-    GetWindowRect(button.hwnd(), &place);
-    menu.TrackPopup(hwnd_, place.left + 1, place.bottom);
-  }
-  button.SetHover(false);
-  RedrawNow(button);
+  const winui::Font font = skin::win32::MakeFont(skin::win32::kSkinFace, 15, 0, FW_NORMAL);
+  skin::win32::ShowMenuUnder(hwnd_, keys_[key], KeyFunctionMenu(editingKey_, key, *library_, layout_), font.Get(),
+                             kMenuWidth);
   SetFocus(hwnd_);
 }
 

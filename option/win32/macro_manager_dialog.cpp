@@ -1,6 +1,5 @@
 #include "option/win32/macro_manager_dialog.h"
 
-#include <deque>
 #include <vector>
 
 #include "option/keys/key_functions.h"
@@ -141,26 +140,18 @@ void MacroManagerDialog::LoadEditors() {
 }
 
 void MacroManagerDialog::OpenSetMenu() {
-  {
-    const winui::Font font = skin::win32::MakeFont("Arial", 15, 0, FW_NORMAL);
-    skin::win32::SkinMenu menu;
-    menu.SetFont(font.Get());
-    menu.SetMenuWidth(176);
-    const int sets = std::min(library_.SetCount(), static_cast<int>(kCommandAddSet - kCommandFirstSet));
-    for (int s = 0; s < sets; ++s) {
-      const MacroSet& set = *library_.FindMacroSet(s);
-      menu.AppendItem(kCommandFirstSet + static_cast<unsigned>(s), set.name, nullptr,
-                      CarriesMacroOfSet(editingKey_, set.name) ? 1 : 0);
-    }
-    menu.AppendItem(0, "", nullptr, 0);
-    menu.AppendItem(kCommandAddSet, "[+]Add Macro Set", nullptr, 0);
-    menu.AppendItem(kCommandDeleteSet, "[x]Delete Macro Set", nullptr, 0);
-    RECT place;
-    GetWindowRect(selector_.hwnd(), &place);
-    menu.TrackPopup(hwnd_, place.left + 1, place.bottom);
+  static constexpr int kWidth[] = {176};
+  std::vector<skin::MenuEntry> entries;
+  const int sets = std::min(library_.SetCount(), static_cast<int>(kCommandAddSet - kCommandFirstSet));
+  for (int s = 0; s < sets; ++s) {
+    const MacroSet& set = *library_.FindMacroSet(s);
+    entries.push_back({kCommandFirstSet + static_cast<unsigned>(s), set.name, CarriesMacroOfSet(editingKey_, set.name), {}});
   }
-  selector_.SetHover(false);
-  InvalidateRect(selector_.hwnd(), nullptr, FALSE);
+  entries.push_back({});
+  entries.push_back({kCommandAddSet, "[+]Add Macro Set", false, {}});
+  entries.push_back({kCommandDeleteSet, "[x]Delete Macro Set", false, {}});
+  const winui::Font font = skin::win32::MakeFont("Arial", 15, 0, FW_NORMAL);
+  skin::win32::ShowMenuUnder(hwnd_, selector_, entries, font.Get(), kWidth);
 }
 
 void MacroManagerDialog::OnCommand(int id, int code, HWND control) {

@@ -107,6 +107,24 @@ SkinMenu& BuildSkinMenu(std::deque<SkinMenu>& menus, const std::vector<MenuEntry
   return menu;
 }
 
+unsigned ShowMenuUnder(HWND owner, BitmapButton& button, const std::vector<MenuEntry>& entries, HFONT font,
+                       std::span<const int> widths) {
+  auto redraw = [&] { RedrawWindow(button.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); };
+  button.SetHover(true);
+  redraw();
+  unsigned command = 0;
+  {
+    std::deque<SkinMenu> menus;
+    SkinMenu& menu = BuildSkinMenu(menus, entries, font, widths);
+    RECT place;
+    GetWindowRect(button.hwnd(), &place);
+    command = menu.TrackPopup(owner, place.left + 1, place.bottom);
+  }
+  button.SetHover(false);
+  redraw();
+  return command;
+}
+
 namespace CoolMenu {
 namespace {
 

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "skin/skin_menu_model.h"
+#include "skin/win32/bitmap_button.h"
 #include "winui/gdi.h"
 #include "winui/menu_items.h"
 
@@ -68,6 +69,12 @@ class SkinMenu {
 // Returns the top menu.
 SkinMenu& BuildSkinMenu(std::deque<SkinMenu>& menus, const std::vector<MenuEntry>& entries, HFONT font,
                         std::span<const int> widths, std::size_t level = 0);
+
+// A menu described as data, opened under `button` (its left edge + 1, its bottom edge) and
+// tracked for `owner`, the button lit meanwhile; the chosen command reaches the owner as from
+// TrackPopup and is returned (0 for none).
+unsigned ShowMenuUnder(HWND owner, BitmapButton& button, const std::vector<MenuEntry>& entries, HFONT font,
+                       std::span<const int> widths);
 
 namespace CoolMenu {
 inline constexpr const char* kOldProcProperty = "CoolMenu_oldProc";
