@@ -1,8 +1,8 @@
 #include "update/firmware_image.h"
 
 #include <algorithm>
+#include <fstream>
 
-#include "core/file_io.h"
 #include "core/ini_file.h"
 #include "core/program_directory.h"
 
@@ -32,9 +32,19 @@ std::optional<FirmwareImage> MakeFirmwareImage(const std::uint8_t* bytes, std::s
 }
 
 std::optional<FirmwareImage> LoadFirmwareImage(const std::string& path) {
-  const std::optional<std::string> file = ReadWholeFile(path);
+  std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
-  return MakeFirmwareImage(reinterpret_cast<const std::uint8_t*>(file->data()), file->size());
+  // The file's size decides before a byte is read, so a file of any size costs no more
+  // memory than the loader's room.
+  file.seekg(0, std::ios::end);
+  const std::streamoff length = file.tellg();
+  if (length <= 0 || length > static_cast<std::streamoff>(kMaxFirmwareImageLength)) return std::nullopt;
+  file.seekg(0);
+  // One byte more than the size said: a file that grew meanwhile is refused as well.
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length) + 1);
+  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (file.bad() || file.gcount() != length) return std::nullopt;
+  return MakeFirmwareImage(bytes.data(), static_cast<std::size_t>(length));
 }
 
 }  // namespace zuno::update

@@ -34,7 +34,8 @@ std::string FirmwareImagePath(const std::string& updaterDirectory);
 // The image from its bytes; none for an empty image or one larger than the loader takes
 // (256,000 bytes): such an image is refused before anything is sent.
 std::optional<FirmwareImage> MakeFirmwareImage(const std::uint8_t* bytes, std::size_t length);
-// The image from its file; none when it cannot be read, or as above.
+// The image from its file; none when it cannot be read, or as above. A file too large is
+// refused by its size, before any of it is read.
 std::optional<FirmwareImage> LoadFirmwareImage(const std::string& path);
 
 }  // namespace zuno::update

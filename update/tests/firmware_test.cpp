@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 #include <deque>
+#include <fstream>
 #include <numeric>
 #include <vector>
 
@@ -80,6 +81,41 @@ TEST(FirmwareImage, EmptyAndOversizedImagesAreRefused) {
   EXPECT_FALSE(MakeFirmwareImage(bytes.data(), 0));
   EXPECT_FALSE(MakeFirmwareImage(bytes.data(), bytes.size()));
   EXPECT_FALSE(LoadFirmwareImage("no such file"));
+}
+
+// The file's size decides before anything is read. The terabyte file is sparse (it takes no
+// room on the disk), and reading it first would ask for a terabyte of memory.
+TEST(FirmwareImage, AFileIsRefusedByItsSizeBeforeItIsRead) {
+  struct Case {
+    const char* name;
+    std::uint64_t length;
+    bool loads;
+  };
+  const Case cases[] = {{"empty", 0, false},
+                        {"one byte", 1, true},
+                        {"the loader's room", kMaxFirmwareImageLength, true},
+                        {"one byte more", kMaxFirmwareImageLength + 1, false},
+                        {"a terabyte", std::uint64_t{1} << 40, false}};
+  testing::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.File("image.bin");
+    {
+      // Zeros up to the last byte, which is 0x5A.
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      if (c.length > 0) {
+        out.seekp(static_cast<std::streamoff>(c.length - 1));
+        out.put('\x5A');
+      }
+      ASSERT_TRUE(out.good());
+    }
+    const std::optional<FirmwareImage> image = LoadFirmwareImage(path);
+    ASSERT_EQ(image.has_value(), c.loads);
+    if (!c.loads) continue;
+    EXPECT_EQ(image->length, c.length);
+    EXPECT_EQ(image->data[c.length - 1], 0x5A);
+    EXPECT_EQ(image->blockSums[(c.length - 1) / kLoaderBlockSize], 0x5A);
+  }
 }
 
 TEST(FirmwareImage, PathFromTheUpdatersSettings) {
