@@ -20,6 +20,7 @@
 #include "core/ini_file.h"
 #include "core/process_links.h"
 #include "e2e/service_harness.h"
+#include "sim/win32/control_client.h"
 #include "tools/win32/program_windows.h"
 #include "tools/win32/screenshot.h"
 
@@ -55,6 +56,12 @@ void Click(HWND dialog, POINT point) { tools::ClickClientPoint(dialog, point); }
 
 constexpr POINT kQuestionOk = {100, 174}, kQuestionCancel = {187, 174}, kSmallOk = {147, 174};
 constexpr POINT kSmallClose = {289, 15}, kDownloadClose = {508, 15};
+
+// Whether the emulator carried the command out (EmulatorSays cannot tell an empty answer).
+bool EmulatorTakes(const std::string& command) {
+  const auto answer = sim::SendControlCommand(command);
+  return answer && answer->ok;
+}
 
 void Screenshot(HWND window, const char* name) {
   CreateDirectoryA("screenshots", nullptr);
@@ -264,18 +271,21 @@ TEST_F(UpdaterE2e, WithoutAnImageOrAKeyboardItFailsWithNothingSent) {
 }
 
 // A loader that refuses the start packet four times gets four sends; one that stays busy
-// gets 90 status requests; then the failure dialog.
+// gets 90 status requests; one that refuses a block's data four times gets nothing after
+// it; then the failure dialog.
 TEST_F(UpdaterE2e, ALoaderThatKeepsRefusingEndsInTheFailureDialog) {
   struct Case {
     const char* answers;
     std::size_t sends;
     std::size_t statusRequests;
   };
-  const Case cases[] = {{"loader-answer 2 4", 4, 4}, {"loader-answer 3 1000", 1, 90}};
+  // Start, size, prepare, block 0, block 1's header, then its data four times.
+  const Case cases[] = {
+      {"loader-answer 2 4", 4, 4}, {"loader-answer 3 1000", 1, 90}, {"loader-answer 2 4 on data 1", 10, 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answers);
     ASSERT_TRUE(StartEmulator());
-    EmulatorSays(c.answers);
+    ASSERT_TRUE(EmulatorTakes(c.answers));
     winui::UniqueHandle updater = install.Start(Updater(), "5");
     HWND failure = WaitForDialog(kSmallWidth, 60000);
     ASSERT_TRUE(failure);
@@ -285,6 +295,38 @@ TEST_F(UpdaterE2e, ALoaderThatKeepsRefusingEndsInTheFailureDialog) {
     TerminateProcess(updater.Get(), 0);
     StopAll();
   }
+}
+
+// The resend rules end to end: the emulated loader answers 4 or 2 to one packet of each
+// kind (and busy before a 4), the last block's included; the updater sends each again as the
+// rules say, the loader takes the resends, and the update completes with every block in
+// place and nothing refused.
+TEST_F(UpdaterE2e, TheLoaderTakesWhatItAskedToHaveSentAgain) {
+  ASSERT_TRUE(StartEmulator("--version 105"));
+  const std::size_t blocks = (ShippedImageLength() + 63) / 64;
+  const std::string last = std::to_string(blocks - 1);
+  struct Disturbance {
+    std::string command;
+    std::size_t resends;
+  };
+  const Disturbance disturbances[] = {
+      {"loader-answer 4 1 on start", 1},         {"loader-answer 2 3 on size", 3},
+      {"loader-answer 4 2 on prepare", 2},       {"loader-answer 2 3 on header 1", 3},
+      {"loader-answer 3 2 on data 1", 0},        {"loader-answer 4 1 on data 1", 1},
+      {"loader-answer 4 1 on header " + last, 1}, {"loader-answer 2 2 on data " + last, 2},
+  };
+  std::size_t resends = 0;
+  for (const Disturbance& d : disturbances) {
+    ASSERT_TRUE(EmulatorTakes(d.command)) << d.command;
+    resends += d.resends;
+  }
+  winui::UniqueHandle updater = install.Start(Updater(), "5");
+  ASSERT_TRUE(WaitFor([] { return FindWindowA(nullptr, kSuccessTitle) != nullptr; }, 60000));
+  EXPECT_EQ(LoaderPackets(), 3 + 2 * blocks + resends);
+  const std::string log = EmulatorSays("log");
+  EXPECT_EQ(log.find("refused"), std::string::npos) << log.substr(0, 2000);
+  EXPECT_NE(EmulatorSays("state").find("firmware=107"), std::string::npos) << EmulatorSays("state");
+  TerminateProcess(updater.Get(), 0);
 }
 
 }  // namespace

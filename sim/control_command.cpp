@@ -69,6 +69,21 @@ std::optional<KeyAddress> ParseKeyAddress(const std::vector<std::string>& w) {
   return KeyAddress{*profile - 1, *layer - 1, *key};
 }
 
+// "on start|size|prepare" or "on header|data BLOCK" from word `at` to the end.
+std::optional<LoaderPacketName> ParseLoaderPacket(const std::vector<std::string>& w, std::size_t at) {
+  if (w.size() < at + 2 || w[at] != "on") return std::nullopt;
+  const std::string& name = w[at + 1];
+  const std::size_t words = w.size() - at;
+  if (words == 2 && name == "start") return LoaderPacketName{kLoaderStart};
+  if (words == 2 && name == "size") return LoaderPacketName{kLoaderSize};
+  if (words == 2 && name == "prepare") return LoaderPacketName{kLoaderPrepare};
+  if (words != 3 || (name != "header" && name != "data")) return std::nullopt;
+  auto block = Ranged(w[at + 2], 0, static_cast<int>(kMaxFirmwareBlocks) - 1);
+  if (!block) return std::nullopt;
+  return LoaderPacketName{name == "header" ? kLoaderBlockHeader : kLoaderBlockData,
+                          static_cast<std::size_t>(*block)};
+}
+
 }  // namespace
 
 ControlReply RunControlCommand(KeyboardEngine& engine, std::string_view line) {
@@ -162,11 +177,19 @@ ControlReply RunControlCommand(KeyboardEngine& engine, std::string_view line) {
     return Ok();
   }
   if (verb == "loader-answer") {
-    auto status = n == 3 ? Ranged(w[1], 1, 4) : std::nullopt;
-    auto count = n == 3 ? Ranged(w[2], 0, 1000) : std::nullopt;
-    if (!status || !count || !engine.ForceLoaderAnswers(*status, *count))
-      return Usage("loader-answer 1..4 COUNT (at most 1000 waiting)");
+    constexpr const char* usage =
+        "loader-answer 1..4 COUNT [on start|size|prepare|header BLOCK|data BLOCK] (at most 1000 waiting)";
+    auto status = n >= 3 ? Ranged(w[1], 1, 4) : std::nullopt;
+    auto count = n >= 3 ? Ranged(w[2], 0, static_cast<int>(kMaxLoaderAnswers)) : std::nullopt;
+    if (!status || !count) return Usage(usage);
+    if (n == 3) return engine.ForceLoaderAnswers(*status, *count) ? Ok() : Usage(usage);
+    auto packet = ParseLoaderPacket(w, 3);
+    if (!packet || !engine.ForceLoaderAnswersOn(*packet, *status, *count)) return Usage(usage);
     return Ok();
+  }
+  if (verb == "loader-stall") {
+    if (n != 2 || (w[1] != "on" && w[1] != "off")) return Usage("loader-stall on|off");
+    return Ok("held " + std::to_string(engine.StallLoader(w[1] == "on")) + "\n");
   }
   if (verb == "loader-return") {
     if (n != 2 || (w[1] != "at-once" && w[1] != "on-plug")) return Usage("loader-return at-once|on-plug");

@@ -202,6 +202,7 @@ KeyboardEngine::KeyboardEngine(Clock& clock) : clock_(clock), state_(KeyboardSta
 bool KeyboardEngine::Send(const std::uint8_t* packet, std::size_t length) {
   if (packet != nullptr && length >= 3 && packet[0] == kPacketHeader && packet[1] == kLoaderPacketHeader)
     return SendToLoader(packet, length);
+  RestartIfUpdated();
   std::lock_guard lock(mutex_);
   if (!present_ || packet == nullptr || length == 0 || length > kMaxPacketLength) return false;
   std::string refusal;
@@ -231,6 +232,7 @@ bool KeyboardEngine::Send(const std::uint8_t* packet, std::size_t length) {
 bool KeyboardEngine::Query(std::uint8_t* buffer, std::size_t length) {
   if (buffer != nullptr && length >= 2 && buffer[0] == kPacketHeader && buffer[1] == kLoaderPacketHeader)
     return QueryLoader(buffer, length);
+  RestartIfUpdated();
   std::lock_guard lock(mutex_);
   if (!present_ || buffer == nullptr || length < 4 || length > kMaxPacketLength) return false;
   std::string name = DescribeQuery(buffer, length);
@@ -249,23 +251,23 @@ bool KeyboardEngine::Query(std::uint8_t* buffer, std::size_t length) {
 }
 
 bool KeyboardEngine::SendToLoader(const std::uint8_t* packet, std::size_t length) {
-  bool finished = false;
+  bool restarted = false;
   bool holdReturn = false;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    WaitWhileStalled(lock);
     if (!present_ || length > kMaxPacketLength) return false;
     holdReturn = holdReturn_;
-    const std::string refusal = HandleLoaderPacket(packet, length, finished);
+    restarted = FinishUpdateLocked();
+    FireLoaderTriggers(packet, length);
+    loader_.beforeLast = loader_.progress;
+    const std::string refusal = HandleLoaderPacket(packet, length);
     loaderStatus_ = refusal.empty() ? kLoaderAccepted : kLoaderError;
     std::string name = "loader " + std::to_string(packet[2]);
     if (!refusal.empty()) name += " [refused: " + refusal + "]";
     AddLog(Direction::kSend, packet, length, std::move(name));
   }
-  // The keyboard restarts with its new firmware: gone, then back.
-  if (finished) {
-    QueueAction(kEventPresence, 2);
-    if (!holdReturn) QueueAction(kEventPresence, 1);
-  }
+  if (restarted) ReportRestart(holdReturn);
   return true;
 }
 
@@ -275,31 +277,95 @@ void KeyboardEngine::HoldReturnAfterUpdate(bool held) {
 }
 
 bool KeyboardEngine::QueryLoader(std::uint8_t* buffer, std::size_t length) {
-  std::lock_guard lock(mutex_);
-  if (!present_ || length != kLoaderStatusLength || buffer[2] != 0) return false;
-  AddLog(Direction::kQuery, buffer, length, "loader status");
-  std::fill(buffer, buffer + length, 0);
-  if (!loaderAnswers_.empty()) {
-    buffer[0] = loaderAnswers_.front();
-    loaderAnswers_.pop_front();
-  } else {
-    buffer[0] = loaderStatus_;
+  bool restarted = false;
+  bool holdReturn = false;
+  {
+    std::unique_lock lock(mutex_);
+    WaitWhileStalled(lock);
+    if (!present_ || length != kLoaderStatusLength || buffer[2] != 0) return false;
+    holdReturn = holdReturn_;
+    AddLog(Direction::kQuery, buffer, length, "loader status");
+    std::fill(buffer, buffer + length, 0);
+    std::uint8_t status = loaderStatus_;
+    if (!loaderAnswers_.empty()) {
+      status = loaderAnswers_.front();
+      loaderAnswers_.pop_front();
+    }
+    if (status == kLoaderError || status == kLoaderResend) {
+      // The packet this answers for was not taken: the loader stands where it stood before
+      // it, so the host's resend is taken as the first one would have been.
+      loader_.progress = loader_.beforeLast;
+      loaderStatus_ = status;
+    } else if (status == kLoaderAccepted) {
+      restarted = FinishUpdateLocked();
+    }
+    buffer[0] = status;
+    AddLog(Direction::kAnswer, buffer, length, "loader status");
   }
-  AddLog(Direction::kAnswer, buffer, length, "loader status");
+  if (restarted) ReportRestart(holdReturn);
   return true;
 }
 
-std::string KeyboardEngine::HandleLoaderPacket(const std::uint8_t* p, std::size_t length,
-                                               bool& finished) {
+bool KeyboardEngine::FinishUpdateLocked() {
+  LoaderProgress& l = loader_.progress;
+  if (!l.complete) return false;
+  if (auto version = FirmwareImageVersion(loader_.image.data(), l.length))
+    firmwareVersion_ = static_cast<std::uint16_t>(*version);
+  l.active = false;
+  l.complete = false;
+  loader_.beforeLast = l;
+  // A new firmware starts with the keyboard's memory as a reset leaves it.
+  state_ = KeyboardState::Defaults();
+  pendingLcd_ = state_.lcdImage;
+  assembly_.reset();
+  return true;
+}
+
+// The keyboard restarts with its new firmware: gone, then back.
+void KeyboardEngine::ReportRestart(bool holdReturn) {
+  QueueAction(kEventPresence, 2);
+  if (!holdReturn) QueueAction(kEventPresence, 1);
+}
+
+// A keyboard that took the last block has restarted by the time the host calls again,
+// whether or not it asked how the block went.
+void KeyboardEngine::RestartIfUpdated() {
+  bool holdReturn = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (!FinishUpdateLocked()) return;
+    holdReturn = holdReturn_;
+  }
+  ReportRestart(holdReturn);
+}
+
+void KeyboardEngine::FireLoaderTriggers(const std::uint8_t* p, std::size_t length) {
+  const std::uint8_t command = p[2];
+  std::size_t block = 0;
+  if (command == kLoaderBlockHeader && length >= 6) block = p[4] | static_cast<std::size_t>(p[5]) << 8;
+  if (command == kLoaderBlockData) block = loader_.progress.nextBlock;
+  const bool hasBlock = command == kLoaderBlockHeader || command == kLoaderBlockData;
+  for (auto it = loaderTriggers_.begin(); it != loaderTriggers_.end();) {
+    if (it->packet.command != command || (hasBlock && it->packet.block != block)) {
+      ++it;
+      continue;
+    }
+    const std::size_t room = kMaxLoaderAnswers - std::min(kMaxLoaderAnswers, loaderAnswers_.size());
+    loaderAnswers_.insert(loaderAnswers_.end(), std::min(room, static_cast<std::size_t>(it->count)), it->status);
+    it = loaderTriggers_.erase(it);
+  }
+}
+
+std::string KeyboardEngine::HandleLoaderPacket(const std::uint8_t* p, std::size_t length) {
   const std::uint8_t command = p[2];
   if (!IsLoaderPacket(p, length, command)) return "not a loader packet of its length";
   auto trailerMatches = [&](std::size_t at) {
     return std::equal(kLoaderTrailerCode.begin(), kLoaderTrailerCode.end(), p + at);
   };
-  FirmwareLoader& l = loader_;
+  LoaderProgress& l = loader_.progress;
   if (command == kLoaderStart) {
     if (!std::equal(kLoaderStartCode.begin(), kLoaderStartCode.end(), p + 4)) return "bad start code";
-    l = FirmwareLoader{};
+    l = LoaderProgress{};
     l.active = true;
     return "";
   }
@@ -313,7 +379,7 @@ std::string KeyboardEngine::HandleLoaderPacket(const std::uint8_t* p, std::size_
       l.sized = true;
       l.length = size;
       l.blocks = size / kLoaderBlockSize + (size % kLoaderBlockSize ? 1 : 0);
-      l.image.assign(l.blocks * kLoaderBlockSize, 0);
+      loader_.image.assign(l.blocks * kLoaderBlockSize, 0);
       return "";
     }
     case kLoaderPrepare:
@@ -333,19 +399,11 @@ std::string KeyboardEngine::HandleLoaderPacket(const std::uint8_t* p, std::size_
       if (!l.pendingSum) return "data without a header";
       unsigned sum = 0;
       for (std::size_t i = 0; i < kLoaderBlockSize; ++i) sum += p[4 + i];
-      if (static_cast<std::uint16_t>(sum) != *l.pendingSum) {
-        l.pendingSum.reset();
-        return "block sum does not match";
-      }
-      std::copy(p + 4, p + 4 + kLoaderBlockSize, l.image.begin() + l.nextBlock * kLoaderBlockSize);
+      // The header stands: the data may come again.
+      if (static_cast<std::uint16_t>(sum) != *l.pendingSum) return "block sum does not match";
+      std::copy(p + 4, p + 4 + kLoaderBlockSize, loader_.image.begin() + static_cast<std::ptrdiff_t>(l.nextBlock * kLoaderBlockSize));
       l.pendingSum.reset();
-      if (++l.nextBlock < l.blocks) return "";
-      // The last block: the keyboard leaves the loader with the image's firmware.
-      if (auto version = FirmwareImageVersion(l.image.data(), l.length)) firmwareVersion_ = static_cast<std::uint16_t>(*version);
-      l.active = false;
-      // A new firmware starts with the keyboard's memory as a reset leaves it.
-      state_ = KeyboardState::Defaults();
-      finished = true;
+      if (++l.nextBlock == l.blocks) l.complete = true;
       return "";
     }
     default:
@@ -355,20 +413,48 @@ std::string KeyboardEngine::HandleLoaderPacket(const std::uint8_t* p, std::size_
 
 bool KeyboardEngine::ForceLoaderAnswers(int status, int count) {
   std::lock_guard lock(mutex_);
-  if (status < 1 || status > 4 || count < 0 || loaderAnswers_.size() + static_cast<std::size_t>(count) > 1000)
+  if (status < 1 || status > 4 || count < 0 || loaderAnswers_.size() + static_cast<std::size_t>(count) > kMaxLoaderAnswers)
     return false;
   loaderAnswers_.insert(loaderAnswers_.end(), static_cast<std::size_t>(count), static_cast<std::uint8_t>(status));
   return true;
 }
 
+bool KeyboardEngine::ForceLoaderAnswersOn(LoaderPacketName packet, int status, int count) {
+  std::lock_guard lock(mutex_);
+  if (status < 1 || status > 4 || count < 0 || static_cast<std::size_t>(count) > kMaxLoaderAnswers ||
+      packet.command > kLoaderBlockData || packet.block >= kMaxFirmwareBlocks ||
+      loaderTriggers_.size() >= kMaxLoaderTriggers)
+    return false;
+  loaderTriggers_.push_back({packet, static_cast<std::uint8_t>(status), count});
+  return true;
+}
+
+int KeyboardEngine::StallLoader(bool stalled) {
+  int held = 0;
+  {
+    std::lock_guard lock(mutex_);
+    loaderStalled_ = stalled;
+    held = heldCalls_;
+  }
+  if (!stalled) stallEnded_.notify_all();
+  return held;
+}
+
+void KeyboardEngine::WaitWhileStalled(std::unique_lock<std::mutex>& lock) {
+  if (!loaderStalled_) return;
+  ++heldCalls_;
+  stallEnded_.wait(lock, [this] { return !loaderStalled_; });
+  --heldCalls_;
+}
+
 bool KeyboardEngine::InLoader() const {
   std::lock_guard lock(mutex_);
-  return loader_.active;
+  return loader_.progress.active;
 }
 
 std::size_t KeyboardEngine::LoaderBlocks() const {
   std::lock_guard lock(mutex_);
-  return loader_.nextBlock;
+  return loader_.progress.nextBlock;
 }
 
 std::string KeyboardEngine::HandleCommand(const std::uint8_t* p, std::size_t length) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -40,6 +41,14 @@ inline constexpr std::size_t kMaxPacketLength = 4096;
 inline constexpr std::size_t kMaxQueuedEvents = 65536;
 inline constexpr std::size_t kLogCapacity = 10000;
 inline constexpr int kMaxBusyCount = 1000;
+
+// A firmware loader packet by its command and, for block headers and data, the block.
+struct LoaderPacketName {
+  std::uint8_t command;
+  std::size_t block = 0;
+};
+inline constexpr std::size_t kMaxLoaderTriggers = 64;
+inline constexpr std::size_t kMaxLoaderAnswers = 1000;
 
 // The three backlights, numbered as the light event reports them.
 enum class Light : std::uint8_t { kLogo = 1, kLcd = 2, kKey = 3 };
@@ -98,9 +107,17 @@ class KeyboardEngine {
   // Status answers: `count` busy answers before each ready one.
   bool SetBusyCount(int count);
   // The next `count` answers of the firmware loader's status request are `status` (1..4),
-  // whatever the packets were: so hosts can be tested against every resend rule. At most
-  // 1,000 answers wait.
+  // whatever the packets were: so hosts can be tested against every resend rule. An answer
+  // of 2 or 4 says the loader did not take the packet it answers for: the loader stands
+  // where it stood before that packet, and takes it when it is sent again. At most 1,000
+  // answers wait.
   bool ForceLoaderAnswers(int status, int count);
+  // The same answers, queued when `packet` next reaches the loader; at most 64 wait.
+  bool ForceLoaderAnswersOn(LoaderPacketName packet, int status, int count);
+  // While stalled, every call that reaches the loader (a packet or a status request) is
+  // held and returns only when the stall ends: a driver call that does not come back.
+  // Returns how many calls are held as it is called.
+  int StallLoader(bool stalled);
   // After an update the keyboard reports itself gone and at once back; with `held` it stays
   // gone until `plug`, so a host can be seen waiting for its return.
   void HoldReturnAfterUpdate(bool held);
@@ -156,9 +173,10 @@ class KeyboardEngine {
     std::vector<std::uint8_t> bytes;
   };
 
-  // The firmware loader: entered on a start packet with its code, then the image's size,
-  // the prepare packet, and a header and a data packet per block, in order and checked.
-  struct FirmwareLoader {
+  // Where the firmware loader stands: entered on a start packet with its code, then the
+  // image's size, the prepare packet, and a header and a data packet per block, in order
+  // and checked. A refused packet changes nothing.
+  struct LoaderProgress {
     bool active = false;
     bool sized = false;
     bool prepared = false;
@@ -166,12 +184,34 @@ class KeyboardEngine {
     std::size_t blocks = 0;
     std::size_t nextBlock = 0;
     std::optional<std::uint16_t> pendingSum;  // a header taken, its data awaited
+    // The last block taken: the keyboard restarts once it has said so (or when the host
+    // next calls without asking).
+    bool complete = false;
+  };
+  struct FirmwareLoader {
+    LoaderProgress progress;
+    // Before the last packet: where an answer that the packet was not taken puts it back.
+    LoaderProgress beforeLast;
+    // The blocks taken since the size, zero-filled; only progress says how far it is valid.
     std::vector<std::uint8_t> image;
+  };
+  struct LoaderTrigger {
+    LoaderPacketName packet;
+    std::uint8_t status;
+    int count;
   };
   bool SendToLoader(const std::uint8_t* packet, std::size_t length);
   bool QueryLoader(std::uint8_t* buffer, std::size_t length);
-  // Empty when accepted, else why not; `finished` when the last block was taken.
-  std::string HandleLoaderPacket(const std::uint8_t* p, std::size_t length, bool& finished);
+  // Empty when accepted, else why not.
+  std::string HandleLoaderPacket(const std::uint8_t* p, std::size_t length);
+  // Queues the answers of the triggers that name this packet; under the lock.
+  void FireLoaderTriggers(const std::uint8_t* p, std::size_t length);
+  // Leaves the loader with the new firmware when the last block was taken; true when it did.
+  // Under the lock; the caller reports the restart after it (ReportRestart).
+  bool FinishUpdateLocked();
+  void ReportRestart(bool holdReturn);
+  void WaitWhileStalled(std::unique_lock<std::mutex>& lock);
+  void RestartIfUpdated();
 
   // Each returns an empty text when accepted, else why the packet was refused.
   std::string HandleCommand(const std::uint8_t* p, std::size_t length);
@@ -198,6 +238,10 @@ class KeyboardEngine {
   FirmwareLoader loader_;
   std::uint8_t loaderStatus_ = kLoaderError;
   std::deque<std::uint8_t> loaderAnswers_;
+  std::vector<LoaderTrigger> loaderTriggers_;
+  bool loaderStalled_ = false;
+  int heldCalls_ = 0;
+  std::condition_variable stallEnded_;
   bool holdReturn_ = false;
   int busyCount_ = 0;
   int busyLeft_ = 0;

@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include <cstdint>
 #include <optional>
@@ -329,6 +332,10 @@ TEST_F(EngineTest, ControlActionsQueueTheirEventWords) {
       {"busy 3", {}},
       {"version 300", {}},
       {"version 1001 force", {}},
+      {"loader-answer 4 2 on data 1", {}},
+      {"loader-answer 3 1 on start", {}},
+      {"loader-answer 1 0 on header 3999", {}},
+      {"loader-stall off", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -354,12 +361,41 @@ TEST_F(EngineTest, ControlActionsQueueTheirEventWords) {
                            "event", "event 0x03000005 zz",
                            "busy -1",      "version 49", "version 301",
                            "key 1 1 42",   "frobnicate", "",
-                           "configure now", "osd 2"};
+                           "configure now", "osd 2",
+                           "loader-answer 4 2 on data", "loader-answer 4 2 on data 4000",
+                           "loader-answer 4 2 at start", "loader-answer 4 2 on start 1",
+                           "loader-answer 5 1 on size", "loader-stall", "loader-stall maybe"};
   for (const char* line : refused) {
     SCOPED_TRACE(line);
     EXPECT_FALSE(RunControlCommand(engine, line).ok);
     EXPECT_TRUE(Events().empty());
   }
+}
+
+// A stalled loader holds the host's call, packet or status request, until the stall ends;
+// the keyboard answers its control commands meanwhile.
+TEST_F(EngineTest, AStalledLoaderHoldsItsCallsUntilReleased) {
+  EXPECT_EQ(RunControlCommand(engine, "loader-stall on").text, "held 0\n");
+  std::atomic<int> returned{0};
+  std::thread host([&] {
+    const Packet start = BuildLoaderStart();
+    EXPECT_TRUE(engine.Send(start.data(), start.size()));
+    ++returned;
+    Packet status = BuildLoaderStatusRequest();
+    EXPECT_TRUE(engine.Query(status.data(), status.size()));
+    EXPECT_EQ(status[0], kLoaderAccepted);
+    ++returned;
+  });
+  for (int wait = 0; wait < 500 && RunControlCommand(engine, "loader-stall on").text != "held 1\n"; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(RunControlCommand(engine, "loader-stall on").text, "held 1\n");
+  EXPECT_EQ(returned, 0);
+  EXPECT_TRUE(RunControlCommand(engine, "state").ok);
+  EXPECT_FALSE(engine.InLoader());
+  EXPECT_EQ(RunControlCommand(engine, "loader-stall off").text, "held 1\n");
+  host.join();
+  EXPECT_EQ(returned, 2);
+  EXPECT_TRUE(engine.InLoader());
 }
 
 TEST_F(EngineTest, ActionsChangeWhatTheKeyboardReports) {

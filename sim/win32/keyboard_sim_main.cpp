@@ -93,6 +93,7 @@ int RunEmulator(int version, int busy) {
     UniqueHandle control = std::move(next);
     if (!control) {
       std::fprintf(stderr, "ZunoKeyboardSim: cannot create the control pipe (error %lu)\n", GetLastError());
+      engine.StallLoader(false);
       server.Stop();
       return 1;
     }
@@ -115,6 +116,8 @@ int RunEmulator(int version, int busy) {
     Reply(control.Get(), reply.ok, reply.text);
     DisconnectNamedPipe(control.Get());
   }
+  // Calls held by a stalled loader return, so their connections can end.
+  engine.StallLoader(false);
   server.Stop();
   return 0;
 }

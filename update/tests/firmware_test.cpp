@@ -251,6 +251,64 @@ TEST_F(EmulatedKeyboard, TheLoaderTakesTheWholeImage) {
   EXPECT_FALSE(sim::RunControlCommand(engine, "loader-return later").ok);
 }
 
+// The resend rules against the emulated loader itself: a packet answered 2 or 4 was not
+// taken, and the loader takes it when it comes again, whichever packet it is (the last
+// block included: the keyboard restarts only once that is taken). Busy answers before a 4
+// change nothing. Four answers of 2 end the download, with nothing sent after.
+TEST(EmulatedLoader, TakesAgainWhatItDidNotTake) {
+  struct Case {
+    std::vector<const char*> disturbances;
+    bool done;
+    std::size_t sends;  // 9 undisturbed: start, size, prepare, and 3 blocks of header and data
+  };
+  const Case cases[] = {
+      {{"loader-answer 4 1 on start"}, true, 10},
+      {{"loader-answer 2 3 on size"}, true, 12},
+      {{"loader-answer 4 5 on prepare"}, true, 14},
+      {{"loader-answer 2 3 on header 1"}, true, 12},
+      {{"loader-answer 3 2 on data 0", "loader-answer 4 1 on data 0"}, true, 10},
+      {{"loader-answer 4 2 on data 1"}, true, 11},
+      {{"loader-answer 2 1 on data 2"}, true, 10},
+      {{"loader-answer 2 2 on header 2", "loader-answer 4 1 on data 2"}, true, 12},
+      {{"loader-answer 2 4 on data 1"}, false, 3 + 2 + 1 + 4},
+      {{"loader-answer 4 40 on header 0"}, false, 3 + 1 + kMaxResendRequests},
+  };
+  std::vector<std::uint8_t> bytes = Bytes(130);
+  std::copy(kFirmwareImageMagic.begin(), kFirmwareImageMagic.end(), bytes.begin());
+  bytes[4] = 108;
+  bytes[5] = 0;
+  const auto image = MakeFirmwareImage(bytes.data(), bytes.size());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.disturbances.back());
+    VirtualClock clock;
+    std::atomic<bool> closing{false};
+    sim::KeyboardEngine keyboard{clock};
+    sim::EngineDriver port{keyboard, [](std::uint32_t) { return true; }};
+    ASSERT_TRUE(port.Open());
+    FirmwareDownload loader{port, clock, closing};
+    for (const char* disturbance : c.disturbances) ASSERT_TRUE(sim::RunControlCommand(keyboard, disturbance).ok);
+    EXPECT_EQ(loader.DownloadFirmware(*image, nullptr), c.done);
+    std::size_t sends = 0;
+    for (const sim::LogEntry& entry : keyboard.Log()) {
+      sends += entry.direction == sim::Direction::kSend;
+      EXPECT_EQ(entry.name.find("refused"), std::string::npos) << entry.name;
+    }
+    EXPECT_EQ(sends, c.sends);
+    std::vector<std::uint32_t> words;
+    for (std::uint32_t word; keyboard.PopEvent(word);) words.push_back(word);
+    EXPECT_EQ(keyboard.InLoader(), !c.done);
+    if (!c.done) {
+      EXPECT_TRUE(words.empty());
+      continue;
+    }
+    EXPECT_EQ(keyboard.LoaderBlocks(), 3u);
+    EXPECT_EQ(words, (std::vector<std::uint32_t>{0x70000002, 0x70000001}));
+    Packet version = BuildQuery(kQueryFirmwareVersion, kFirmwareVersionLength);
+    ASSERT_TRUE(port.Query(version.data(), version.size()));
+    EXPECT_EQ(version[0], 108);
+  }
+}
+
 // The emulated loader refuses what is out of place, and answers as told to misbehave.
 TEST_F(EmulatedKeyboard, TheLoaderChecksItsPackets) {
   const std::uint8_t block[64] = {1};
