@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -327,6 +328,70 @@ TEST_F(UpdaterE2e, TheLoaderTakesWhatItAskedToHaveSentAgain) {
   EXPECT_EQ(log.find("refused"), std::string::npos) << log.substr(0, 2000);
   EXPECT_NE(EmulatorSays("state").find("firmware=107"), std::string::npos) << EmulatorSays("state");
   TerminateProcess(updater.Get(), 0);
+}
+
+// Closing the download dialog while the download runs asks first; the emulated loader holds
+// the start packet's call, so the download surely runs. Cancel goes on, and the update
+// completes once the call returns. OK stops the download and says how to finish: the
+// keyboard keeps its old firmware in its loader until the updater runs again, which then
+// finishes the update. A driver call that never returns keeps the updater from ending no
+// longer than a moment.
+TEST_F(UpdaterE2e, ClosingWhileTheDownloadRunsAsksFirst) {
+  struct Case {
+    const char* what;
+    POINT answer;
+    bool stops;
+    bool callReturns;  // the loader lets the held call go once the question is answered
+  };
+  const Case cases[] = {{"Cancel: the download goes on", kQuestionCancel, false, true},
+                        {"OK: the download stops", kQuestionOk, true, true},
+                        {"OK while the driver call never returns", kQuestionOk, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(StartEmulator("--version 105"));
+    ASSERT_EQ(EmulatorSays("loader-stall on"), "held 0\n");
+    winui::UniqueHandle updater = install.Start(Updater(), "5");
+    HWND download = WaitForDialog(kDownloadWidth);
+    ASSERT_TRUE(download);
+    ASSERT_TRUE(WaitFor([] { return EmulatorSays("loader-stall on") == "held 1\n"; }, 20000));
+    Click(download, kDownloadClose);
+    HWND question = WaitForDialog(kSmallWidth, 10000);
+    ASSERT_TRUE(question) << "closing during the download did not ask";
+    Screenshot(question, "stop");
+    EXPECT_TRUE(IsWindowVisible(download));
+    Click(question, c.answer);
+    // Once the answer is taken, the held call returns (or never does).
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(question); }, 5000));
+    const DWORD answered = GetTickCount();
+    if (c.callReturns) {
+      EXPECT_EQ(EmulatorSays("loader-stall off"), "held 1\n");
+    }
+
+    if (!c.stops) {
+      EXPECT_TRUE(WaitFor([] { return FindWindowA(nullptr, kSuccessTitle) != nullptr; }, 60000));
+      EXPECT_NE(EmulatorSays("state").find("firmware=107"), std::string::npos);
+      TerminateProcess(updater.Get(), 0);
+      StopAll();
+      continue;
+    }
+    // Stopped: the failure dialog says how to finish, and OK ends the updater.
+    HWND stopped = WaitForDialog(kSmallWidth, 15000);
+    ASSERT_TRUE(stopped) << "the updater did not say that it stopped";
+    std::printf("[ figure   ] %s: the stop was told %lu ms after the answer\n", c.what,
+                static_cast<unsigned long>(GetTickCount() - answered));
+    Screenshot(stopped, c.callReturns ? "stopped" : "stopped-held");
+    Click(stopped, kSmallOk);
+    EXPECT_EQ(WaitForSingleObject(updater.Get(), 10000), static_cast<DWORD>(WAIT_OBJECT_0)) << "the updater did not end";
+    EXPECT_NE(EmulatorSays("state").find("firmware=105"), std::string::npos) << EmulatorSays("state");
+    if (c.callReturns) {
+      // As the dialog says: the updater run again finishes the update.
+      updater = install.Start(Updater(), "5");
+      EXPECT_TRUE(WaitFor([] { return FindWindowA(nullptr, kSuccessTitle) != nullptr; }, 60000));
+      EXPECT_NE(EmulatorSays("state").find("firmware=107"), std::string::npos) << EmulatorSays("state");
+      TerminateProcess(updater.Get(), 0);
+    }
+    StopAll();
+  }
 }
 
 }  // namespace

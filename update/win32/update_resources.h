@@ -15,5 +15,7 @@ inline constexpr int kBmpQuestionFace = 143;
 inline constexpr int kBmpSuccessFace = 144;
 inline constexpr int kBmpDownloadFace = 145;
 inline constexpr int kBmpSmallMask = 146;
+// The question whether to stop a download that runs.
+inline constexpr int kBmpStopQuestionFace = 147;
 
 }  // namespace zuno::update::win32

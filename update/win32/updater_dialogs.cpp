@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 #include "core/config_store.h"
 #include "core/event_words.h"
@@ -27,6 +28,14 @@ constexpr COLORREF kBarColour = 0xBF893C;
 constexpr RECT kProgressRect = {43, 181, 479, 198};
 constexpr int kProgressLast = 127;
 constexpr std::uint32_t kKeyboardArrived = 0x70000001;
+// How long closing waits for the workers. A download ends at its next wait (100 ms at most)
+// once told to; a worker not back by then is held in a driver call that may never return.
+constexpr DWORD kWorkerStopMs = 2000;
+constexpr SIZE_T kReaderStackSize = 4096;
+constexpr SIZE_T kDownloaderStackSize = 8192;
+constexpr const char* kStoppedNote = "Stopped: the keyboard waits in its loader. Run the updater again to finish.";
+
+using Workers = DownloadDialog::Workers;
 
 struct Face {
   int background;
@@ -41,12 +50,67 @@ Face FaceOf(MessageDialog::Kind kind) {
       return {kBmpNoticeFace, "BUTTON_OK,120,160,55,28,"};
     case MessageDialog::Kind::kFailure:
       return {kBmpFailureFace, "BUTTON_OK,120,160,55,28,"};
+    case MessageDialog::Kind::kStopQuestion:
+      return {kBmpStopQuestionFace, "BUTTON_OK,72,160,60,28,"};
     case MessageDialog::Kind::kSuccess:
     default:
       return {kBmpSuccessFace, "BUTTON_OK,120,160,55,28,"};
   }
 }
 
+bool HasCancel(MessageDialog::Kind kind) {
+  return kind == MessageDialog::Kind::kQuestion || kind == MessageDialog::Kind::kStopQuestion;
+}
+
+// The download thread: one download each time the start event is signalled.
+void DownloadLoop(Workers& w) {
+  FirmwareDownload download(w.driver, w.clock, w.exit);
+  while (!w.exit) {
+    WaitForSingleObject(w.startEvent.Get(), INFINITE);
+    if (w.exit) return;
+    const bool done = download.DownloadFirmware(w.image, [&w](int block) {
+      PostMessageA(w.dialog, UM_DOWNLOAD_PROGRESS, static_cast<WPARAM>(block), 0);
+    });
+    // A download the user stopped ends without a word: the dialog has said what happened.
+    if (!w.exit) PostMessageA(w.dialog, UM_DOWNLOAD_FINISHED, 0, done ? 1 : 0);
+  }
+}
+
+// The event reader: tells the success dialog when the keyboard is back.
+void ReadEvents(Workers& w) {
+  while (!w.exit) {
+    WaitForSingleObject(w.semaphore.Get(), INFINITE);
+    if (w.exit) return;
+    std::uint32_t word = 0;
+    if (w.driverOpen && w.driver.FetchEvent(word) && word == kKeyboardArrived) {
+      w.keyboardBack = true;
+      if (HWND success = FindWindowA(nullptr, kSuccessTitle)) PostMessageA(success, UM_KEYBOARD_BACK, 0, 0);
+    }
+  }
+}
+
+struct WorkerStart {
+  std::shared_ptr<Workers> workers;
+  void (*body)(Workers&);
+};
+
+DWORD WINAPI RunWorker(void* parameter) {
+  std::unique_ptr<WorkerStart> start(static_cast<WorkerStart*>(parameter));
+  try {
+    start->body(*start->workers);
+  } catch (...) {
+    OutputDebugStringA("ZunoUpdate: a worker thread ended on an exception\n");
+  }
+  return 0;
+}
+
+// A thread running `body` that shares `workers`; none when it could not start.
+winui::UniqueHandle StartWorker(std::shared_ptr<Workers> workers, void (*body)(Workers&), SIZE_T stackSize) {
+  auto start = std::make_unique<WorkerStart>(WorkerStart{std::move(workers), body});
+  winui::UniqueHandle thread(CreateThread(nullptr, stackSize, &RunWorker, start.get(), 0, nullptr));
+  if (thread) start.release();
+  return thread;
+}
 
 void CentreOnScreen(HWND window) {
   RECT rect;
@@ -95,7 +159,7 @@ bool MessageDialog::CreateControls() {
       !CreateBitmapButton(hwnd_, close_, "BUTTON_EXIT,278,4,22,22,", kBmpCloseNormal, kBmpCloseOver, kBmpCloseDown,
                           kBmpCloseNormal, false))
     return false;
-  if (kind_ == Kind::kQuestion &&
+  if (HasCancel(kind_) &&
       !CreateBitmapButton(hwnd_, cancel_, "BUTTON_CANCEL,137,160,100,28,", kBmpCancelNormal, kBmpCancelOver,
                           kBmpCancelDown, kBmpCancelNormal, false))
     return false;
@@ -132,7 +196,8 @@ LRESULT MessageDialog::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lPar
 DownloadDialog::DownloadDialog(std::string updaterDirectory, std::string installDirectory)
     : SkinnedDialog(kBmpDownloadMask, kBmpDownloadFace),
       updaterDirectory_(std::move(updaterDirectory)),
-      installDirectory_(std::move(installDirectory)) {}
+      installDirectory_(std::move(installDirectory)),
+      workers_(std::make_shared<Workers>()) {}
 
 DownloadDialog::~DownloadDialog() { StopWorkers(); }
 
@@ -140,7 +205,7 @@ bool DownloadDialog::CreateControls() {
   if (!skin::win32::CreateBitmapButton(hwnd_, close_, "BUTTON_EXIT,497,4,22,22,", kBmpCloseNormal, kBmpCloseOver,
                                        kBmpCloseDown, kBmpCloseNormal, false))
     return false;
-  OnClicked(close_.hwnd(), [this] { End(IDCANCEL); });
+  OnClicked(close_.hwnd(), [this] { RequestClose(); });
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   progress_ = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, kProgressRect.left, kProgressRect.top,
@@ -161,26 +226,29 @@ bool DownloadDialog::OnInitDialog() {
   imagePath_ = FirmwareImagePath(updaterDirectory_);
   versionText_ = VersionText(installDirectory_);
   CentreOnScreen(hwnd_);
+  Workers& w = *workers_;
   // The service holds the keyboard: it is asked to close and given a moment to let go.
   if (HWND service = FindWindowA(nullptr, kMonitorWindowTitle)) {
     DWORD_PTR result = 0;
     SendMessageTimeoutA(service, WM_CLOSE, 0, 0, SMTO_NORMAL, 15000, &result);
-    clock_.SleepMs(1000);
+    w.clock.SleepMs(1000);
   }
-  semaphore_ = winui::UniqueHandle(CreateSemaphoreA(nullptr, 0, 100, nullptr));
-  startEvent_ = winui::UniqueHandle(CreateEventA(nullptr, FALSE, FALSE, nullptr));
-  reader_ = std::thread([this] { ReadEvents(); });
-  downloader_ = std::thread([this] { DownloadLoop(); });
+  w.dialog = hwnd_;
+  w.semaphore = winui::UniqueHandle(CreateSemaphoreA(nullptr, 0, 100, nullptr));
+  w.startEvent = winui::UniqueHandle(CreateEventA(nullptr, FALSE, FALSE, nullptr));
+  reader_ = StartWorker(workers_, &ReadEvents, kReaderStackSize);
+  downloader_ = StartWorker(workers_, &DownloadLoop, kDownloaderStackSize);
+  workersEnded_ = false;
   // A keyboard whose events cannot reach us counts as not there: the image step fails.
-  driverOpen_ = driver_.Open();
-  if (driverOpen_ &&
-      !driver_.RegisterSemaphore(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(semaphore_.Get())))) {
-    driver_.Close();
-    driverOpen_ = false;
+  bool open = w.driver.Open();
+  if (open && !w.driver.RegisterSemaphore(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(w.semaphore.Get())))) {
+    w.driver.Close();
+    open = false;
   }
+  w.driverOpen = open;
   SetWindowTextA(hwnd_, kDownloadTitle);
   skin::win32::SetWindowIcons(hwnd_, kIconUpdater);
-  SetTimer(hwnd_, kStartTimer, clock_.ScaledMs(1000), nullptr);
+  SetTimer(hwnd_, kStartTimer, w.clock.ScaledMs(1000), nullptr);
   return true;
 }
 
@@ -208,15 +276,17 @@ void DownloadDialog::OnTimer(UINT_PTR id) {
 void DownloadDialog::StartDownload() {
   SendMessageA(progress_, PBM_SETPOS, 0, 0);
   RedrawWindow(progress_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  std::optional<FirmwareImage> image = driverOpen_ ? LoadFirmwareImage(imagePath_) : std::nullopt;
+  Workers& w = *workers_;
+  std::optional<FirmwareImage> image = w.driverOpen ? LoadFirmwareImage(imagePath_) : std::nullopt;
   if (!image) return ShowFailure();
   // Nothing goes to the keyboard before the user's settings are safe.
   if (!BackUpSettings(installDirectory_, std::time(nullptr)))
     return ShowFailure("The settings could not be backed up. Nothing was sent to the keyboard.");
-  image_ = std::move(*image);
-  keyboardBack_ = false;
-  SendMessageA(progress_, PBM_SETRANGE32, 0, static_cast<LPARAM>(image_.length / kLoaderBlockSize));
-  SetEvent(startEvent_.Get());
+  w.image = std::move(*image);
+  w.keyboardBack = false;
+  SendMessageA(progress_, PBM_SETRANGE32, 0, static_cast<LPARAM>(w.image.length / kLoaderBlockSize));
+  downloading_ = true;
+  SetEvent(w.startEvent.Get());
 }
 
 void DownloadDialog::ShowFailure(std::string note) {
@@ -231,61 +301,80 @@ LRESULT DownloadDialog::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lPa
     return 0;
   }
   if (message == UM_DOWNLOAD_FINISHED) {
-    if (lParam == 1) {
-      // The new firmware may start with the keyboard's memory empty: the service's next
-      // read-back writes the saved configuration back instead of reading the empty one.
-      WriteRestoreAfterUpdate(installDirectory_, true);
-      MessageDialog success(MessageDialog::Kind::kSuccess, "", &keyboardBack_);
-      success.RunModal(hwnd_);
-      restartService_ = true;
-      PostMessageA(hwnd_, WM_CLOSE, 0, 0);
-    } else {
-      ShowFailure();
-    }
+    OnDownloadFinished(lParam == 1);
     return 0;
   }
   return SkinnedDialog::OnPrivateMessage(message, wParam, lParam);
 }
 
-void DownloadDialog::DownloadLoop() {
-  FirmwareDownload download(driver_, clock_, exit_);
-  while (!exit_) {
-    WaitForSingleObject(startEvent_.Get(), INFINITE);
-    if (exit_) return;
-    const bool done = download.DownloadFirmware(image_, [this](int block) {
-      PostMessageA(hwnd_, UM_DOWNLOAD_PROGRESS, static_cast<WPARAM>(block), 0);
-    });
-    PostMessageA(hwnd_, UM_DOWNLOAD_FINISHED, 0, done ? 1 : 0);
+void DownloadDialog::OnDownloadFinished(bool done) {
+  // An end posted just before the user stopped the download: the stop was answered already.
+  if (workers_->exit) return;
+  downloading_ = false;
+  if (stopQuestion_ != nullptr) {
+    // Whether to stop is no longer the question: it goes, and the end is shown after it.
+    finishedWhileAsking_ = done;
+    stopQuestion_->End(IDCANCEL);
+    return;
   }
+  if (!done) return ShowFailure();
+  // The new firmware may start with the keyboard's memory empty: the service's next
+  // read-back writes the saved configuration back instead of reading the empty one.
+  WriteRestoreAfterUpdate(installDirectory_, true);
+  MessageDialog success(MessageDialog::Kind::kSuccess, "", &workers_->keyboardBack);
+  success.RunModal(hwnd_);
+  restartService_ = true;
+  PostMessageA(hwnd_, WM_CLOSE, 0, 0);
 }
 
-void DownloadDialog::ReadEvents() {
-  while (!exit_) {
-    WaitForSingleObject(semaphore_.Get(), INFINITE);
-    if (exit_) return;
-    std::uint32_t word = 0;
-    if (driverOpen_ && driver_.FetchEvent(word) && word == kKeyboardArrived) {
-      keyboardBack_ = true;
-      if (HWND success = FindWindowA(nullptr, kSuccessTitle)) PostMessageA(success, UM_KEYBOARD_BACK, 0, 0);
-    }
+void DownloadDialog::OnCancel() { RequestClose(); }
+
+void DownloadDialog::RequestClose() {
+  if (stopQuestion_ != nullptr) return;
+  if (!downloading_) return End(IDCANCEL);
+  // A download stopped halfway leaves the keyboard in its loader and the service stopped:
+  // the user is asked first.
+  MessageDialog question(MessageDialog::Kind::kStopQuestion);
+  stopQuestion_ = &question;
+  const INT_PTR answer = question.RunModal(hwnd_);
+  stopQuestion_ = nullptr;
+  if (finishedWhileAsking_) {
+    const bool done = *finishedWhileAsking_;
+    finishedWhileAsking_.reset();
+    return OnDownloadFinished(done);
   }
+  if (answer != IDOK) return;
+  // The user insists: the download ends at its next wait, and the user learns how to finish.
+  downloading_ = false;
+  StopWorkers();
+  ShowFailure(kStoppedNote);
+  End(IDCANCEL);
 }
 
-void DownloadDialog::StopWorkers() {
-  if (!downloader_.joinable() && !reader_.joinable()) return;
-  exit_ = true;
-  SetEvent(startEvent_.Get());
-  ReleaseSemaphore(semaphore_.Get(), 1, nullptr);
-  if (downloader_.joinable()) downloader_.join();
-  if (reader_.joinable()) reader_.join();
+bool DownloadDialog::StopWorkers() {
+  if (!downloader_ && !reader_) return workersEnded_;
+  Workers& w = *workers_;
+  w.exit = true;
+  SetEvent(w.startEvent.Get());
+  ReleaseSemaphore(w.semaphore.Get(), 1, nullptr);
+  HANDLE threads[2];
+  DWORD count = 0;
+  if (downloader_) threads[count++] = downloader_.Get();
+  if (reader_) threads[count++] = reader_.Get();
+  const DWORD waited = WaitForMultipleObjects(count, threads, TRUE, kWorkerStopMs);
+  workersEnded_ = waited < WAIT_OBJECT_0 + count;
+  if (!workersEnded_) OutputDebugStringA("ZunoUpdate: a worker is held in a driver call; it ends with the process\n");
+  downloader_.Reset();
+  reader_.Reset();
+  return workersEnded_;
 }
 
 void DownloadDialog::OnDestroy() {
   KillTimer(hwnd_, kStartTimer);
-  // Both workers wake and end; a download in progress ends at its next wait.
-  StopWorkers();
-  if (driverOpen_) driver_.Close();
-  driverOpen_ = false;
+  // Both workers wake and end; a download in progress ends at its next wait. A worker held
+  // in a driver call holds the driver too: it is not closed under it, the process ends it.
+  if (StopWorkers() && workers_->driverOpen) workers_->driver.Close();
+  workers_->driverOpen = false;
   if (restartService_) {
     const std::string service = installDirectory_ + "ZunoMonitor.EXE";
     SHELLEXECUTEINFOA start{};

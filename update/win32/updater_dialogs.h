@@ -5,8 +5,9 @@
 #include <windows.h>
 
 #include <atomic>
+#include <memory>
+#include <optional>
 #include <string>
-#include <thread>
 
 #include "core/win32/driver_win32.h"
 #include "core/win32/system_clock.h"
@@ -20,11 +21,12 @@ namespace zuno::update::win32 {
 inline constexpr const char* kDownloadTitle = "KORVAN Zuno Firmware update";
 inline constexpr const char* kSuccessTitle = "Zuno firmware upgrade success";
 
-// One of the four small dialogs. OK ends it with IDOK; Cancel and the close button with
-// IDCANCEL; Enter and Escape do nothing.
+// One of the small dialogs. OK ends it with IDOK; Cancel and the close button with
+// IDCANCEL; Enter and Escape do nothing. The stop question (whether to stop a download
+// that runs) has the question's buttons.
 class MessageDialog : public skin::win32::SkinnedDialog {
  public:
-  enum class Kind { kQuestion, kNotice, kFailure, kSuccess };
+  enum class Kind { kQuestion, kNotice, kFailure, kSuccess, kStopQuestion };
   // `note` is painted over the face, below its own text (empty: nothing). The success
   // dialog's buttons wake when `keyboardBack` is already set as it opens, or when
   // UM_KEYBOARD_BACK arrives.
@@ -51,12 +53,31 @@ class MessageDialog : public skin::win32::SkinnedDialog {
 
 // The download: closes the service, loads the image, backs the settings up, runs the
 // download on its thread and shows its progress; on success waits in the success dialog for
-// the keyboard's return and restarts the service when it closes.
+// the keyboard's return and restarts the service when it closes. Closing it while the
+// download runs asks first; stopped, it says how to finish.
 class DownloadDialog : public skin::win32::SkinnedDialog {
  public:
   // `updaterDirectory` and `installDirectory` end with their separator.
   DownloadDialog(std::string updaterDirectory, std::string installDirectory);
   ~DownloadDialog() override;
+
+  // What the two worker threads use. They own it with the dialog: a worker held in a
+  // driver call that never returns is left behind when the updater closes, and finds all
+  // of it still there should the call come back before the process ends.
+  struct Workers {
+    zuno::win32::Win32Driver driver;
+    zuno::win32::SystemClock clock;
+    std::atomic<bool> exit{false};
+    std::atomic<bool> driverOpen{false};
+    // The keyboard reported its return since the download began (the event reader sets it
+    // before it looks for the success dialog, which reads it once it carries its title).
+    std::atomic<bool> keyboardBack{false};
+    HWND dialog = nullptr;  // set before the threads start
+    winui::UniqueHandle semaphore;
+    winui::UniqueHandle startEvent;
+    // Written before the start event is signalled, only read after.
+    FirmwareImage image;
+  };
 
  protected:
   bool OnInitDialog() override;
@@ -65,32 +86,34 @@ class DownloadDialog : public skin::win32::SkinnedDialog {
   bool OnKeyBeforeDialog(UINT key, HWND target) override;
   void OnTimer(UINT_PTR id) override;
   LRESULT OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The close button, and WM_CLOSE through the dialog manager.
+  void OnCancel() override;
   void OnDestroy() override;
 
  private:
   void StartDownload();
   void ShowFailure(std::string note = "");
-  void DownloadLoop();
-  void ReadEvents();
-  void StopWorkers();
+  void OnDownloadFinished(bool done);
+  // Closes at once unless the download runs; then asks, and stops it if the user insists.
+  void RequestClose();
+  // Wakes both workers and waits for them, for a bounded time. False when one is still
+  // held (in a driver call): it is left to the end of the process.
+  bool StopWorkers();
 
   std::string updaterDirectory_;
   std::string installDirectory_;
   std::string imagePath_;
   std::string versionText_;
-  zuno::win32::Win32Driver driver_;
-  zuno::win32::SystemClock clock_;
-  bool driverOpen_ = false;
-  FirmwareImage image_;
-  std::atomic<bool> exit_{false};
-  // The keyboard reported its return since the download began (the event reader sets it
-  // before it looks for the success dialog, which reads it once it carries its title).
-  std::atomic<bool> keyboardBack_{false};
+  std::shared_ptr<Workers> workers_;
+  winui::UniqueHandle downloader_;
+  winui::UniqueHandle reader_;
+  bool workersEnded_ = true;
+  // From the start event until the download's end was heard.
+  bool downloading_ = false;
+  // The stop question while it is shown, and a download's end heard meanwhile.
+  MessageDialog* stopQuestion_ = nullptr;
+  std::optional<bool> finishedWhileAsking_;
   bool restartService_ = false;
-  winui::UniqueHandle semaphore_;
-  winui::UniqueHandle startEvent_;
-  std::thread downloader_;
-  std::thread reader_;
   skin::win32::BitmapButton close_;
   HWND progress_ = nullptr;
   winui::Font font_;
