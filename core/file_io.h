@@ -2,6 +2,7 @@
 // read-modify-write. Implemented once per platform (posix/, win32/).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,8 +11,11 @@
 namespace zuno {
 
 // The whole file, or nothing when it cannot be read; `notFound`, when given, tells whether
-// that was because the file does not exist.
-std::optional<std::string> ReadWholeFile(const std::string& path, bool* notFound = nullptr);
+// that was because the file does not exist. At most `maxBytes` + 1 bytes are read: a result
+// longer than `maxBytes` tells a caller with a memory bound that the file is longer than it
+// takes, without the whole file ever being held.
+std::optional<std::string> ReadWholeFile(const std::string& path, bool* notFound = nullptr,
+                                         std::size_t maxBytes = SIZE_MAX - 1);
 
 // Writes a temporary file beside the target, flushes it to the disk and puts it in the
 // target's place, so a crash at any moment leaves either the old file or the new one.

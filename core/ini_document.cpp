@@ -1,5 +1,6 @@
 #include "core/ini_document.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -197,6 +198,53 @@ std::size_t IniDocument::KeyCount(std::string_view section) const {
   return count;
 }
 
+std::vector<IniDocument::SectionSpan> IniDocument::Sections() const {
+  std::vector<SectionSpan> sections;
+  sections.push_back({});
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (lines_[i].kind != LineKind::Section) continue;
+    sections.back().endLine = i;
+    sections.push_back({lines_[i].Name(), true, i, i});
+  }
+  sections.back().endLine = lines_.size();
+  return sections;
+}
+
+std::vector<std::pair<std::string_view, std::string_view>> IniDocument::Keys(
+    const SectionSpan& section) const {
+  std::vector<std::pair<std::string_view, std::string_view>> keys;
+  for (std::size_t i = section.firstLine; i < section.endLine && i < lines_.size(); ++i)
+    if (lines_[i].kind == LineKind::Key) keys.emplace_back(lines_[i].Name(), lines_[i].Value());
+  return keys;
+}
+
+std::string IniDocument::SectionsText(const std::vector<SectionSpan>& sections) const {
+  auto lines = [this](const SectionSpan& section) {
+    return std::pair(std::min(section.firstLine, lines_.size()), std::min(section.endLine, lines_.size()));
+  };
+  // Sized first: the text may be most of a large file.
+  std::size_t total = 0;
+  for (const SectionSpan& section : sections) {
+    const auto [first, end] = lines(section);
+    for (std::size_t i = first; i < end; ++i) total += lines_[i].text.size() + 2;
+  }
+  std::string text;
+  text.reserve(total);
+  for (const SectionSpan& section : sections) {
+    const auto [first, end] = lines(section);
+    for (std::size_t i = first; i < end; ++i) {
+      text.append(lines_[i].text);
+      switch (lines_[i].eol) {
+        case Eol::None: break;
+        case Eol::Lf: text.push_back('\n'); break;
+        case Eol::Cr: text.push_back('\r'); break;
+        case Eol::CrLf: text.append("\r\n"); break;
+      }
+    }
+  }
+  return text;
+}
+
 std::optional<std::string_view> IniDocument::FindRaw(std::string_view section,
                                                      std::string_view key) const {
   auto range = FindSection(section);
@@ -206,23 +254,32 @@ std::optional<std::string_view> IniDocument::FindRaw(std::string_view section,
   return lines_[*line].Value();
 }
 
-std::optional<std::string> IniDocument::FindString(std::string_view section,
-                                                   std::string_view key) const {
-  auto raw = FindRaw(section, key);
-  if (!raw) return std::nullopt;
-  std::string_view value = *raw;
+std::string IniDocument::StringOfValue(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front())
     value = value.substr(1, value.size() - 2);
   return std::string(value.substr(0, kMaxStringLength));
 }
 
+std::optional<std::int32_t> IniDocument::IntOfValue(std::string_view raw) {
+  const std::string text = StringOfValue(raw);
+  if (text.empty()) return std::nullopt;
+  // The platform reads the number through a 30-character buffer.
+  return ParseProfileInt(std::string_view(text).substr(0, 29));
+}
+
+std::optional<std::string> IniDocument::FindString(std::string_view section,
+                                                   std::string_view key) const {
+  auto raw = FindRaw(section, key);
+  if (!raw) return std::nullopt;
+  return StringOfValue(*raw);
+}
+
 std::optional<std::int32_t> IniDocument::FindInt(std::string_view section,
                                                  std::string_view key) const {
-  auto text = FindString(section, key);
-  if (!text || text->empty()) return std::nullopt;
-  // The platform reads the number through a 30-character buffer.
-  return ParseProfileInt(std::string_view(*text).substr(0, 29));
+  auto raw = FindRaw(section, key);
+  if (!raw) return std::nullopt;
+  return IntOfValue(*raw);
 }
 
 std::string IniDocument::ReadString(std::string_view section, std::string_view key,

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zuno {
@@ -52,6 +53,27 @@ class IniDocument {
 
   // The number of key lines in the first section of that name; 0 when there is none.
   std::size_t KeyCount(std::string_view section) const;
+
+  // A section as the text holds it, for a reader that takes a whole file apart in one pass
+  // instead of looking keys up one by one. The lines before the first header come first, as
+  // a section without a name or header; a name that appears again is a section of its own
+  // that lookups never reach (the first section of a name wins).
+  struct SectionSpan {
+    std::string_view name;  // trimmed
+    bool hasHeader = false;
+    std::size_t firstLine = 0;  // the header, or the first line when there is none
+    std::size_t endLine = 0;    // the next header, or the end
+  };
+  std::vector<SectionSpan> Sections() const;
+  // The key lines of a section in the order of the text, repeats included: each key and its
+  // value as stored (as FindRaw gives it).
+  std::vector<std::pair<std::string_view, std::string_view>> Keys(const SectionSpan& section) const;
+  // The lines of these sections, headers included, one section after the other as Text()
+  // writes them.
+  std::string SectionsText(const std::vector<SectionSpan>& sections) const;
+  // What FindString and FindInt make of a value as stored.
+  static std::string StringOfValue(std::string_view raw);
+  static std::optional<std::int32_t> IntOfValue(std::string_view raw);
 
   std::string Text() const;
   bool Modified() const { return modified_; }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,16 +13,18 @@
 
 namespace zuno {
 
-std::optional<std::string> ReadWholeFile(const std::string& path, bool* notFound) {
+std::optional<std::string> ReadWholeFile(const std::string& path, bool* notFound, std::size_t maxBytes) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (notFound) *notFound = fd < 0 && (errno == ENOENT || errno == ENOTDIR);
   if (fd < 0) return std::nullopt;
+  const std::size_t limit = maxBytes + 1;
   std::string contents;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) contents.reserve(static_cast<std::size_t>(info.st_size));
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+    contents.reserve(std::min(static_cast<std::size_t>(info.st_size), limit));
   char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+  while (contents.size() < limit) {
+    ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit - contents.size()));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);

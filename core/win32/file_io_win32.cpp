@@ -14,7 +14,7 @@ constexpr DWORD kReplaceRetryMs = 20;
 
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& path, bool* notFound) {
+std::optional<std::string> ReadWholeFile(const std::string& path, bool* notFound, std::size_t maxBytes) {
   // Sharing delete lets another program replace the file while it is being read.
   HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -24,14 +24,15 @@ std::optional<std::string> ReadWholeFile(const std::string& path, bool* notFound
     *notFound = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
   }
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-  // One read of the size the file has, then small reads until the end in case it grew.
+  const std::size_t limit = maxBytes + 1;
+  // The size the file has, read into place; then small reads until the end in case it grew,
+  // appended, so a file read whole is never copied into a larger buffer.
   std::string contents;
   LARGE_INTEGER size{};
   if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < (1ll << 30))
-    contents.resize(static_cast<std::size_t>(size.QuadPart));
+    contents.resize(std::min(static_cast<std::size_t>(size.QuadPart), limit));
   std::size_t filled = 0;
-  for (;;) {
-    if (filled == contents.size()) contents.resize(filled + 65536);
+  while (filled < contents.size()) {
     DWORD n = 0;
     if (!ReadFile(file, contents.data() + filled, static_cast<DWORD>(contents.size() - filled), &n, nullptr)) {
       CloseHandle(file);
@@ -40,8 +41,19 @@ std::optional<std::string> ReadWholeFile(const std::string& path, bool* notFound
     if (n == 0) break;
     filled += n;
   }
-  CloseHandle(file);
   contents.resize(filled);
+  char buffer[65536];
+  while (contents.size() < limit) {
+    DWORD n = 0;
+    const auto wanted = static_cast<DWORD>(std::min<std::size_t>(sizeof buffer, limit - contents.size()));
+    if (!ReadFile(file, buffer, wanted, &n, nullptr)) {
+      CloseHandle(file);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    contents.append(buffer, n);
+  }
+  CloseHandle(file);
   return contents;
 }
 
