@@ -25,9 +25,13 @@ function(zuno_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
 
-# zuno_fuzz(name SOURCES ... LIBS ...) adds a libFuzzer target, run briefly as a test.
+# zuno_fuzz(name SOURCES ... LIBS ... [RSS_LIMIT_MB n]) adds a libFuzzer target, run briefly
+# as a test. RSS_LIMIT_MB (default 1024) is the memory bound the target's inputs must keep.
 function(zuno_fuzz name)
-  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "RSS_LIMIT_MB" "SOURCES;LIBS" ${ARGN})
+  if(NOT F_RSS_LIMIT_MB)
+    set(F_RSS_LIMIT_MB 1024)
+  endif()
   if(NOT ZUNO_FUZZ)
     return()
   endif()
@@ -37,7 +41,7 @@ function(zuno_fuzz name)
   set(corpus "${CMAKE_BINARY_DIR}/corpus/${name}")
   file(MAKE_DIRECTORY "${corpus}")
   add_test(NAME ${name}
-           COMMAND ${name} -max_total_time=${ZUNO_FUZZ_SECONDS} -rss_limit_mb=1024
+           COMMAND ${name} -max_total_time=${ZUNO_FUZZ_SECONDS} -rss_limit_mb=${F_RSS_LIMIT_MB}
                    -print_final_stats=1 ${corpus} ${CMAKE_CURRENT_SOURCE_DIR}/seeds/${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()

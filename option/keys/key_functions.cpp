@@ -1,7 +1,6 @@
 #include "option/keys/key_functions.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "core/key_names.h"
@@ -25,18 +24,6 @@ bool HasStandardFunction(int key) { return (key >= 0 && key <= 12) || (key >= kR
 template <std::size_t N>
 std::string FieldText(const char (&field)[N]) {
   return std::string(field, TextEnd(field));
-}
-
-// A library name as a key record can hold it: cut at the record's field.
-template <std::size_t N>
-std::string_view AsInField(std::string_view name, const char (&)[N]) {
-  return name.substr(0, std::min(name.size(), N - 1));
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
 }
 
 int ValidSlot(const ConfigModel& model) {
@@ -80,16 +67,12 @@ std::string KeyFunctionText(const KeyRecord& record, KeyboardLayout& layout) {
 }
 
 bool CarriesMacroOfSet(const KeyRecord& editing, std::string_view setName) {
-  return editing.functionCode == kFunctionMacro &&
-         EqualIgnoringCase(AsInField(setName, editing.setName), FieldText(editing.setName));
+  return editing.functionCode == kFunctionMacro && KeyNameMatches(setName, FieldText(editing.setName));
 }
 
 bool CarriesMacro(const KeyRecord& editing, std::string_view setName, std::string_view macroName) {
-  return CarriesMacroOfSet(editing, setName) &&
-         EqualIgnoringCase(AsInField(macroName, editing.macroName), FieldText(editing.macroName));
+  return CarriesMacroOfSet(editing, setName) && KeyNameMatches(macroName, FieldText(editing.macroName));
 }
-
-std::string CarriedMacroName(const KeyRecord& editing) { return FieldText(editing.macroName); }
 
 KeyRecord& EditedKeyRecord(ConfigModel& model, int key) {
   const int slot = ValidSlot(model);
@@ -195,8 +178,11 @@ bool AssignMacro(KeyRecord& record, const MacroLibrary& library, int set, int ma
   // A damaged count in the library is bounded like everywhere else: a key never carries more
   // events than its record holds.
   record.eventCount = static_cast<std::uint16_t>(UsableEventCount(source->eventCount));
-  SetText(record.setName, found->name.data(), found->name.size());
-  const std::string name = FieldText(source->name);
+  // The names as the library compares them with a key's (KeyNameMatches).
+  const std::string_view setName = KeyFieldName(found->name);
+  SetText(record.setName, setName.data(), setName.size());
+  const std::string macroName = FieldText(source->name);
+  const std::string_view name = KeyFieldName(macroName);
   SetText(record.macroName, name.data(), name.size());
   std::memcpy(record.events, source->events, sizeof record.events);
   record.functionCode = kFunctionMacro;

@@ -58,17 +58,15 @@ KeyCommand DecodeKeyCommand(unsigned id);
 // Clears the record's names and events (its key index stays) and writes `code`.
 void WriteFunctionCode(KeyRecord& record, std::uint8_t code);
 // Copies macro `macro` of set `set` into the record: its count (bounded to 0..500), the set's
-// and the macro's names (cut at their fields) and all 500 events; code 32. False (the record unchanged) when
+// and the macro's names (trimmed, cut at their fields) and all 500 events; code 32. False (the record unchanged) when
 // the library has no such macro.
 bool AssignMacro(KeyRecord& record, const MacroLibrary& library, int set, int macro);
 
 // Whether `editing` carries a macro (code 32) of the set named `setName`, and whether that
-// macro is named `macroName`: names compared without regard to case, as far as the record's
-// fields hold them.
+// macro is named `macroName`: names compared as everywhere (SameMacroName), as far as the
+// record's fields hold them (KeyNameMatches).
 bool CarriesMacroOfSet(const KeyRecord& editing, std::string_view setName);
 bool CarriesMacro(const KeyRecord& editing, std::string_view setName, std::string_view macroName);
-// The name of the macro the record carries, as its field holds it.
-std::string CarriedMacroName(const KeyRecord& editing);
 
 // The modifier choices of the shortcut dialog and the byte they make: None alone gives
 // 0x08, whatever else is chosen; otherwise each chosen modifier adds its bit.

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 
 #include "core/config_store.h"
 #include "core/file_io.h"
@@ -10,6 +13,7 @@
 #include "core/ini_file.h"
 #include "core/key_codes.h"
 #include "core/program_directory.h"
+#include "core/struct_value.h"
 #include "core/text_case.h"
 
 namespace zuno::option {
@@ -27,6 +31,65 @@ std::string IndexKey(int index) {
   char key[16];
   std::snprintf(key, sizeof key, "%d", index);
   return key;
+}
+
+// The index a key names when it is spelled as IndexKey spells it; -1 for any other key.
+int IndexOfKey(std::string_view key) {
+  if (key.empty() || key.size() > 9 || (key.size() > 1 && key.front() == '0')) return -1;
+  int index = 0;
+  for (char c : key) {
+    if (c < '0' || c > '9') return -1;
+    index = index * 10 + (c - '0');
+  }
+  return index;
+}
+
+// Section and set names as the file compares them: ASCII case ignored.
+struct NoCaseHash {
+  std::size_t operator()(std::string_view text) const {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (char c : text) hash = (hash ^ static_cast<unsigned char>(LowerAscii(c))) * 1099511628211ull;
+    return static_cast<std::size_t>(hash);
+  }
+};
+struct NoCaseEqual {
+  bool operator()(std::string_view a, std::string_view b) const { return EqualsIgnoringCase(a, b); }
+};
+using NameIndex = std::unordered_map<std::string_view, std::size_t, NoCaseHash, NoCaseEqual>;
+
+// The lines a text parses into: a break is CR, LF or the pair.
+std::size_t LineCount(std::string_view text) {
+  std::size_t lines = 1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++lines;
+  }
+  return lines;
+}
+
+// What a reader of a section finds in it: the first count value, and the first value of each
+// record index, in index order.
+struct SectionValues {
+  std::optional<std::string_view> count;
+  std::vector<std::pair<int, std::string_view>> records;
+};
+
+SectionValues ReadSection(const IniDocument& file, const IniDocument::SectionSpan& section) {
+  SectionValues values;
+  for (const auto& [key, value] : file.Keys(section)) {
+    if (EqualsIgnoringCase(key, kCountKey)) {
+      if (!values.count) values.count = value;
+      continue;
+    }
+    const int index = IndexOfKey(key);
+    if (index >= 0) values.records.emplace_back(index, value);
+  }
+  // The first of a repeated index is the one a reader finds.
+  std::stable_sort(values.records.begin(), values.records.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  values.records.erase(std::unique(values.records.begin(), values.records.end(),
+                                   [](const auto& a, const auto& b) { return a.first == b.first; }),
+                       values.records.end());
+  return values;
 }
 
 // A set name as the file holds it. Reading a value trims it and takes off a pair of quotes
@@ -62,6 +125,14 @@ std::unique_ptr<MacroRecord> RecordOfKey(const KeyRecord& key) {
   return record;
 }
 
+// The first macro of the set that the key record's macro name names; -1 for none.
+int FindKeyMacro(const MacroSet& set, const KeyRecord& record) {
+  const std::string_view macroName = FieldText(record.macroName);
+  for (std::size_t m = 0; m < set.macros.size(); ++m)
+    if (KeyNameMatches(FieldText(set.macros[m]->name), macroName)) return static_cast<int>(m);
+  return -1;
+}
+
 }  // namespace
 
 int UsableEventCount(std::int32_t eventCount) {
@@ -72,6 +143,16 @@ std::string_view TrimmedName(std::string_view name) {
   while (!name.empty() && IsNameSpace(name.front())) name.remove_prefix(1);
   while (!name.empty() && IsNameSpace(name.back())) name.remove_suffix(1);
   return name;
+}
+
+bool SameMacroName(std::string_view a, std::string_view b) {
+  return EqualsIgnoringCase(TrimmedName(a), TrimmedName(b));
+}
+
+std::string_view KeyFieldName(std::string_view name) { return TrimmedName(name).substr(0, kKeyNameLength); }
+
+bool KeyNameMatches(std::string_view name, std::string_view keyField) {
+  return SameMacroName(KeyFieldName(name), keyField);
 }
 
 MacroSet* MacroLibrary::FindMacroSet(int set) {
@@ -92,26 +173,32 @@ const MacroRecord* MacroLibrary::FindMacro(int set, int macro) const {
   return const_cast<MacroLibrary*>(this)->FindMacro(set, macro);
 }
 
-bool MacroLibrary::MacroSetNameExists(std::string_view trimmedName) const {
-  return std::any_of(sets_.begin(), sets_.end(), [&](const std::unique_ptr<MacroSet>& set) {
-    return EqualsIgnoringCase(TrimmedName(set->name), trimmedName);
-  });
+int MacroLibrary::MacroCount() const {
+  std::size_t count = 0;
+  for (const std::unique_ptr<MacroSet>& set : sets_) count += set->macros.size();
+  return static_cast<int>(count);
+}
+
+bool MacroLibrary::MacroSetNameExists(std::string_view name) const {
+  return std::any_of(sets_.begin(), sets_.end(),
+                     [&](const std::unique_ptr<MacroSet>& set) { return SameMacroName(set->name, name); });
 }
 
 bool MacroLibrary::MacroSetNameAllowed(std::string_view name) const {
-  const std::string_view trimmed = TrimmedName(name);
-  return !EqualsIgnoringCase(trimmed, kMacroLibrarySection) && !MacroSetNameExists(trimmed);
+  if (name.size() > kMaxMacroSetName || name.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
+    return false;
+  return !SameMacroName(name, kMacroLibrarySection) && !MacroSetNameExists(name);
 }
 
 MacroSet& MacroLibrary::AppendSet(std::string_view name) {
   auto set = std::make_unique<MacroSet>();
-  set->name.assign(name.substr(0, kMacroSetNameField - 1));
+  set->name.assign(name.substr(0, kMaxMacroSetName));
   sets_.push_back(std::move(set));
   return *sets_.back();
 }
 
 bool MacroLibrary::AddMacroSet(std::string_view name) {
-  if (!MacroSetNameAllowed(name)) return false;
+  if (!MacroSetNameAllowed(name) || SetCount() >= kMaxLoadedSets) return false;
   AppendSet(name);
   return true;
 }
@@ -122,10 +209,13 @@ void MacroLibrary::DeleteMacroSet(int set) {
 
 bool MacroLibrary::AddMacro(int set, std::string_view name) {
   MacroSet* found = FindMacroSet(set);
-  if (!found) return false;
+  if (!found || MacroCount() >= kMaxLoadedMacros) return false;
   auto record = std::make_unique<MacroRecord>();
   std::memset(record.get(), 0, sizeof *record);
   SetText(record->name, name.data(), name.size());
+  const std::string_view stored = FieldText(record->name);
+  for (const std::unique_ptr<MacroRecord>& macro : found->macros)
+    if (SameMacroName(FieldText(macro->name), stored)) return false;
   found->macros.push_back(std::move(record));
   return true;
 }
@@ -139,32 +229,86 @@ void MacroLibrary::DeleteMacro(int set, int macro) {
 
 bool LoadMacroLibrary(MacroLibrary& library, const std::string& directory) {
   bool notFound = false;
-  std::optional<std::string> text = ReadWholeFile(MacroLibraryPath(directory), &notFound);
+  std::optional<std::string> text = ReadWholeFile(MacroLibraryPath(directory), &notFound, kMaxLibraryBytes);
   if (!text) return notFound;
-  ParseMacroLibrary(library, std::move(*text));
-  return true;
+  return ParseMacroLibrary(library, std::move(*text));
 }
 
-void ParseMacroLibrary(MacroLibrary& library, std::string text) {
+bool ParseMacroLibrary(MacroLibrary& library, std::string text) {
+  if (text.size() > kMaxLibraryBytes || LineCount(text) > kMaxLibraryLines) return false;
   const IniDocument file = IniDocument::Parse(std::move(text));
-  const int sets = std::min(file.ReadInt(kMacroLibrarySection, kCountKey, -1), kMaxLoadedSets);
-  for (int i = 0; i < sets; ++i)
-    library.AppendSet(file.ReadString(kMacroLibrarySection, IndexKey(i), ""));
-  for (const std::unique_ptr<MacroSet>& set : library.sets_) {
-    const std::string section(TrimmedName(set->name));
-    const int macros = std::min(file.ReadInt(section, kCountKey, -1), kMaxLoadedMacros);
-    // No more records can be found than the section has keys.
-    std::size_t left = file.KeyCount(section);
-    for (int j = 0; j < macros && left > 0; ++j) {
-      auto record = std::make_unique<MacroRecord>();
-      if (!file.ReadStruct(section, IndexKey(j), record.get(), sizeof *record)) continue;
-      --left;
-      set->macros.push_back(std::move(record));
+  const std::vector<IniDocument::SectionSpan> sections = file.Sections();
+  // The section a name reaches is the first of that name.
+  NameIndex firstOfName;
+  firstOfName.reserve(sections.size());
+  for (std::size_t i = 0; i < sections.size(); ++i) firstOfName.emplace(sections[i].name, i);
+  std::vector<bool> read(sections.size(), false);
+  bool whole = true;
+
+  // The set list. Each set is taken once: a name listed again (or one of the list's own
+  // section) would read, and later write, a section that is another set's or the list's.
+  NameIndex taken;
+  auto take = [&](std::string_view name) {
+    const std::string_view trimmed = TrimmedName(name);
+    if (SameMacroName(trimmed, kMacroLibrarySection) || taken.count(trimmed) > 0) return;
+    if (library.SetCount() >= kMaxLoadedSets) {
+      whole = false;
+      return;
+    }
+    taken.emplace(TrimmedName(library.AppendSet(name).name), 0);
+  };
+  if (auto list = firstOfName.find(kMacroLibrarySection); list != firstOfName.end()) {
+    read[list->second] = true;
+    const SectionValues names = ReadSection(file, sections[list->second]);
+    std::int64_t count = names.count ? IniDocument::IntOfValue(*names.count).value_or(-1) : -1;
+    // A lost or damaged count loses none of the names listed.
+    if (!names.records.empty()) count = std::max<std::int64_t>(count, names.records.back().first + 1);
+    // Every index without a name is a set with an empty name: one set, where the first is.
+    std::int64_t next = 0;
+    for (const auto& [index, value] : names.records) {
+      if (index > next) take("");
+      take(IniDocument::StringOfValue(value));
+      next = index + 1;
+    }
+    if (next < count) take("");
+  }
+
+  // Each set's section, read once: every record it holds, in index order, whatever its
+  // count says.
+  int records = 0;
+  for (int s = 0; s < library.SetCount(); ++s) {
+    MacroSet& set = *library.FindMacroSet(s);
+    const auto section = firstOfName.find(TrimmedName(set.name));
+    if (section == firstOfName.end()) continue;
+    read[section->second] = true;
+    for (const auto& [index, value] : ReadSection(file, sections[section->second]).records) {
+      MacroRecord record;
+      if (!DecodeStructValue(value, &record, sizeof record)) {
+        set.unreadable.emplace_back(value);
+        continue;
+      }
+      if (records >= kMaxLoadedMacros) {
+        whole = false;
+        break;
+      }
+      set.macros.push_back(std::make_unique<MacroRecord>(record));
+      ++records;
     }
   }
+
+  // What no set read, but the lines before the first header: they belong to no section a
+  // save could place them in.
+  std::vector<IniDocument::SectionSpan> unread;
+  for (std::size_t i = 1; i < sections.size(); ++i)
+    if (!read[i]) unread.push_back(sections[i]);
+  library.carried_ = file.SectionsText(unread);
+  // The file's last line may lack its break; the carried text never does.
+  if (!library.carried_.empty() && library.carried_.back() != '\n' && library.carried_.back() != '\r')
+    library.carried_ += "\r\n";
+  return whole;
 }
 
-bool SaveMacroLibrary(const MacroLibrary& library, const std::string& directory) {
+std::string MacroLibraryText(const MacroLibrary& library) {
   IniDocument file;
   file.WriteInt(kMacroLibrarySection, kCountKey, library.SetCount());
   for (int i = 0; i < library.SetCount(); ++i)
@@ -172,32 +316,35 @@ bool SaveMacroLibrary(const MacroLibrary& library, const std::string& directory)
   for (int i = 0; i < library.SetCount(); ++i) {
     const MacroSet& set = *library.FindMacroSet(i);
     const std::string section(TrimmedName(set.name));
-    file.WriteInt(section, kCountKey, static_cast<std::int32_t>(set.macros.size()));
-    for (std::size_t j = 0; j < set.macros.size(); ++j)
-      file.WriteStruct(section, IndexKey(static_cast<int>(j)), set.macros[j].get(), sizeof(MacroRecord));
+    const int macros = static_cast<int>(set.macros.size());
+    file.WriteInt(section, kCountKey, macros);
+    for (int j = 0; j < macros; ++j)
+      file.WriteStruct(section, IndexKey(j), set.macros[static_cast<std::size_t>(j)].get(), sizeof(MacroRecord));
+    // Past the count, where a reader of the count never looks.
+    for (std::size_t k = 0; k < set.unreadable.size(); ++k)
+      file.WriteString(section, IndexKey(macros + static_cast<int>(k)), set.unreadable[k]);
   }
+  return file.Text() + library.carriedSections();
+}
+
+bool SaveMacroLibrary(const MacroLibrary& library, const std::string& directory) {
   const std::string path = MacroLibraryPath(directory);
   FileWriteLock lock(path);
-  return WriteFileAtomically(path, file.Text());
+  return WriteFileAtomically(path, MacroLibraryText(library));
 }
 
 MacroLocation LocateKeyMacro(const MacroLibrary& library, const KeyRecord& record) {
   MacroLocation location;
   const std::string_view setName = FieldText(record.setName);
   for (int s = 0; s < library.SetCount() && location.set < 0; ++s)
-    if (EqualsIgnoringCase(TrimmedName(library.FindMacroSet(s)->name), setName)) location.set = s;
+    if (KeyNameMatches(library.FindMacroSet(s)->name, setName)) location.set = s;
   if (location.set < 0) return location;
-  const MacroSet& set = *library.FindMacroSet(location.set);
-  const std::string_view macroName = FieldText(record.macroName);
-  for (std::size_t m = 0; m < set.macros.size(); ++m) {
-    if (!EqualsIgnoringCase(TrimmedName(FieldText(set.macros[m]->name)), macroName)) continue;
-    location.macro = static_cast<int>(m);
-    const MacroRecord& macro = *set.macros[m];
-    const int count = UsableEventCount(record.eventCount);
-    location.equal = macro.eventCount == record.eventCount &&
-                     std::memcmp(macro.events, record.events, count * sizeof(KeyEvent)) == 0;
-    break;
-  }
+  location.macro = FindKeyMacro(*library.FindMacroSet(location.set), record);
+  if (location.macro < 0) return location;
+  const MacroRecord& macro = *library.FindMacro(location.set, location.macro);
+  const int count = UsableEventCount(record.eventCount);
+  location.equal = macro.eventCount == record.eventCount &&
+                   std::memcmp(macro.events, record.events, count * sizeof(KeyEvent)) == 0;
   return location;
 }
 
@@ -207,12 +354,13 @@ bool MergeProfileMacros(MacroLibrary& library, const ConfigModel& model) {
     if (record.functionCode != kFunctionMacro) return;
     const MacroLocation found = LocateKeyMacro(library, record);
     if (found.set < 0 || found.macro < 0) {
+      if (library.MacroCount() >= kMaxLoadedMacros) return;
       MacroSet* set = library.FindMacroSet(found.set);
       if (!set) {
-        // A set the file could not store apart from its own section is not made.
-        const std::string_view name = FieldText(record.setName);
-        if (EqualsIgnoringCase(TrimmedName(name), kMacroLibrarySection)) return;
-        set = &library.AppendSet(name);
+        // The key names no set: it gets one, unless the file could not store it apart. No
+        // set is the same as the key's name, or the key would have found it.
+        if (!library.AddMacroSet(FieldText(record.setName))) return;
+        set = library.FindMacroSet(library.SetCount() - 1);
       }
       set->macros.push_back(RecordOfKey(record));
       changed = true;

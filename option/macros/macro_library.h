@@ -18,12 +18,21 @@ namespace zuno::option {
 inline constexpr int kMacroLimitEvents = kMaxKeyEvents;  // events per macro
 inline constexpr int kMaxMacrosPerSet = 50;              // what the manager and menus offer
 inline constexpr int kMaxMacroSets = 39;
-inline constexpr std::size_t kMacroSetNameField = 200;  // bytes, with the terminating NUL
 inline constexpr const char* kMacroLibrarySection = "SetMacro";
-// A damaged file cannot make the loader create more than this many sets, or macros in a
-// set: far above what the application offers, far below what would exhaust memory.
-inline constexpr int kMaxLoadedSets = 1000;
-inline constexpr int kMaxLoadedMacros = 1000;
+// The longest set name the file gives back: its values are read through 2,048 bytes.
+inline constexpr std::size_t kMaxMacroSetName = 2047;
+// A key record holds a set or macro name in 20 bytes: 19 characters and the NUL.
+inline constexpr std::size_t kKeyNameLength = sizeof(KeyRecord::setName) - 1;
+
+// What one library may hold, so that a damaged or hostile file cannot take the program's
+// memory: far above what the manager (39 sets of 50) and the keys' 1,640 records can
+// make, and chosen so that the largest library the bounds allow is written to a file the
+// loader takes whole. A load never holds more than about 64 MiB: the file's text, its line
+// table, and at most the file's size again in names, records and sections carried through.
+inline constexpr std::size_t kMaxLibraryBytes = 24u << 20;
+inline constexpr std::size_t kMaxLibraryLines = 65536;
+inline constexpr int kMaxLoadedSets = 2048;
+inline constexpr int kMaxLoadedMacros = 4000;  // in all sets together
 
 // One macro, as held in memory and stored in the file (the same 2,056 bytes).
 struct MacroRecord {
@@ -39,8 +48,12 @@ static_assert(offsetof(MacroRecord, events) == 56);
 int UsableEventCount(std::int32_t eventCount);
 
 struct MacroSet {
-  std::string name;  // as held, surrounding white space kept; at most 199 characters
+  std::string name;  // as held, surrounding white space kept; at most 2,047 characters
   std::vector<std::unique_ptr<MacroRecord>> macros;
+  // Values of the set's section that are no readable record (a wrong length or checksum),
+  // as the file held them: written back after the macros, so a damaged record stays in the
+  // file for whoever can mend it.
+  std::vector<std::string> unreadable;
 };
 
 // Where a key record's macro is in the library, -1 for none; `equal` when the library
@@ -54,6 +67,15 @@ struct MacroLocation {
 
 // A name with the white space around it removed, as names are compared and sections named.
 std::string_view TrimmedName(std::string_view name);
+// The one comparison of set and macro names, wherever they meet (a new name against the
+// library, a key record against the library, the file's sets against each other): the
+// white space around both removed, case ignored. The file stores a set's macros under its
+// trimmed name, so two sets that compare equal could not be stored apart.
+bool SameMacroName(std::string_view a, std::string_view b);
+// A library name as a key record's name field holds it: trimmed and cut at the field.
+std::string_view KeyFieldName(std::string_view name);
+// Whether a key record's name field (set or macro name) names the library's `name`.
+bool KeyNameMatches(std::string_view name, std::string_view keyField);
 
 class MacroLibrary {
  public:
@@ -64,36 +86,59 @@ class MacroLibrary {
   MacroRecord* FindMacro(int set, int macro);
   const MacroRecord* FindMacro(int set, int macro) const;
 
-  // Whether some set's trimmed name equals `trimmedName`, ignoring case.
-  bool MacroSetNameExists(std::string_view trimmedName) const;
-  // Whether a new set may take the name: its trimmed form names no set yet and is not the
-  // file's own section, so that every set can be stored apart.
+  // The macros of all sets together.
+  int MacroCount() const;
+
+  // Whether some set's name is the same as `name` (SameMacroName).
+  bool MacroSetNameExists(std::string_view name) const;
+  // Whether a new set may take the name: the same as no set's and not the file's own
+  // section, so that every set can be stored apart, and a name a line of the file holds and
+  // gives back (no line break, at most 2,047 characters).
   bool MacroSetNameAllowed(std::string_view name) const;
-  // Appends an empty set; false (nothing added) for a name that is not allowed. Names are
-  // cut at 199 characters.
+  // Appends an empty set; false (nothing added) for a name that is not allowed or when the
+  // library holds kMaxLoadedSets sets.
   bool AddMacroSet(std::string_view name);
   void DeleteMacroSet(int set);
-  // Appends a new all-zero macro with the name (cut at 51 characters) to the set; false
-  // when the set does not exist.
+  // Appends a new all-zero macro with the name (cut at 51 characters) to the set; false when
+  // the set does not exist, already has a macro of the same name (SameMacroName), or the
+  // library holds kMaxLoadedMacros macros.
   bool AddMacro(int set, std::string_view name);
   void DeleteMacro(int set, int macro);
-  void Free() { sets_.clear(); }
+  void Free() {
+    sets_.clear();
+    carried_.clear();
+  }
+
+  // Sections of the file that belong to no set (a set name lost from the list, a section
+  // repeated): kept as the file held them and written back after the library's own.
+  const std::string& carriedSections() const { return carried_; }
 
  private:
-  friend void ParseMacroLibrary(MacroLibrary& library, std::string text);
-  friend bool MergeProfileMacros(MacroLibrary& library, const ConfigModel& model);
+  friend bool ParseMacroLibrary(MacroLibrary& library, std::string text);
   MacroSet& AppendSet(std::string_view name);
 
   std::vector<std::unique_ptr<MacroSet>> sets_;
+  std::string carried_;
 };
 
 
-// Appends the file's sets and macros to the (empty) library. A missing file gives an empty
-// library; a record that cannot be read is left out. False only when the file exists but
-// cannot be read.
+// Appends the file's sets and macros to the (empty) library. True when the library now holds
+// everything the file does, so that saving it loses nothing: a missing file (an empty
+// library), and a damaged one whose every part was kept. False when the file exists but
+// cannot be read, or is larger than kMaxLibraryBytes, or the load stopped at a bound (the
+// library holds what came before it): the caller must not save the library over that file.
+//
+// Damage is kept rather than lost: a lost or short set count still loads every name the
+// list holds, a short macro count every record the section holds; set names are kept whole;
+// a name listed twice (SameMacroName) is one set, and a set named like the list's own section
+// none, as neither can be stored apart; each section is read once; sections no set reads, and
+// values that are no readable record, are written back by the next save as they were.
 bool LoadMacroLibrary(MacroLibrary& library, const std::string& directory);
 // The same from the file's text.
-void ParseMacroLibrary(MacroLibrary& library, std::string text);
+bool ParseMacroLibrary(MacroLibrary& library, std::string text);
+// The file's text for the library: the set list, each set's section, then what the load
+// carried through.
+std::string MacroLibraryText(const MacroLibrary& library);
 // Writes the whole library as one new file that replaces the old one at once, so a crash
 // never loses the macros. False when it could not be written.
 bool SaveMacroLibrary(const MacroLibrary& library, const std::string& directory);
@@ -101,7 +146,8 @@ bool SaveMacroLibrary(const MacroLibrary& library, const std::string& directory)
 MacroLocation LocateKeyMacro(const MacroLibrary& library, const KeyRecord& record);
 // Brings every macro that a key record of the configuration carries into the library:
 // missing sets and macros are added, library macros that differ take the record's events.
-// True when the library changed.
+// A set the file could not store apart (MacroSetNameAllowed) is not made, and nothing is
+// added past the library's bounds. True when the library changed.
 bool MergeProfileMacros(MacroLibrary& library, const ConfigModel& model);
 
 }  // namespace zuno::option

@@ -1,7 +1,8 @@
 // The macro manager's rule for a new macro's name: the list is searched from the top for the
 // first name that begins with the new one (ignoring case); the name is taken only when that
 // is the new item itself, so it is neither empty, nor equal to a name of the set, nor the
-// beginning of one.
+// beginning of one. Names are compared as everywhere in the library, without the white space
+// around them (SameMacroName), so no two macros of a set answer to one name.
 #pragma once
 
 #include <span>
@@ -10,9 +11,10 @@
 
 namespace zuno::option {
 
-// The first item that begins with `prefix`, ignoring case; -1 for none.
+// The first item that begins with `prefix`, both without the white space around them and
+// ignoring case; -1 for none.
 int FindItemWithPrefix(std::span<const std::string> items, std::string_view prefix);
-// Whether item `index`, named `name` (its white space around it removed), may stay.
+// Whether item `index`, named `name`, may stay.
 bool NewMacroNameAccepted(std::span<const std::string> items, int index, std::string_view name);
 
 }  // namespace zuno::option

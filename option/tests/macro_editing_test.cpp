@@ -363,13 +363,18 @@ TEST(MacroNames, ANewNameMayNotBeginAnyNameAboveIt) {
   };
   for (const Case& c : {Case{{"Jumper", "Jump"}, "Jump", false}, Case{{"Jump", "Jumper"}, "Jumper", true},
                         Case{{"Jump", "JUMP"}, "JUMP", false}, Case{{"Run", "Jump", "run"}, "run", false},
-                        Case{{"Run"}, "Run", true}, Case{{"Run", ""}, "", false}}) {
+                        Case{{"Run"}, "Run", true}, Case{{"Run", ""}, "", false},
+                        // Names with spaces at their ends, as a file may hold them.
+                        Case{{" Jump ", "jump"}, "jump", false}, Case{{"  Jumper", "JUMP"}, "JUMP", false},
+                        Case{{"Run", "  "}, "  ", false}}) {
     const int index = static_cast<int>(c.items.size()) - 1;
     EXPECT_EQ(NewMacroNameAccepted(c.items, index, c.name), c.accepted) << c.name;
   }
   const std::vector<std::string> items = {"Dash", "Jumper", "jump"};
   EXPECT_EQ(FindItemWithPrefix(items, "JUM"), 1);
   EXPECT_EQ(FindItemWithPrefix(items, "x"), -1);
+  // An item edited in place above others may not take a name below it either.
+  EXPECT_FALSE(NewMacroNameAccepted(std::vector<std::string>{"Dash", "Walk", " walk "}, 1, "Walk"));
 }
 
 }  // namespace

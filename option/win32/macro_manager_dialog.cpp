@@ -125,9 +125,11 @@ void MacroManagerDialog::SelectSet(int set) {
       names_.AddItem(names.back(), 0);
     }
     macro_ = 0;
-    if (CarriesMacroOfSet(editingKey_, chosen->name)) {
-      const int found = FindItemWithPrefix(names, CarriedMacroName(editingKey_));
-      if (found >= 0) macro_ = found;
+    // The key's own macro, by the names' one rule.
+    for (std::size_t m = 0; m < names.size(); ++m) {
+      if (!CarriesMacro(editingKey_, chosen->name, names[m])) continue;
+      macro_ = static_cast<int>(m);
+      break;
     }
     names_.Select(macro_);
   }
@@ -183,8 +185,8 @@ void MacroManagerDialog::AddSet() {
   const int before = library_.SetCount();
   MacroSetNameDialog dialog(library_);
   if (dialog.RunModal(hwnd_) != IDOK || before >= kMaxMacroSets) return;
-  const std::string name(TrimmedName(dialog.name()));
-  if (library_.MacroSetNameExists(name) || !library_.AddMacroSet(name)) return;
+  // A name the dialog took may still be refused: the library is the judge of collisions.
+  if (!library_.AddMacroSet(TrimmedName(dialog.name()))) return;
   SelectSet(library_.SetCount() - 1);
 }
 
@@ -222,7 +224,8 @@ void MacroManagerDialog::OnListEditDone(int index) {
     LoadEditors();
     return;
   }
-  // Refused without a word: a name of the set, the beginning of one, or no name.
+  // Refused without a word: the same name as one of the set's, the beginning of one, or no
+  // name.
   names_.DeleteItem(index);
   KeepMacroIndexInList();
   LoadEditors();

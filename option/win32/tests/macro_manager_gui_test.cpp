@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -368,6 +369,44 @@ TEST_F(MacroManager, SetsAndNamesFollowTheirRules) {
                        }),
             IDCANCEL);
   EXPECT_EQ(full.library.SetCount(), 39) << "the 40th set cannot be added";
+}
+
+// Names are compared without the white space at their ends, so a library whose names carry
+// some (a file may hold such names) refuses a new macro or set of the same name as before:
+// the macro's item goes without a word, the set's dialog says why and stays open.
+TEST_F(MacroManager, NamesWithSpacesAtTheirEndsCollideToo) {
+  MacroLibrary library;
+  ASSERT_TRUE(library.AddMacroSet(" Raid "));
+  ASSERT_TRUE(library.AddMacro(0, " Dash "));
+  MacroManagerDialog manager(library, noKey_, 0, false);
+  EXPECT_EQ(RunManager(manager,
+                       [&](HWND window) {
+                         for (const char* name : {"dash", "DASH "}) {
+                           Click(window, kNew.x, kNew.y);
+                           tools::TypeText(name);
+                           tools::StrikeKey(VK_RETURN);
+                           Sleep(200);
+                         }
+                         EXPECT_EQ(Rows(manager.names()), (std::vector<std::string>{" Dash "}));
+                         Click(window, 114, 86);  // the set selector
+                         ASSERT_TRUE(WaitForMenu());
+                         tools::StrikeKey(VK_END);
+                         tools::StrikeKey(VK_UP);  // "[+]Add Macro Set"
+                         tools::StrikeKey(VK_RETURN);
+                         HWND ask = WaitForDialog(kSmallDialog);
+                         ASSERT_TRUE(ask);
+                         tools::TypeText("raid");
+                         tools::StrikeKey(VK_RETURN);
+                         Sleep(300);
+                         EXPECT_TRUE(IsWindowVisible(ask)) << "the name is refused where it was typed";
+                         Screenshot(ask, "macro-set-name-refused");
+                         Click(ask, 212, 177);  // No
+                         EXPECT_TRUE(WaitUntil([&] { return !IsWindow(ask); }));
+                         Click(window, kOk.x, kOk.y);
+                       }),
+            IDOK);
+  ASSERT_EQ(library.SetCount(), 1);
+  EXPECT_EQ(library.FindMacroSet(0)->macros.size(), 1u);
 }
 
 // The manager opens on the set and macro of the key whose menu opened it; "Edit Macro..." of
