@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -304,9 +306,54 @@ TEST(MacroTimeline, EventsBecomeBarsAndBarsBecomeEvents) {
   }
 }
 
-TEST(MacroTimeline, BarsWithoutAKeyAndLongTimesKeepTheirLowBits) {
-  const std::vector<TimelineBar> bars = {{-1, 0, 0}, {A, 65536 + 5, 65536 + 9}};
-  EXPECT_THAT(BarsToEvents(bars), EventsAre(std::vector<KeyEvent>{{0xFF, P, 0}, {0xFF, R, 5}, {A, P, 4}, {A, R, 0}}));
+// Times past 65,535 ms order the events as they are; a pause longer than a delay holds is
+// the longest delay, as a recorded one is.
+TEST(MacroTimeline, BarsWithoutAKeyAndLongTimesKeepTheirWholeTimes) {
+  const std::vector<TimelineBar> bars = {{A, 65536 + 5, 65536 + 9}, {-1, 0, 0}, {B, 40000, 65536 + 7}};
+  EXPECT_THAT(BarsToEvents(bars), EventsAre(std::vector<KeyEvent>{
+                                      {0xFF, P, 0}, {0xFF, R, 40000}, {B, P, 25541}, {A, P, 2}, {B, R, 2}, {A, R, 0}}));
+  EXPECT_THAT(BarsToEvents(std::vector<TimelineBar>{{A, 0, 1}, {B, 70000, 70001}}),
+              EventsAre(std::vector<KeyEvent>{{A, P, 1}, {A, R, 65535}, {B, P, 1}, {B, R, 0}}));
+}
+
+// Committing the time line: a look at it changes no macro, to the last event; changed bars
+// are written at their times, and the bars left as they were keep their events' order where
+// times are equal.
+TEST(MacroTimeline, ACommitChangesOnlyWhatTheBarsChanged) {
+  // A down at 40 s, A up, B down, B up, all after C went down at the start.
+  const std::vector<KeyEvent> longer = {{C, P, 40000}, {A, P, 30000}, {A, R, 100}, {B, P, 100}, {B, R, 100}, {C, R, 0}};
+  const std::vector<KeyEvent> nested = {{kLeftShift, P, 0}, {A, P, 0}, {A, R, 0}, {kLeftShift, R, 0}};
+  const std::vector<KeyEvent> unmatched = {{B, R, 70}, {A, P, 40}, {C, R, 90}, {A, R, 5}, {C, P, 0}};
+  struct Case {
+    const char* name;
+    std::vector<KeyEvent> events;
+    std::function<void(std::vector<TimelineBar>&)> edit;  // what the user did on the grid
+    std::optional<std::vector<KeyEvent>> committed;        // none: the macro stays as it is
+  };
+  const std::vector<Case> cases = {
+      {"longer than 65.5 s, untouched", longer, [](auto&) {}, std::nullopt},
+      {"equal times, untouched", nested, [](auto&) {}, std::nullopt},
+      {"events no bar shows, untouched", unmatched, [](auto&) {}, std::nullopt},
+      {"longer than 65.5 s, one bar moved", longer, [](auto& bars) { bars[2] = {B, 70150, 70250}; },
+       std::vector<KeyEvent>{{C, P, 40000}, {A, P, 30000}, {A, R, 150}, {B, P, 100}, {B, R, 50}, {C, R, 0}}},
+      {"equal times, a bar added", nested, [](auto& bars) { bars.push_back({B, 0, 0}); },
+       std::vector<KeyEvent>{{kLeftShift, P, 0}, {A, P, 0}, {A, R, 0}, {kLeftShift, R, 0}, {B, P, 0}, {B, R, 0}}},
+      {"a bar stretched", std::vector<KeyEvent>{{A, P, 100}, {A, R, 0}}, [](auto& bars) { bars[0].end = 250; },
+       std::vector<KeyEvent>{{A, P, 250}, {A, R, 0}}},
+      {"events no bar shows, a bar deleted", unmatched, [](auto& bars) { bars.clear(); }, std::vector<KeyEvent>{}},
+  };
+  for (const Case& c : cases) {
+    std::vector<TimelineBar> bars = EventsToBars(c.events);
+    c.edit(bars);
+    const std::optional<std::vector<KeyEvent>> committed = CommittedEvents(c.events, bars);
+    ASSERT_EQ(committed.has_value(), c.committed.has_value()) << c.name;
+    if (committed) {
+      EXPECT_THAT(*committed, EventsAre(*c.committed)) << c.name;
+    }
+  }
+  // The long macro's bars keep their whole times, and give its events back exactly.
+  EXPECT_EQ(EventsToBars(longer), (std::vector<TimelineBar>{{C, 0, 70300}, {A, 40000, 70000}, {B, 70100, 70200}}));
+  EXPECT_THAT(BarsToEvents(EventsToBars(longer)), EventsAre(longer));
 }
 
 TEST(MacroTimeline, AtMost250BarsBecomeEvents) {

@@ -71,11 +71,17 @@ std::vector<skin::TimelineBar> MacroAdvancedEditorPanel::GridBars() const {
 void MacroAdvancedEditorPanel::CommitBars() {
   if (macro_ == nullptr) return;
   std::vector<skin::TimelineBar> bars = GridBars();
+  const std::optional<std::vector<KeyEvent>> events =
+      CommittedEvents({macro_->events, static_cast<std::size_t>(UsableEventCount(macro_->eventCount))}, bars);
+  // Bars as they were loaded leave the macro as it is, to the last byte.
+  if (!events) {
+    loaded_ = std::move(bars);
+    return;
+  }
   const MacroState before = MacroState::Of(*macro_);
   MacroState after;
-  const std::vector<KeyEvent> events = BarsToEvents(bars);
-  std::copy(events.begin(), events.end(), after.events.begin());
-  after.count = static_cast<std::int32_t>(events.size());
+  std::copy(events->begin(), events->end(), after.events.begin());
+  after.count = static_cast<std::int32_t>(events->size());
   after.ApplyTo(*macro_);
   if (context_.histories) context_.histories->For(macro_).Changed(before, *macro_);
   loaded_ = std::move(bars);

@@ -494,5 +494,28 @@ TEST_F(MacroManager, TheTimelineAddsAndStretchesBars) {
   EXPECT_EQ(macro.events[3].delayMs, 0);
 }
 
+// Switching to the timeline and back, and OK while it shows, leave a macro the grid did not
+// change as it was, to the last byte: one longer than 65.5 s, keys pressed together at one
+// moment, and events no bar shows.
+TEST_F(MacroManager, ALookAtTheTimelineChangesNoMacro) {
+  Library fixture(1, 1);
+  fixture.Set({{C, 1, 40000}, {A, 1, 30000}, {A, 2, 100}, {B, 1, 0}, {D, 1, 0}, {D, 2, 0}, {B, 2, 100},
+               {C, 2, 250}, {D, 2, 70}});
+  const MacroRecord before = fixture.first();
+  MacroManagerDialog manager(fixture.library, noKey_, 0, false);
+  EXPECT_EQ(RunManager(manager,
+                       [&](HWND window) {
+                         Click(window, kSwitch.x, kSwitch.y);
+                         EXPECT_FALSE(manager.basicEditorShown());
+                         EXPECT_EQ(manager.timeline().grid().model().count(), 4);
+                         Click(window, kSwitch.x, kSwitch.y);
+                         EXPECT_TRUE(manager.basicEditorShown());
+                         Click(window, kSwitch.x, kSwitch.y);
+                         Click(window, kOk.x, kOk.y);
+                       }),
+            IDOK);
+  EXPECT_EQ(std::memcmp(&fixture.first(), &before, sizeof before), 0);
+}
+
 }  // namespace
 }  // namespace zuno::option::win32
