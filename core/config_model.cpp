@@ -72,6 +72,29 @@ void SetDefaultProfile(ProfileRecord& profile, int slot) {
   for (int layer = 0; layer < kLayerCount; ++layer) SetDefaultLayer(profile.layers[layer], layer);
 }
 
+namespace {
+
+constexpr int kMediaPlayerCount = 4;  // Windows Media Player, iTunes, VLC, Winamp
+constexpr int kKeyboardSlot = kProfileCount - 1;
+
+void KeepInRange(std::int32_t& value, std::int32_t count, std::int32_t fallback) {
+  if (value < 0 || value >= count) value = fallback;
+}
+
+}  // namespace
+
+void NormaliseGlobals(GlobalSettings& settings) {
+  KeepInRange(settings[Setting::CurrentProfile], kProfileCount, DefaultGlobalSettings()[Setting::CurrentProfile]);
+}
+
+void NormaliseProfile(ProfileRecord& profile, int slot) {
+  KeepInRange(profile.currentLayer, kLayerCount, 0);
+  for (LayerRecord& layer : profile.layers) {
+    KeepInRange(layer.mediaOption, kMediaPlayerCount, 0);
+    KeepInRange(layer.hddKeyboard, slot == kKeyboardSlot ? 2 : 1, 0);
+  }
+}
+
 void SetDefaultConfig(ConfigModel& model) {
   model.settings = DefaultGlobalSettings();
   for (int i = 0; i < kLcdSlotCount; ++i)

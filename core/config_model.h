@@ -163,6 +163,12 @@ void SetDefaultConfig(ConfigModel& model);
 void SetDefaultProfile(ProfileRecord& profile, int slot);
 void SetDefaultLayer(LayerRecord& layer, int layerIndex);
 
+// Values a file may hold out of range brought to ones every program can use: a current
+// profile, current layer, media player or storage type out of range takes its default, and
+// only profile slot 5 keeps layers in the keyboard (slots 1 to 4 are always on the PC).
+void NormaliseGlobals(GlobalSettings& settings);
+void NormaliseProfile(ProfileRecord& profile, int slot);
+
 // Copies text into a fixed field, cut so the terminating NUL always fits; the rest of the
 // field is zeroed so records compare and checksum the same however they were filled.
 void CopyTextField(char* field, std::size_t fieldSize, const char* text, std::size_t length);

@@ -55,13 +55,15 @@ void LoadGlobals(ConfigModel& model, const std::string& directory) {
   }
 }
 
+void WriteGlobals(IniDocument& document, const ConfigModel& model) {
+  for (int i = 0; i < kGlobalSettingCount; ++i)
+    document.WriteInt(kSettingSection, kGlobalSettingKeys[i], model.settings.values[i]);
+  for (int i = 0; i < kLcdSlotCount; ++i)
+    document.WriteStruct(kLcdInfoSection, Format("LCD%d", i), &model.lcd[i], sizeof(LcdItemPair));
+}
+
 bool SaveGlobals(const ConfigModel& model, const std::string& directory) {
-  return IniFile(ConfigIniPath(directory)).Update([&](IniDocument& document) {
-    for (int i = 0; i < kGlobalSettingCount; ++i)
-      document.WriteInt(kSettingSection, kGlobalSettingKeys[i], model.settings.values[i]);
-    for (int i = 0; i < kLcdSlotCount; ++i)
-      document.WriteStruct(kLcdInfoSection, Format("LCD%d", i), &model.lcd[i], sizeof(LcdItemPair));
-  });
+  return IniFile(ConfigIniPath(directory)).Update([&](IniDocument& document) { WriteGlobals(document, model); });
 }
 
 }  // namespace
@@ -86,11 +88,13 @@ bool LoadConfig(ConfigModel& model, const std::string& directory) {
   ForEachIndexInParallel(1 + kProfileCount, [&](int task) {
     if (task == 0) {
       LoadGlobals(model, directory);
+      NormaliseGlobals(model.settings);
       return;
     }
     const int slot = task - 1;
     SetDefaultProfile(model.profiles[slot], slot);
     LoadProfileFile(model.profiles[slot], ProfileFilePath(directory, slot));
+    NormaliseProfile(model.profiles[slot], slot);
   });
   return true;
 }
@@ -150,15 +154,36 @@ bool ReplaceProfileFile(const ProfileRecord& profile, const std::string& path) {
   return IniFile(path).Replace([&](IniDocument& document) { WriteProfile(document, profile); });
 }
 
-bool SaveConfig(const ConfigModel& model, const std::string& directory) {
+namespace {
+
+// config.ini (task 0, when `globals`) and the five profile files, side by side.
+bool SaveFiles(const ConfigModel& model, const std::string& directory, bool globals) {
   bool saved[1 + kProfileCount] = {};
+  saved[0] = !globals;
   ForEachIndexInParallel(1 + kProfileCount, [&](int task) {
-    saved[task] = task == 0 ? SaveGlobals(model, directory)
-                            : SaveProfileFile(model.profiles[task - 1], ProfileFilePath(directory, task - 1));
+    if (task > 0)
+      saved[task] = SaveProfileFile(model.profiles[task - 1], ProfileFilePath(directory, task - 1));
+    else if (globals)
+      saved[0] = SaveGlobals(model, directory);
   });
   for (bool ok : saved)
     if (!ok) return false;
   return true;
+}
+
+}  // namespace
+
+bool SaveConfig(const ConfigModel& model, const std::string& directory) { return SaveFiles(model, directory, true); }
+
+bool SaveProfiles(const ConfigModel& model, const std::string& directory) { return SaveFiles(model, directory, false); }
+
+bool SaveAppliedSettings(const std::string& directory, const ConfigModel& model, const LcdOptions& options,
+                         const HidAccessCode& code) {
+  return IniFile(ConfigIniPath(directory)).Update([&](IniDocument& document) {
+    WriteGlobals(document, model);
+    document.WriteStruct(kLcdOptionSection, kLcdOptionKey, &options, sizeof options);
+    document.WriteStruct(kAccessCodeSection, kAccessCodeKey, &code, sizeof code);
+  });
 }
 
 bool WriteCurrentProfile(const std::string& directory, int profile) {
@@ -193,15 +218,6 @@ bool ReadLcdOptions(const std::string& directory, LcdOptions& options, bool from
 bool WriteLcdOptions(const std::string& directory, const LcdOptions& options, bool fromApplet) {
   return IniFile(LcdOptionsFile(directory, fromApplet))
       .WriteStruct(kLcdOptionSection, kLcdOptionKey, &options, sizeof options);
-}
-
-bool WriteLcdSettings(const std::string& directory, const ConfigModel& model,
-                      const LcdOptions& options) {
-  return IniFile(ConfigIniPath(directory)).Update([&](IniDocument& document) {
-    for (int i = 0; i < kLcdSlotCount; ++i)
-      document.WriteStruct(kLcdInfoSection, Format("LCD%d", i), &model.lcd[i], sizeof(LcdItemPair));
-    document.WriteStruct(kLcdOptionSection, kLcdOptionKey, &options, sizeof options);
-  });
 }
 
 int ReadFirmwareVersion(const std::string& directory) {

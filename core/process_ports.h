@@ -26,7 +26,7 @@ class WindowPort {
 class SharedBlockPort {
  public:
   virtual ~SharedBlockPort() = default;
-  virtual bool CopyIntoBlock(const ConfigModel& model) = 0;
+  [[nodiscard]] virtual bool CopyIntoBlock(const ConfigModel& model) = 0;
   virtual bool CopyOutOfBlock(ConfigModel& model) = 0;
 };
 

@@ -268,11 +268,15 @@ bool DeviceJobs::ReadEverythingBack() {
 void DeviceJobs::SaveConfiguration() {
   auto copy = std::make_unique<ConfigModel>();
   model_.Read([&](const ConfigModel& model) { std::memcpy(copy.get(), &model, sizeof model); });
-  SaveConfig(*copy, directory_);
+  if (!SaveConfig(*copy, directory_)) Trace("CMonitorWnd settings files not written\n");
 }
 
 void DeviceJobs::PublishReadBack() {
-  model_.Read([this](const ConfigModel& model) { ports_.sharedBlock.CopyIntoBlock(model); });
+  // A block that could not be written holds nothing new for the configuration application.
+  if (!model_.Read([this](const ConfigModel& model) { return ports_.sharedBlock.CopyIntoBlock(model); })) {
+    Trace("CMonitorWnd shared block not written\n");
+    return;
+  }
   ports_.windows.PostToWindow(kOptionWindowTitle, UM_RELOAD_ALL, 0, 0);
 }
 

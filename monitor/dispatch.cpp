@@ -9,6 +9,7 @@
 #include "core/ini_file.h"
 #include "core/process_links.h"
 #include "core/text_case.h"
+#include "core/trace.h"
 #include "core/current_layer.h"
 
 namespace zuno::monitor {
@@ -173,7 +174,7 @@ void Dispatcher::Notify(std::uint16_t type, std::uint16_t value) {
       default:
         return result;
     }
-    if (type != kEventKey) ports_.sharedBlock.CopyIntoBlock(model);
+    if (type != kEventKey && !ports_.sharedBlock.CopyIntoBlock(model)) Trace("CMonitorWnd shared block not written\n");
     result.taken = true;
     result.osdWanted = settings[Setting::OnScreenMenu] == 1;
     result.profile = settings[Setting::CurrentProfile];
@@ -342,7 +343,7 @@ void Dispatcher::SwitchProfile(int profile, int layer) {
   const bool osdWanted = model_.Change([&](ConfigModel& model) {
     model.settings[Setting::CurrentProfile] = profile;
     model.profiles[profile].currentLayer = layer;
-    ports_.sharedBlock.CopyIntoBlock(model);
+    if (!ports_.sharedBlock.CopyIntoBlock(model)) Trace("CMonitorWnd shared block not written\n");
     return model.settings[Setting::OnScreenMenu] == 1;
   });
   ports_.shell.PostDeviceJob(kJobSendSelection, 0);

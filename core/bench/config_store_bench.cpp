@@ -52,7 +52,8 @@ const ConfigModel& Populated(int which) {
 
 void BM_OurSaveAndLoad(benchmark::State& state) {
   testing::TempDir dir;
-  SaveConfig(Populated(1), dir.Directory());  // the files exist, as in an installation
+  // The files exist, as in an installation.
+  if (!SaveConfig(Populated(1), dir.Directory())) state.SkipWithError("save failed");
   auto loaded = std::make_unique<ConfigModel>();
   int which = 0;
   for (auto _ : state) {
@@ -140,7 +141,8 @@ void PlatformLoad(ConfigModel& model, const std::string& dir) {
 
 void BM_PlatformSaveAndLoad(benchmark::State& state) {
   testing::TempDir dir;
-  SaveConfig(Populated(1), dir.Directory());  // the same existing files, written quickly
+  // The same existing files, written quickly.
+  if (!SaveConfig(Populated(1), dir.Directory())) state.SkipWithError("save failed");
   auto loaded = std::make_unique<ConfigModel>();
   for (auto _ : state) {
     PlatformSave(Populated(0), dir.Directory());

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -93,6 +94,43 @@ TEST(ConfigStore, ASlotWithoutItsProfileFileGetsTheSlotDefaults) {
         << "slot " << slot;
   // Loading does not create the file; the next save does.
   EXPECT_FALSE(ReadWholeFile(ProfileFilePath(dir.Directory(), 2)));
+}
+
+// Values out of range in the files would make the service run no key (a current slot or
+// layer that indexes nothing) or keep slots 1 to 4 in the keyboard: they load as defaults.
+TEST(ConfigStore, ValuesOutOfRangeLoadNormalised) {
+  struct Case {
+    const char* file;  // "config.ini" or the profile file of the slot
+    int slot;
+    const char* section;
+    const char* key;
+    int value;
+    std::function<int(const ConfigModel&)> loaded;
+    int expected;
+  };
+  const Case cases[] = {
+      {"config.ini", 0, "Setting", "CurrentProfile", 9, [](const ConfigModel& m) { return m.settings[Setting::CurrentProfile]; }, 0},
+      {"config.ini", 0, "Setting", "CurrentProfile", -1, [](const ConfigModel& m) { return m.settings[Setting::CurrentProfile]; }, 0},
+      {"config.ini", 0, "Setting", "CurrentProfile", 4, [](const ConfigModel& m) { return m.settings[Setting::CurrentProfile]; }, 4},
+      {"profile", 1, "Setting", "CurrentLayer", 4, [](const ConfigModel& m) { return m.profiles[1].currentLayer; }, 0},
+      {"profile", 1, "Setting", "CurrentLayer", 3, [](const ConfigModel& m) { return m.profiles[1].currentLayer; }, 3},
+      {"profile", 2, "Layer1", "MediaOption", 4, [](const ConfigModel& m) { return m.profiles[2].layers[1].mediaOption; }, 0},
+      {"profile", 2, "Layer1", "MediaOption", 3, [](const ConfigModel& m) { return m.profiles[2].layers[1].mediaOption; }, 3},
+      {"profile", 0, "Layer2", "HDDKeyboard", 1, [](const ConfigModel& m) { return m.profiles[0].layers[2].hddKeyboard; }, 0},
+      {"profile", 4, "Layer2", "HDDKeyboard", 1, [](const ConfigModel& m) { return m.profiles[4].layers[2].hddKeyboard; }, 1},
+      {"profile", 4, "Layer2", "HDDKeyboard", 2, [](const ConfigModel& m) { return m.profiles[4].layers[2].hddKeyboard; }, 0},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    auto defaults = std::make_unique<ConfigModel>();
+    ClearConfig(*defaults);
+    SetDefaultConfig(*defaults);
+    ASSERT_TRUE(SaveConfig(*defaults, dir.Directory()));
+    const std::string path = std::string(c.file) == "config.ini" ? ConfigIniPath(dir.Directory())
+                                                                 : ProfileFilePath(dir.Directory(), c.slot);
+    ASSERT_TRUE(IniFile(path).WriteInt(c.section, c.key, c.value));
+    EXPECT_EQ(c.loaded(*Loaded(dir.Directory())), c.expected) << c.key << "=" << c.value << " in slot " << c.slot;
+  }
 }
 
 TEST(ConfigStore, MissingOrDamagedKeyRecordsFallBack) {
@@ -210,6 +248,8 @@ TEST(ConfigStore, SingleValueReadersAndWriters) {
   EXPECT_EQ(ReadUpdaterFirmwareVersion(d), 110);
 }
 
+// An apply's config.ini, written once, gives the applets their options (they read the file of
+// the parent directory) and the programs the settings, the LCD items and the access code.
 TEST(ConfigStore, AppletsReadTheLcdOptionsOfTheParentDirectory) {
   TempDir dir;
   const std::string applets = dir.Directory() + "Applets" + kPathSeparator;
@@ -218,7 +258,13 @@ TEST(ConfigStore, AppletsReadTheLcdOptionsOfTheParentDirectory) {
   SetText(options.pop3Server, "mail.example.org", 16);
   options.mailIntervalMinutes = 7;
   auto model = Filled(6);
-  ASSERT_TRUE(WriteLcdSettings(dir.Directory(), *model, options));
+  HidAccessCode code{};
+  code.createdUnixSeconds = 1765600000;
+  ASSERT_TRUE(SaveAppliedSettings(dir.Directory(), *model, options, code));
+  HidAccessCode read{};
+  ASSERT_TRUE(ReadAccessCode(dir.Directory(), read));
+  EXPECT_EQ(read.createdUnixSeconds, code.createdUnixSeconds);
+  EXPECT_EQ(std::memcmp(&Loaded(dir.Directory())->settings, &model->settings, sizeof model->settings), 0);
 
   LcdOptions fromApplet = DefaultLcdOptions();
   ASSERT_TRUE(ReadLcdOptions(applets, fromApplet, /*fromApplet=*/true));

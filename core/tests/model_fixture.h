@@ -13,6 +13,8 @@ inline void FillModel(ConfigModel& model, int seed) {
   ClearConfig(model);
   SetDefaultConfig(model);
   for (int i = 0; i < kGlobalSettingCount; ++i) model.settings.values[i] = seed * 100 + i;
+  // The current profile indexes the profiles: a load normalises one out of range.
+  model.settings[Setting::CurrentProfile] = seed % kProfileCount;
   for (int i = 0; i < kLcdSlotCount; ++i)
     model.lcd[i] = LcdItemPair{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>((seed + i) % 7)};
   char text[64];

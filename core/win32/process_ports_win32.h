@@ -27,4 +27,20 @@ class Win32SharedBlock : public SharedBlockPort {
   std::optional<SharedBlock> block_;
 };
 
+// The service's block as the configuration application holds it: opened while the service's
+// window is there and let go of when it is gone, so that a service that was restarted (the
+// updater does it after every firmware download) is reached again.
+class Win32ServiceBlock : public SharedBlockPort {
+ public:
+  // Opens the block, or lets go of it, as the service's window says; true when a block is
+  // held afterwards. `unmappable` tells a mapping that exists but cannot be mapped.
+  bool Attach(bool* unmappable = nullptr);
+  void Release() { block_.reset(); }
+  bool CopyIntoBlock(const ConfigModel& model) override { return Attach() && block_->CopyIn(model); }
+  bool CopyOutOfBlock(ConfigModel& model) override { return Attach() && block_->CopyOut(model); }
+
+ private:
+  std::optional<SharedBlock> block_;
+};
+
 }  // namespace zuno::win32

@@ -9,12 +9,11 @@ namespace zuno::win32 {
 SharedBlock::SharedBlock(winui::UniqueHandle mutex, winui::UniqueHandle mapping, winui::MappedView view)
     : mutex_(std::move(mutex)), mapping_(std::move(mapping)), view_(std::move(view)) {}
 
-std::optional<SharedBlock> SharedBlock::Create(const ConfigModel& model, bool* mutexExisted) {
+std::optional<SharedBlock> SharedBlock::Create(const ConfigModel& model, bool* existed) {
   // Default security: every program of the user's session may open both objects.
   winui::UniqueHandle mutex(CreateMutexA(nullptr, FALSE, kSharedBlockMutex));
-  const bool existed = mutex && GetLastError() == ERROR_ALREADY_EXISTS;
-  if (mutexExisted) *mutexExisted = existed;
-  if (!mutex || existed) return std::nullopt;
+  if (existed) *existed = mutex && GetLastError() == ERROR_ALREADY_EXISTS;
+  if (!mutex) return std::nullopt;
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   winui::UniqueHandle mapping(CreateFileMappingA(INVALID_HANDLE_VALUE, &inheritable, PAGE_READWRITE, 0,
                                           static_cast<DWORD>(kSharedBlockSize), kSharedBlockName));
@@ -22,7 +21,8 @@ std::optional<SharedBlock> SharedBlock::Create(const ConfigModel& model, bool* m
   winui::MappedView view(MapViewOfFile(mapping.Get(), FILE_MAP_ALL_ACCESS, 0, 0, kSharedBlockSize));
   if (!view) return std::nullopt;
   SharedBlock block(std::move(mutex), std::move(mapping), std::move(view));
-  if (!block.CopyIn(model)) return std::nullopt;
+  // A mutex abandoned by a service that died holding it fails one copy and is usable again.
+  if (!block.CopyIn(model) && !block.CopyIn(model)) return std::nullopt;
   return block;
 }
 

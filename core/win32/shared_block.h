@@ -11,10 +11,11 @@ namespace zuno::win32 {
 
 class SharedBlock {
  public:
-  // The service: creates the mutex and the mapping and copies `model` in. Nothing when the
-  // mutex already exists (another service owns the block; `mutexExisted` tells) or an object
-  // cannot be created.
-  static std::optional<SharedBlock> Create(const ConfigModel& model, bool* mutexExisted = nullptr);
+  // The service: creates the mutex and the mapping and copies `model` in. Objects that
+  // already exist are taken over (`existed` tells): the service's own instance mutex keeps
+  // services single, so they are what a configuration application still holds from a
+  // service that ended. Nothing when an object cannot be created or the copy fails.
+  static std::optional<SharedBlock> Create(const ConfigModel& model, bool* existed = nullptr);
   // The configuration application: opens the service's objects; nothing when the service
   // is not running, or when the mapping exists but no view of it can be mapped
   // (`unmappable` tells).
@@ -22,7 +23,7 @@ class SharedBlock {
 
   // Whole-block copies under the mutex; false (and nothing copied) when the mutex could not
   // be acquired, including when its last owner died holding it.
-  bool CopyIn(const ConfigModel& model);
+  [[nodiscard]] bool CopyIn(const ConfigModel& model);
   bool CopyOut(ConfigModel& model);
 
  private:

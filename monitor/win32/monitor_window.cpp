@@ -77,13 +77,16 @@ LRESULT MonitorWindow::OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 bool MonitorWindow::OnCreate() {
   RegisterSessionNotifications();
-  bool blockOwnedElsewhere = false;
+  // Services are kept single by the instance mutex (main): a block that exists already is
+  // one a configuration application kept open across a restart of the service, and it is
+  // taken over, so that application's next apply reaches this service.
+  bool blockExisted = false;
   auto block = model_.Change([&](ConfigModel& model) {
     ClearConfig(model);
     LoadConfig(model, directory_);
-    return zuno::win32::SharedBlock::Create(model, &blockOwnedElsewhere);
+    return zuno::win32::SharedBlock::Create(model, &blockExisted);
   });
-  if (blockOwnedElsewhere) return false;  // another service runs: this one does not
+  if (blockExisted) Trace("CMonitorWnd shared block taken over\n");
   sharedBlock_ = std::make_unique<Win32SharedBlock>(std::move(block));
 
   lcd_ = std::make_unique<LcdContent>(model_, link_, state_);

@@ -5,6 +5,7 @@
 
 #include "core/config_store.h"
 #include "core/process_links.h"
+#include "core/trace.h"
 #include "winui/messages.h"
 
 namespace zuno::option {
@@ -24,6 +25,11 @@ constexpr Setting kLightingSettings[] = {Setting::LogoBrightness, Setting::LCDBr
 void ClearChangeFlags(ConfigModel& model) {
   std::memset(model.keyChangedA, 0, sizeof model.keyChangedA);
   std::memset(model.keyChangedB, 0, sizeof model.keyChangedB);
+}
+
+void Join(std::string& list, const char* item) {
+  if (!list.empty()) list += ", ";
+  list += item;
 }
 
 }  // namespace
@@ -74,13 +80,27 @@ bool Configuration::ReadBlock() {
   return true;
 }
 
-void Configuration::MergeAndSaveMacros() {
+bool Configuration::SaveMacros() {
+  if (!libraryWritable_) return true;  // the file is left as it was found
+  if (SaveMacroLibrary(macros_, directory_)) return true;
+  Trace("ZunoOption macro library not written\n");
+  return false;
+}
+
+bool Configuration::MergeAndSaveMacros() {
+  // While the macro manager is open the library is its working copy: the merge waits for
+  // its end, so that a Cancel there still drops everything it did.
+  if (macroEditing_) {
+    mergePending_ = true;
+    return true;
+  }
   // A library the merge left as it was is not written again: rewriting ten megabytes at
   // every start costs time and memory and gains nothing.
-  if (MergeProfileMacros(macros_, *working_)) SaveMacroLibrary(macros_, directory_);
+  return !MergeProfileMacros(macros_, *working_) || SaveMacros();
 }
 
 void Configuration::Load() {
+  loaded_ = false;
   ClearConfig(*applied_);
   if (!ReadLcdOptions(directory_, lcdOptions_, false)) lcdOptions_ = DefaultLcdOptions();
   if (!ReadBlock()) {
@@ -90,35 +110,52 @@ void Configuration::Load() {
       lcdOptions_ = DefaultLcdOptions();
     }
   }
-  LoadMacroLibrary(macros_, directory_);
+  macros_.Free();
+  libraryWritable_ = LoadMacroLibrary(macros_, directory_);
   *working_ = *applied_;
   MergeAndSaveMacros();
+  loaded_ = true;
 }
 
-bool Configuration::Apply(std::uint32_t value) {
-  WriteLcdSettings(directory_, *working_, lcdOptions_);
+ApplyReport Configuration::Apply(std::uint32_t value) {
+  ApplyReport report;
+  report.loaded = loaded_;
+  if (!loaded_) return report;
+  std::string unsaved;
+  // config.ini once, before anyone is told: the applets re-read their options from it, and
+  // the access code the service renews after its upload comes after this one.
+  HidAccessCode code{};
+  code.createdUnixSeconds = static_cast<std::uint32_t>(std::time(nullptr));
+  if (!SaveAppliedSettings(directory_, *working_, lcdOptions_, code)) Join(unsaved, "config.ini");
   windows_.PostToWindow(kClockWindowTitle, UM_APPLY_ALL, 0, 0);
   windows_.PostToWindow(kPop3WindowTitle, UM_APPLY_ALL, 0, 0);
   ComputeChangeWords(*working_, *applied_);
-  // The block carries the change words and the key flags before the service hears of it.
-  if (block_ != nullptr) block_->CopyIntoBlock(*working_);
-  const bool serviceTold = windows_.PostToWindow(kMonitorWindowTitle, UM_APPLY_ALL, value, 0);
-  SaveConfig(*working_, directory_);
-  HidAccessCode code{};
-  code.createdUnixSeconds = static_cast<std::uint32_t>(std::time(nullptr));
-  WriteAccessCode(directory_, code);
-  // The flags are the service's to act on: only this program's copies lose them.
-  ClearChangeFlags(*working_);
-  *applied_ = *working_;
-  SaveMacroLibrary(macros_, directory_);
-  return serviceTold;
+  // The block carries the change words and the key flags before the service hears of it;
+  // a service told without them would apply its own, older copy.
+  report.serviceRunning = windows_.WindowExists(kMonitorWindowTitle);
+  if (report.serviceRunning && block_ != nullptr && block_->CopyIntoBlock(*working_))
+    report.serviceTold = windows_.PostToWindow(kMonitorWindowTitle, UM_APPLY_ALL, value, 0);
+  if (!SaveProfiles(*working_, directory_)) Join(unsaved, "the profile files");
+  if (!SaveMacros()) Join(unsaved, "the macro library");
+  // The flags are the service's to act on: only this program's copies lose them, and only
+  // once the service has them.
+  if (report.serviceTold) {
+    ClearChangeFlags(*working_);
+    *applied_ = *working_;
+  }
+  report.unsaved = std::move(unsaved);
+  return report;
 }
 
-void Configuration::KeepMacroChanges() { SaveMacroLibrary(macros_, directory_); }
-
-void Configuration::DropMacroChanges() {
-  macros_.Free();
-  LoadMacroLibrary(macros_, directory_);
+bool Configuration::EndMacroEditing(bool kept) {
+  macroEditing_ = false;
+  if (!kept) {
+    macros_.Free();
+    libraryWritable_ = LoadMacroLibrary(macros_, directory_);
+  }
+  const bool merged = mergePending_ && MergeProfileMacros(macros_, *working_);
+  mergePending_ = false;
+  return !(kept || merged) || SaveMacros();
 }
 
 void Configuration::RestoreDefaults() {
@@ -127,20 +164,23 @@ void Configuration::RestoreDefaults() {
   lcdOptions_ = DefaultLcdOptions();
 }
 
-void Configuration::ReloadAll() {
-  if (!ReadBlock()) return;
+bool Configuration::ReloadAll() {
+  if (!ReadBlock()) return false;
   *working_ = *applied_;
   MergeAndSaveMacros();
+  return true;
 }
 
-void Configuration::ReloadProfile() {
-  if (!ReadBlock()) return;
+bool Configuration::ReloadProfile() {
+  if (!ReadBlock()) return false;
   *working_ = *applied_;
+  return true;
 }
 
-void Configuration::ReloadLighting() {
-  if (!ReadBlock()) return;
+bool Configuration::ReloadLighting() {
+  if (!ReadBlock()) return false;
   for (Setting setting : kLightingSettings) working_->settings[setting] = applied_->settings[setting];
+  return true;
 }
 
 }  // namespace zuno::option

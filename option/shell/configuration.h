@@ -10,6 +10,7 @@
 
 #include "core/config_model.h"
 #include "core/process_ports.h"
+#include "option/shell/apply_progress.h"
 #include "option/macros/macro_library.h"
 
 namespace zuno::option {
@@ -33,49 +34,63 @@ std::string ProfileName(const ProfileRecord& profile);
 class Configuration {
  public:
   // `directory` is the installation directory with its trailing separator; `block` is the
-  // service's shared block, or null when no view of it is mapped (no service, or a block that
-  // could not be mapped): every copy to or from it is then skipped.
+  // service's shared block, or null when there is none: every copy to or from it is then
+  // skipped. A block port may fail any copy (no service, or a mutex that was abandoned).
   Configuration(std::string directory, WindowPort& windows, SharedBlockPort* block);
 
   // The start: the LCD options from config.ini; the applied copy from the block (its change
   // flags cleared) or else from the files (the defaults when they cannot be read); the macro
   // library; the working copy equal to the applied one; the key records' macros merged into
-  // the library, which is saved when that changed it.
+  // the library, which is saved when that changed it. Until it has completed, Apply writes
+  // nothing: a start cut short must not write an empty configuration over the user's.
   void Load();
+  bool loaded() const { return loaded_; }
+  // The library file exists but could not be read whole: it is never written over (the
+  // library in memory holds what could be read, and the key records keep their macros).
+  bool libraryKeptAsFound() const { return !libraryWritable_; }
 
-  // Applies the working copy with `value` (1: the service resets the keyboard first): the LCD
-  // settings written and the applets told; the change words computed; the block written;
-  // the service told; then the files, the access code and the macro library written; the
-  // change flags cleared and the applied copy made equal. True when the service was told:
-  // the caller then waits for UM_APPLY_DONE.
-  bool Apply(std::uint32_t value);
+  // Applies the working copy with `value` (1: the service resets the keyboard first):
+  // config.ini written once (settings, LCD settings, access code) and the applets told; the
+  // change words computed; the block written and, only when that succeeded, the service
+  // told; then the profile files and the macro library written. Once the service was told, the change flags are cleared and the
+  // applied copy made equal; otherwise both stay for the next apply. The report says what
+  // happened: the caller waits for UM_APPLY_DONE only when the service was told.
+  [[nodiscard]] ApplyReport Apply(std::uint32_t value);
 
   // Restore Defaults, before its apply: the working copy's globals, LCD items and five
   // profiles to their defaults, its change flags cleared, the LCD options to theirs.
   void RestoreDefaults();
 
   // UM_RELOAD_ALL: the applied copy from the block (flags cleared) over the working copy,
-  // the macros merged and saved. UM_RELOAD_PROFILE: the applied copy from the block over the
-  // working copy. UM_RELOAD_LIGHTING: the applied copy from the block, of which only the
-  // three brightnesses and the three Windows-key settings replace the working copy's.
-  void ReloadAll();
-  void ReloadProfile();
-  void ReloadLighting();
+  // the macros merged and saved (after the macro manager, when it is open). UM_RELOAD_PROFILE:
+  // the applied copy from the block over the working copy. UM_RELOAD_LIGHTING: the applied
+  // copy from the block, of which only the three brightnesses and the three Windows-key
+  // settings replace the working copy's. Each is false, and changes nothing, when the block
+  // could not be read.
+  bool ReloadAll();
+  bool ReloadProfile();
+  bool ReloadLighting();
 
   ConfigModel& working() { return *working_; }
   const ConfigModel& applied() const { return *applied_; }
   LcdOptions& lcdOptions() { return lcdOptions_; }
   MacroLibrary& macros() { return macros_; }
-  // After the macro manager: OK keeps its changes in the file; otherwise the library is read
-  // again from the file, which drops them all.
-  void KeepMacroChanges();
-  void DropMacroChanges();
+  // The macro manager edits the library in place: from its opening to its end the library
+  // is the manager's working copy, which nothing else saves. At the end OK keeps the changes
+  // in the file; otherwise the library is read again from the file, which drops them all.
+  // Macros a reload brought meanwhile are merged then. False when the file should have been
+  // written and was not.
+  void BeginMacroEditing() { macroEditing_ = true; }
+  [[nodiscard]] bool EndMacroEditing(bool kept);
   const std::string& directory() const { return directory_; }
 
  private:
   // The applied copy from the block, its change flags cleared; false when there is none.
   bool ReadBlock();
-  void MergeAndSaveMacros();
+  // The key records' macros into the library; the library saved when that changed it and
+  // it may be written. False when a save failed.
+  bool MergeAndSaveMacros();
+  bool SaveMacros();
 
   std::string directory_;
   WindowPort& windows_;
@@ -84,6 +99,10 @@ class Configuration {
   std::unique_ptr<ConfigModel> working_;
   LcdOptions lcdOptions_{};
   MacroLibrary macros_;
+  bool loaded_ = false;
+  bool libraryWritable_ = false;
+  bool macroEditing_ = false;
+  bool mergePending_ = false;
 };
 
 }  // namespace zuno::option

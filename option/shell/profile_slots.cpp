@@ -6,6 +6,7 @@
 #include "core/file_io.h"
 #include "core/ini_file.h"
 #include "core/program_directory.h"
+#include "core/trace.h"
 
 namespace zuno::option {
 namespace {
@@ -39,12 +40,20 @@ bool LoadSlotProfile(ConfigModel& working, int slot, const std::string& chosenPa
   if (!contents) return false;
   // The profile comes from the chosen file itself: a copy that could not be written must
   // not leave an older file of that name to be read instead.
-  auto profile = std::make_unique<ProfileRecord>(working.profiles[slot]);
+  auto profile = std::make_unique<ProfileRecord>();
+  SetDefaultProfile(*profile, slot);
   if (!LoadProfileFile(*profile, chosenPath)) return false;
-  WriteFileAtomically(directory + FileTitle(chosenPath) + ".kkp", *contents);
+  NormaliseProfile(*profile, slot);
+  if (!WriteFileAtomically(directory + FileTitle(chosenPath) + ".kkp", *contents))
+    Trace("ZunoOption profile copy not written\n");
   working.profiles[slot] = *profile;
-  for (int layer = 0; layer < kLayerCount; ++layer)
-    for (int key = 0; key < kKeyCount; ++key) working.keyChangedA[KeyFlagIndex(slot, layer, key)] = 1;
+  for (int layer = 0; layer < kLayerCount; ++layer) {
+    const bool inKeyboard = profile->layers[layer].hddKeyboard == 1;
+    for (int key = 0; key < kKeyCount; ++key) {
+      working.keyChangedA[KeyFlagIndex(slot, layer, key)] = 1;
+      if (inKeyboard) working.keyChangedB[KeyFlagIndex(slot, layer, key)] = 1;
+    }
+  }
   return true;
 }
 
@@ -87,9 +96,9 @@ StorageChoice StorageChoiceOf(const ConfigModel& working) {
   return choice;
 }
 
-int TakeStorageChange(ConfigModel& working, const StorageChoice& choice) {
+int TakeStorageChange(ConfigModel& working, const StorageChoice& opened, const StorageChoice& choice) {
   for (int layer = 0; layer < kLayerCount; ++layer) {
-    if (choice[layer] == working.profiles[kSlot5].layers[layer].hddKeyboard) continue;
+    if (choice[layer] == opened[layer]) continue;
     working.profiles[kSlot5].layers[layer].hddKeyboard = choice[layer];
     working.settings[Setting::CurrentProfile] = kSlot5;
     working.profiles[kSlot5].currentLayer = layer;

@@ -15,9 +15,13 @@ namespace zuno::option {
 std::string FileTitle(std::string_view path);
 
 // Load: the chosen file is read into the slot's profile and copied into the installation
-// directory as <title>.kkp; every key of the slot is flagged changed on the computer
-// (KeyChangedA) so that the next apply hands all of them to the service. False, and nothing
-// changed, when the chosen file cannot be read.
+// directory as <title>.kkp. The profile starts from the slot's defaults, so what the file
+// lacks is the default and not what the slot held before, and is normalised for the slot
+// (only slot 5 keeps layers in the keyboard). Every key of the slot is flagged changed on
+// the computer (KeyChangedA) so that the next apply hands all of them to the service, and
+// the keys of slot 5's layers kept in the keyboard also for the keyboard (KeyChangedB), so
+// that the service uploads them. False, and nothing changed, when the chosen file cannot be
+// read.
 bool LoadSlotProfile(ConfigModel& working, int slot, const std::string& chosenPath,
                      const std::string& directory);
 
@@ -40,11 +44,12 @@ GameProfileTexts GameProfileTextsOf(const ProfileRecord& profile);
 void SetGameProfileTexts(ProfileRecord& profile, const GameProfileTexts& texts);
 
 // Slot 5's four layer storage types (0 on the computer, 1 in the keyboard) as a dialog
-// shows them, and the change it confirmed: the first layer whose value differs from the
-// working copy takes it, and slot 5 with that layer becomes current. The layer, or -1 when
-// nothing differs.
+// shows them, and the change it confirmed: the first layer whose value in `choice` differs
+// from the one the dialog `opened` with takes it in the working copy, and slot 5 with that
+// layer becomes current. The layer, or -1 when nothing differs. (The working copy may have
+// been reloaded while the dialog was open: only the user's own change counts.)
 using StorageChoice = std::array<int, kLayerCount>;
 StorageChoice StorageChoiceOf(const ConfigModel& working);
-int TakeStorageChange(ConfigModel& working, const StorageChoice& choice);
+int TakeStorageChange(ConfigModel& working, const StorageChoice& opened, const StorageChoice& choice);
 
 }  // namespace zuno::option

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/config_store.h"
+#include "core/file_io.h"
 #include "core/key_codes.h"
 #include "core/process_links.h"
 #include "core/tests/temp_dir.h"
@@ -42,14 +43,17 @@ class FakeBlock : public SharedBlockPort {
     SetDefaultConfig(*block);
   }
   bool CopyIntoBlock(const ConfigModel& model) override {
+    if (fails) return false;
     *block = model;
     return true;
   }
   bool CopyOutOfBlock(ConfigModel& model) override {
+    if (fails) return false;
     model = *block;
     return true;
   }
   std::unique_ptr<ConfigModel> block = std::make_unique<ConfigModel>();
+  bool fails = false;  // as with an abandoned mutex, or a service not there
 };
 
 TEST(Configuration, FirmwareVersionTexts) {
@@ -119,7 +123,9 @@ TEST_F(ConfigurationTest, ApplyWritesTheBlockThenTellsTheServiceThenWritesTheFil
     EXPECT_FALSE(ProfileFilesWritten()) << "the files came before the service was told";
   };
 
-  EXPECT_TRUE(configuration.Apply(1));
+  const ApplyReport report = configuration.Apply(1);
+  EXPECT_TRUE(report.serviceTold);
+  EXPECT_EQ(report.unsaved, "");
   EXPECT_TRUE(seenAtPost);
   EXPECT_EQ(windows.posts, (std::vector<std::string>{std::string(kClockWindowTitle) + " 1224 0",
                                                      std::string(kMonitorWindowTitle) + " 1224 1"}));
@@ -140,7 +146,10 @@ TEST_F(ConfigurationTest, WithoutTheServiceApplyWritesTheFilesAndWaitsForNothing
   Configuration configuration(Dir(), windows, nullptr);
   configuration.Load();
   configuration.working().settings[Setting::KeyBrightness] = 1;
-  EXPECT_FALSE(configuration.Apply(0));
+  const ApplyReport report = configuration.Apply(0);
+  EXPECT_FALSE(report.serviceRunning);
+  EXPECT_FALSE(report.serviceTold);
+  EXPECT_EQ(report.unsaved, "");
   EXPECT_TRUE(windows.posts.empty());
   auto saved = std::make_unique<ConfigModel>();
   ClearConfig(*saved);
@@ -191,7 +200,7 @@ TEST_F(ConfigurationTest, RestoreDefaultsResetsTheWorkingCopyAndTheLcdOptions) {
   const LcdOptions fresh = DefaultLcdOptions();
   EXPECT_EQ(std::memcmp(&configuration.lcdOptions(), &fresh, sizeof fresh), 0);
 
-  EXPECT_TRUE(configuration.Apply(1));
+  EXPECT_TRUE(configuration.Apply(1).serviceTold);
   EXPECT_EQ(windows.posts.back(), std::string(kMonitorWindowTitle) + " 1224 1");
   LcdOptions saved{};
   ASSERT_TRUE(ReadLcdOptions(Dir(), saved, false));
@@ -220,6 +229,158 @@ TEST_F(ConfigurationTest, ReloadsTakeWhatTheServiceChanged) {
   configuration.ReloadProfile();
   EXPECT_EQ(configuration.working().settings[Setting::CurrentProfile], 4);
   EXPECT_EQ(configuration.working().settings[Setting::Row1Speed], 300);
+}
+
+// A block that could not be written (an abandoned mutex, a service that is not there yet)
+// leaves the service untold: it would apply its own older copy and say it was done. The
+// files are written, and the flags and the change words stay for the next apply, which
+// delivers them.
+TEST_F(ConfigurationTest, ABlockThatCannotBeWrittenTellsTheServiceNothingAndKeepsTheChanges) {
+  windows.titles = {kMonitorWindowTitle};
+  Configuration configuration(Dir(), windows, &block);
+  configuration.Load();
+  configuration.working().profiles[2].currentLayer = 3;
+  configuration.working().keyChangedB[KeyFlagIndex(4, 0, 7)] = 1;
+  block.fails = true;
+  const ApplyReport refused = configuration.Apply(0);
+  EXPECT_TRUE(refused.serviceRunning);
+  EXPECT_FALSE(refused.serviceTold);
+  EXPECT_EQ(refused.unsaved, "");
+  EXPECT_TRUE(windows.posts.empty());
+  EXPECT_TRUE(ProfileFilesWritten());
+  EXPECT_EQ(configuration.working().keyChangedB[KeyFlagIndex(4, 0, 7)], 1);
+
+  block.fails = false;
+  ASSERT_TRUE(configuration.Apply(0).serviceTold);
+  EXPECT_EQ(block.block->keyChangedB[KeyFlagIndex(4, 0, 7)], 1);
+  EXPECT_EQ(block.block->profileOrLayerChanged, 1);
+  EXPECT_EQ(windows.posts, (std::vector<std::string>{std::string(kMonitorWindowTitle) + " 1224 0"}));
+}
+
+// Every write of an apply is checked: what could not be written is named. Here the config
+// folder is a file, so the profile files and the library cannot be written.
+TEST_F(ConfigurationTest, AnApplyNamesWhatCouldNotBeWritten) {
+  Configuration configuration(Dir(), windows, nullptr);
+  configuration.Load();
+  std::filesystem::remove_all(dir.File("config"));
+  ASSERT_TRUE(WriteFileAtomically(dir.File("config"), "not a folder"));
+  const ApplyReport report = configuration.Apply(0);
+  EXPECT_EQ(report.unsaved, "the profile files, the macro library");
+}
+
+// A start cut short (the window came up without its configuration) writes nothing: an
+// apply then would put an empty configuration over the user's files.
+TEST_F(ConfigurationTest, AnApplyBeforeTheLoadWritesNothing) {
+  windows.titles = {kMonitorWindowTitle};
+  Configuration configuration(Dir(), windows, &block);
+  const ApplyReport report = configuration.Apply(0);
+  EXPECT_FALSE(report.loaded);
+  EXPECT_FALSE(report.serviceTold);
+  EXPECT_TRUE(windows.posts.empty());
+  EXPECT_FALSE(std::filesystem::exists(ConfigIniPath(Dir())));
+  EXPECT_FALSE(ProfileFilesWritten());
+}
+
+// A library that exists but cannot be read (here a folder stands where the file should be)
+// is never written: the program says so once, and its applies leave it alone.
+TEST_F(ConfigurationTest, AnUnreadableLibraryIsNeverWritten) {
+  std::filesystem::create_directories(dir.File("config") + "/sequence.dat/inside");
+  Configuration configuration(Dir(), windows, nullptr);
+  configuration.Load();
+  EXPECT_TRUE(configuration.libraryKeptAsFound());
+  const ApplyReport report = configuration.Apply(0);
+  EXPECT_EQ(report.unsaved, "") << "the library was tried";
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("config") + "/sequence.dat/inside"));
+}
+
+// While the macro manager is open the library is its own: a reload merges the keyboard's
+// new macro only after it, so the manager's Cancel still drops everything it did, and the
+// reloaded macro still reaches the library.
+TEST_F(ConfigurationTest, AReloadWhileTheMacroManagerIsOpenSavesNoneOfItsEdits) {
+  windows.titles = {kMonitorWindowTitle};
+  Configuration configuration(Dir(), windows, &block);
+  configuration.Load();
+  ASSERT_TRUE(configuration.macros().AddMacroSet("Raid"));
+  ASSERT_TRUE(configuration.EndMacroEditing(true));
+  const std::string path = MacroLibraryPath(Dir());
+  const auto before = ReadWholeFile(path);
+  ASSERT_TRUE(before);
+
+  configuration.BeginMacroEditing();
+  ASSERT_TRUE(configuration.macros().AddMacro(0, "unconfirmed"));
+  KeyRecord& key = block.block->profiles[4].layers[1].sMacroKeyInfo[40];
+  key.functionCode = kFunctionMacro;
+  SetText(key.setName, "Keyboard", 8);
+  SetText(key.macroName, "Recorded", 8);
+  key.eventCount = 2;
+  key.events[0] = {0x04, 1, 10};
+  key.events[1] = {0x04, 2, 0};
+  ASSERT_TRUE(configuration.ReloadAll());
+  EXPECT_EQ(ReadWholeFile(path), before) << "the reload saved the manager's edits";
+
+  ASSERT_TRUE(configuration.EndMacroEditing(false));
+  MacroLibrary saved;
+  ASSERT_TRUE(LoadMacroLibrary(saved, Dir()));
+  ASSERT_EQ(saved.SetCount(), 2);
+  EXPECT_TRUE(saved.FindMacroSet(0)->macros.empty()) << "Cancel kept the manager's macro";
+  EXPECT_EQ(saved.FindMacroSet(1)->name, "Keyboard");
+  EXPECT_EQ(LocateKeyMacro(saved, key), (MacroLocation{1, 0, true}));
+}
+
+// The busy state around an apply and what the help bar says in each outcome.
+TEST(ApplyProgress, SaysAppliedOnlyWhenSavedAndConfirmed) {
+  struct Case {
+    const char* what;
+    ApplyReport report;
+    const char* atStart;
+    bool busy;
+  };
+  const Case cases[] = {
+      {"told", {true, true, true, ""}, "", true},
+      {"told, a file failed", {true, true, true, "config.ini"}, "", true},
+      {"block not written", {true, true, false, ""},
+       "Saved, but not applied: the keyboard service did not take the settings.", false},
+      {"block and files failed", {true, true, false, "the profile files"},
+       "Not applied, and not saved: the profile files.", false},
+      {"no service", {true, false, false, ""}, "Saved. The keyboard service is not running.", false},
+      {"no service, a file failed", {true, false, false, "config.ini"}, "Not saved: config.ini.", false},
+      {"not loaded", {false, true, false, ""}, "Nothing applied: the settings could not be loaded.", false},
+  };
+  for (const Case& c : cases) {
+    ApplyProgress progress;
+    EXPECT_EQ(progress.Start(c.report, 1000), c.atStart) << c.what;
+    EXPECT_EQ(progress.busy(), c.busy) << c.what;
+  }
+
+  ApplyProgress progress;
+  progress.Start({true, true, true, ""}, 0);
+  EXPECT_EQ(progress.Progress(3, 12, 10), "Uploading key 3 of 12 to the keyboard...");
+  EXPECT_FALSE(progress.Progress(13, 12, 10));
+  EXPECT_FALSE(progress.Progress(0, 12, 10));
+  EXPECT_EQ(progress.Done(), "Applied");
+  EXPECT_FALSE(progress.busy());
+  EXPECT_FALSE(progress.Done()) << "a second answer belongs to no apply";
+
+  progress.Start({true, true, true, "config.ini"}, 0);
+  EXPECT_EQ(progress.Done(), "Applied to the keyboard, but not saved: config.ini.");
+}
+
+// A service that dies or stays silent after taking the apply does not keep the window busy
+// for ever; every progress report restarts the wait.
+TEST(ApplyProgress, TheWaitEndsWhenTheServiceIsGoneOrSilent) {
+  ApplyProgress progress;
+  progress.Start({true, true, true, ""}, 0);
+  EXPECT_FALSE(progress.Check(kApplySilenceLimitMs - 1, true));
+  progress.Progress(1, 2, kApplySilenceLimitMs - 1);
+  EXPECT_FALSE(progress.Check(2 * kApplySilenceLimitMs - 2, true));
+  EXPECT_EQ(progress.Check(2 * kApplySilenceLimitMs - 1, true),
+            "Not confirmed: the keyboard service did not answer. The settings were saved.");
+  EXPECT_FALSE(progress.busy());
+
+  progress.Start({true, true, true, "the macro library"}, 0);
+  EXPECT_EQ(progress.Check(5, false),
+            "Not confirmed: the keyboard service ended before it confirmed. Not saved: the macro library.");
+  EXPECT_FALSE(progress.Done());
 }
 
 }  // namespace

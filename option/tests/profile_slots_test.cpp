@@ -13,6 +13,7 @@
 #include "core/key_codes.h"
 #include "core/program_directory.h"
 #include "core/tests/temp_dir.h"
+#include "option/shell/configuration.h"
 
 namespace zuno::option {
 namespace {
@@ -33,6 +34,12 @@ int FlagsSetA(const ConfigModel& model, int slot) {
   return count;
 }
 
+int FlagsSetB(const ConfigModel& model, int slot, int layer) {
+  int count = 0;
+  for (int key = 0; key < kKeyCount; ++key) count += model.keyChangedB[KeyFlagIndex(slot, layer, key)];
+  return count;
+}
+
 TEST(ProfileSlots, FileTitles) {
   struct Case {
     const char* path;
@@ -45,8 +52,10 @@ TEST(ProfileSlots, FileTitles) {
 
 // Save then Load of the same file into another slot gives that slot the same profile, with
 // every one of its 164 keys flagged for the next apply; the copies land where the program
-// keeps them.
-TEST(ProfileSlots, SaveThenLoadIntoAnotherSlotGivesAnIdenticalProfile) {
+// keeps them. Only slot 5 keeps layers in the keyboard: in slot 4 the layer slot 2 kept in
+// the keyboard (from a file saved from slot 5) is on the PC, in slot 5 it stays in the
+// keyboard and its keys are flagged for the keyboard too, so the service uploads them.
+TEST(ProfileSlots, SaveThenLoadIntoAnotherSlotGivesTheSameProfileForThatSlot) {
   TempDir dir;
   std::filesystem::create_directories(dir.File("config"));
   auto model = DefaultModel();
@@ -65,10 +74,49 @@ TEST(ProfileSlots, SaveThenLoadIntoAnotherSlotGivesAnIdenticalProfile) {
   EXPECT_EQ(ReadWholeFile(dir.Directory() + "config" + kPathSeparator + "Raid night.kkp"), ReadWholeFile(chosen));
 
   ASSERT_TRUE(LoadSlotProfile(*model, 3, chosen, dir.Directory()));
-  EXPECT_EQ(std::memcmp(&model->profiles[3], &model->profiles[1], sizeof(ProfileRecord)), 0);
+  auto expected = std::make_unique<ProfileRecord>(model->profiles[1]);
+  expected->layers[3].hddKeyboard = 0;
+  EXPECT_EQ(std::memcmp(&model->profiles[3], expected.get(), sizeof(ProfileRecord)), 0);
   EXPECT_EQ(FlagsSetA(*model, 3), kLayerCount * kKeyCount);
   EXPECT_EQ(FlagsSetA(*model, 1), 0);
+  for (int layer = 0; layer < kLayerCount; ++layer) EXPECT_EQ(FlagsSetB(*model, 3, layer), 0) << layer;
   EXPECT_TRUE(ReadWholeFile(dir.File("Raid night.kkp")));
+
+  ASSERT_TRUE(LoadSlotProfile(*model, 4, chosen, dir.Directory()));
+  EXPECT_EQ(std::memcmp(&model->profiles[4], &model->profiles[1], sizeof(ProfileRecord)), 0);
+  EXPECT_EQ(FlagsSetA(*model, 4), kLayerCount * kKeyCount);
+  EXPECT_EQ(FlagsSetB(*model, 4, 3), kKeyCount);
+  for (int layer = 0; layer < 3; ++layer) EXPECT_EQ(FlagsSetB(*model, 4, layer), 0) << layer;
+}
+
+// A file that holds only part of a profile, or values out of range, gives the slot's
+// defaults for what is missing or damaged, never what the slot held before: an old program
+// path would still switch profiles by foreground program.
+TEST(ProfileSlots, APartialOrDamagedFileLoadsOverTheSlotsDefaults) {
+  TempDir dir;
+  auto model = DefaultModel();
+  ProfileRecord& before = model->profiles[2];
+  SetText(before.profileName, "Old", 3);
+  SetText(before.layers[1].layerName, "Old layer", 9);
+  SetText(before.layers[1].gameFile, "C:\\old.exe", 10);
+  before.layers[0].mediaOption = 2;
+  const std::string chosen = dir.File("foreign.kkp");
+  ASSERT_TRUE(WriteFileAtomically(chosen, "[Setting]\r\nCurrentLayer=7\r\n[Layer0]\r\nLayerName=Mine\r\n"
+                                          "MediaOption=9\r\nHDDKeyboard=1\r\n[Layer2]\r\nMediaOption=3\r\n"
+                                          "HDDKeyboard=-4\r\n"));
+  ASSERT_TRUE(LoadSlotProfile(*model, 2, chosen, dir.Directory()));
+  auto expected = std::make_unique<ProfileRecord>();
+  SetDefaultProfile(*expected, 2);
+  SetText(expected->layers[0].layerName, "Mine", 4);
+  expected->layers[2].mediaOption = 3;
+  EXPECT_EQ(std::memcmp(&model->profiles[2], expected.get(), sizeof(ProfileRecord)), 0)
+      << ProfileName(model->profiles[2]) << " layer " << model->profiles[2].currentLayer;
+
+  // In slot 5 a storage value of 1 is kept, one out of range is not.
+  ASSERT_TRUE(LoadSlotProfile(*model, 4, chosen, dir.Directory()));
+  EXPECT_EQ(model->profiles[4].layers[0].hddKeyboard, 1);
+  EXPECT_EQ(model->profiles[4].layers[2].hddKeyboard, 0);
+  EXPECT_EQ(model->profiles[4].currentLayer, 0);
 }
 
 TEST(ProfileSlots, SaveReplacesAnExistingFileWhole) {
@@ -143,7 +191,7 @@ TEST(ProfileSlots, OnlyTheFirstChangedStorageTypeIsTaken) {
     auto model = DefaultModel();
     model->settings[Setting::CurrentProfile] = 1;
     for (int l = 0; l < kLayerCount; ++l) model->profiles[4].layers[l].hddKeyboard = c.before[l];
-    EXPECT_EQ(TakeStorageChange(*model, c.choice), c.layer);
+    EXPECT_EQ(TakeStorageChange(*model, c.before, c.choice), c.layer);
     EXPECT_EQ(StorageChoiceOf(*model), c.after);
     if (c.layer >= 0) {
       EXPECT_EQ(model->settings[Setting::CurrentProfile], 4);
@@ -152,6 +200,15 @@ TEST(ProfileSlots, OnlyTheFirstChangedStorageTypeIsTaken) {
       EXPECT_EQ(model->settings[Setting::CurrentProfile], 1);
     }
   }
+}
+
+// A reload while the dialog was open may have changed the working copy: only the change the
+// user made in the dialog is taken, and nothing of what the reload brought is undone.
+TEST(ProfileSlots, AStorageChangeIsTheDialogsOwnAfterAReload) {
+  auto model = DefaultModel();
+  model->profiles[4].layers[0].hddKeyboard = 1;  // the keyboard's own change, reloaded
+  EXPECT_EQ(TakeStorageChange(*model, {0, 0, 0, 0}, {0, 0, 1, 0}), 2);
+  EXPECT_EQ(StorageChoiceOf(*model), (StorageChoice{1, 0, 1, 0}));
 }
 
 }  // namespace

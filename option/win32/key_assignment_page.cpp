@@ -254,6 +254,7 @@ void KeyAssignmentPage::RunKeyCommand(unsigned id) {
 void KeyAssignmentPage::OpenMacroManager(int preferredSet) {
   // The key stays as it is either way: a macro is given to it by a second menu choice.
   if (library_ == nullptr) return;
+  if (managerOpened_) managerOpened_();
   bool kept = false;
   {
     // The manager and its editors point into the library: they go before it is read again.

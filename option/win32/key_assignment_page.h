@@ -42,10 +42,13 @@ class KeyHintLabel : public winui::Window {
 class KeyAssignmentPage : public OptionPage {
  public:
   KeyAssignmentPage();
-  // The program's macro library, which the key menus offer and the macro manager edits; and
-  // what becomes of the manager's changes: kept in the file (OK) or dropped (otherwise).
-  void SetMacroLibrary(MacroLibrary* library, std::function<void(bool kept)> managerEnded) {
+  // The program's macro library, which the key menus offer and the macro manager edits; the
+  // manager's opening, and what becomes of its changes at its end: kept in the file (OK) or
+  // dropped (otherwise).
+  void SetMacroLibrary(MacroLibrary* library, std::function<void()> managerOpened,
+                       std::function<void(bool kept)> managerEnded) {
     library_ = library;
+    managerOpened_ = std::move(managerOpened);
     managerEnded_ = std::move(managerEnded);
   }
   // The main window's refresh, after a layer button changed the current layer.
@@ -67,6 +70,7 @@ class KeyAssignmentPage : public OptionPage {
   void OpenMacroManager(int preferredSet);
 
   MacroLibrary* library_ = nullptr;
+  std::function<void()> managerOpened_;
   std::function<void(bool)> managerEnded_;
   std::function<void()> refreshViews_;
   zuno::win32::Win32KeyboardLayout layout_;

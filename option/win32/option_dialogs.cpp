@@ -28,6 +28,9 @@ QuestionLook LookOf(Question question) {
               "BUTTON_EXIT,275,4,22,22,"};
     case Question::kMacroSetNeeded:
       return {skin::kBmpDialogMask, kBmpSetNeededFace, "BUTTON_OK,120,160,60,28,", nullptr, "BUTTON_EXIT,275,4,22,22,"};
+    case Question::kLibraryUnreadable:
+      return {skin::kBmpDialogMask, kBmpLibraryUnreadableFace, "BUTTON_OK,120,160,60,28,", nullptr,
+              "BUTTON_EXIT,275,4,22,22,"};
     case Question::kKeyboardWarning:
       return {kBmpKeyboardWarningMask, kBmpKeyboardWarningFace, "BUTTON_OK,95,162,55,28,",
               "BUTTON_CANCEL,159,162,100,28,", "BUTTON_EXIT,320,4,22,22,"};

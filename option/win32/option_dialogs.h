@@ -21,7 +21,15 @@ bool MakeOkButton(HWND dialog, skin::win32::BitmapButton& button, const char* sp
 bool MakeCancelButton(HWND dialog, skin::win32::BitmapButton& button, const char* spec);
 bool MakeCloseButton(HWND dialog, skin::win32::BitmapButton& button, const char* spec);
 
-enum class Question { kDeleteMacroSet, kDeleteMacro, kMacroSetNeeded, kKeyboardWarning, kHddWarning, kDriverReset };
+enum class Question {
+  kDeleteMacroSet,
+  kDeleteMacro,
+  kMacroSetNeeded,
+  kLibraryUnreadable,
+  kKeyboardWarning,
+  kHddWarning,
+  kDriverReset
+};
 
 class QuestionDialog : public skin::win32::SkinnedDialog {
  public:

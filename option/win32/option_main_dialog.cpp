@@ -10,6 +10,7 @@
 #include "option/shell/profile_slots.h"
 #include "option/win32/game_profile_dialog.h"
 #include "option/win32/macro_manager_dialog.h"
+#include "option/win32/option_dialogs.h"
 #include "option/win32/shortcut_dialog.h"
 #include "option/win32/storage_type_dialog.h"
 #include "skin/control_spec.h"
@@ -56,6 +57,12 @@ constexpr int kLayerX[kProfileCount][kLayerCount] = {
     {68, 92, 116, 140}, {225, 249, 273, 297}, {382, 406, 430, 454}, {540, 564, 588, 612}, {698, 722, 746, 770}};
 constexpr RECT kHelpBarRect = {20, 568, 580, 588};
 constexpr const char* kPageArea = "Page position,6,115,790,330,";
+
+// While an apply waits for the service: how often the window looks whether it is still there.
+constexpr UINT_PTR kApplyWatchTimer = 1;
+constexpr UINT kApplyWatchMs = 1000;
+// Said once, after the window has come up: the library could not be read.
+constexpr UINT kShowLibraryNotice = WM_APP + 1;
 
 constexpr POINT kSoftwareVersionAt = {184, 12};
 constexpr POINT kFirmwareVersionAt = {282, 12};
@@ -156,16 +163,18 @@ bool OptionMainDialog::OnInitDialog() {
 
   firmwareVersion_ = FirmwareVersionText(ReadFirmwareVersion(directory_), true);
   // The service's block when it runs; the files otherwise, and also when the block is there
-  // but cannot be mapped (said once).
+  // but cannot be mapped (said once). The block is opened again whenever the service comes
+  // back, and let go of when it goes.
   bool unmappable = false;
-  block_ = std::make_unique<zuno::win32::Win32SharedBlock>(zuno::win32::SharedBlock::Open(&unmappable));
+  block_.Attach(&unmappable);
   if (unmappable) MessageBoxA(hwnd_, "Could not map view of file.", "", MB_OK);
-  configuration_ = std::make_unique<Configuration>(directory_, windows_, block_->present() ? block_.get() : nullptr);
+  configuration_ = std::make_unique<Configuration>(directory_, windows_, &block_);
   configuration_->Load();
+  if (configuration_->libraryKeptAsFound()) PostMessageA(hwnd_, kShowLibraryNotice, 0, 0);
   for (OptionPage* page : pages_) page->SetWorkingCopy(&configuration_->working());
-  mainPage_.SetMacroLibrary(&configuration_->macros(), [this](bool kept) {
-    kept ? configuration_->KeepMacroChanges() : configuration_->DropMacroChanges();
-  });
+  mainPage_.SetMacroLibrary(
+      &configuration_->macros(), [this] { configuration_->BeginMacroEditing(); },
+      [this](bool kept) { EndMacroEditing(kept); });
   mainPage_.SetRefreshViews([this] { RefreshViews(); });
   advancedPage_.SetLcdOptions(&configuration_->lcdOptions());
   advancedPage_.SetRestoreDefaults([this] { RestoreDefaults(); });
@@ -224,25 +233,32 @@ std::string ChooseProfileFile(HWND owner, const std::string& directory, bool sav
 
 }  // namespace
 
+// Load, Save and Store Type act on the slot that was current when the user chose them: the
+// keyboard's profile keys may change the current slot while their dialogs are open.
 void OptionMainDialog::LoadProfile() {
+  const int slot = CurrentSlot(configuration_->working());
   const std::string path = ChooseProfileFile(hwnd_, directory_, false);
   if (path.empty()) return;
-  ConfigModel& working = configuration_->working();
   // A file that cannot be read changes nothing.
-  if (LoadSlotProfile(working, CurrentSlot(working), path, directory_)) RefreshViews();
+  if (LoadSlotProfile(configuration_->working(), slot, path, directory_))
+    RefreshViews();
+  else
+    ShowStatus("The profile could not be read: nothing was loaded.");
 }
 
 void OptionMainDialog::SaveProfile() {
+  const int slot = CurrentSlot(configuration_->working());
   const std::string path = ChooseProfileFile(hwnd_, directory_, true);
   if (path.empty()) return;
-  const ConfigModel& working = configuration_->working();
-  SaveSlotProfile(working, CurrentSlot(working), path, directory_);
+  ShowStatus(SaveSlotProfile(configuration_->working(), slot, path, directory_) ? "Saved"
+                                                                                : "The profile could not be saved.");
 }
 
 void OptionMainDialog::ChangeStorageType() {
-  ConfigModel& working = configuration_->working();
-  StorageTypeDialog dialog(StorageChoiceOf(working));
-  if (dialog.RunModal(hwnd_) != IDOK || TakeStorageChange(working, dialog.choice()) < 0) return;
+  const StorageChoice opened = StorageChoiceOf(configuration_->working());
+  StorageTypeDialog dialog(opened);
+  if (dialog.RunModal(hwnd_) != IDOK || TakeStorageChange(configuration_->working(), opened, dialog.choice()) < 0)
+    return;
   RefreshViews();
   ApplySettings(0);
 }
@@ -263,8 +279,29 @@ void OptionMainDialog::RefreshViews() {
 
 void OptionMainDialog::ApplySettings(std::uint32_t value) {
   EnterBusy();
-  // Busy until the service says it is done; at once when there is no service to wait for.
-  if (!configuration_->Apply(value)) LeaveBusy();
+  // Busy until the service says it is done, or is gone, or stays silent; at once when it was
+  // not told.
+  const std::string text = applyProgress_.Start(configuration_->Apply(value), GetTickCount64());
+  if (!text.empty()) ShowStatus(text);
+  if (applyProgress_.busy())
+    SetTimer(hwnd_, kApplyWatchTimer, kApplyWatchMs, nullptr);
+  else
+    LeaveBusy();
+}
+
+void OptionMainDialog::OnTimer(UINT_PTR id) {
+  if (id != kApplyWatchTimer) return SkinnedDialog::OnTimer(id);
+  const bool serviceThere = FindWindowA(nullptr, kMonitorWindowTitle) != nullptr;
+  if (const std::optional<std::string> text = applyProgress_.Check(GetTickCount64(), serviceThere)) {
+    ShowStatus(*text);
+    LeaveBusy();
+  }
+}
+
+void OptionMainDialog::ShowStatus(const std::string& text) { helpBar_.SetText(text); }
+
+void OptionMainDialog::EndMacroEditing(bool kept) {
+  if (!configuration_->EndMacroEditing(kept)) ShowStatus("The macro library could not be written.");
 }
 
 void OptionMainDialog::SetSupportAddresses() {
@@ -279,7 +316,6 @@ void OptionMainDialog::RestoreDefaults() {
 }
 
 void OptionMainDialog::EnterBusy() {
-  busy_ = true;
   SetCapture(hwnd_);
   SetCursor(LoadCursorA(nullptr, IDC_WAIT));
   EnableWindow(ok_.hwnd(), FALSE);
@@ -289,7 +325,7 @@ void OptionMainDialog::EnterBusy() {
 }
 
 void OptionMainDialog::LeaveBusy() {
-  busy_ = false;
+  KillTimer(hwnd_, kApplyWatchTimer);
   EnableWindow(ok_.hwnd(), TRUE);
   EnableWindow(apply_.hwnd(), TRUE);
   RedrawNow(ok_);
@@ -307,7 +343,7 @@ void OptionMainDialog::CloseWithoutApplying() {
 }
 
 bool OptionMainDialog::OnSetCursor(HWND window, UINT hitTest) {
-  if (!busy_) return SkinnedDialog::OnSetCursor(window, hitTest);
+  if (!applyProgress_.busy()) return SkinnedDialog::OnSetCursor(window, hitTest);
   SetCursor(LoadCursorA(nullptr, IDC_WAIT));
   return true;
 }
@@ -315,7 +351,7 @@ bool OptionMainDialog::OnSetCursor(HWND window, UINT hitTest) {
 void OptionMainDialog::OnLeftButtonDown(POINT point, UINT keys) {
   // While busy the window holds the capture: a click anywhere arrives here and must not
   // start a drag.
-  if (!busy_) SkinnedDialog::OnLeftButtonDown(point, keys);
+  if (!applyProgress_.busy()) SkinnedDialog::OnLeftButtonDown(point, keys);
 }
 
 bool OptionMainDialog::OnKeyBeforeDialog(UINT key, HWND) { return key == VK_ESCAPE || key == VK_RETURN; }
@@ -346,31 +382,32 @@ LRESULT OptionMainDialog::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM l
       // After a firmware change the version may be anything the keyboard reports.
       firmwareVersion_ = FirmwareVersionText(ReadFirmwareVersion(directory_), false);
       RepaintFirmwareVersion();
-      configuration_->ReloadAll();
-      RefreshViews();
+      if (configuration_->ReloadAll()) RefreshViews();
       SetSupportAddresses();
       return 0;
     case UM_RELOAD_PROFILE:
-      configuration_->ReloadProfile();
-      RefreshViews();
+      if (configuration_->ReloadProfile()) RefreshViews();
       return 0;
     case UM_APPLY_DONE:
-      if (busy_) helpBar_.SetText("Applied");
+      if (const std::optional<std::string> text = applyProgress_.Done()) ShowStatus(*text);
       LeaveBusy();
       return 0;
     case UM_APPLY_PROGRESS:
-      if (busy_ && lParam > 0 && wParam >= 1 && static_cast<LPARAM>(wParam) <= lParam) {
-        char text[96];
-        std::snprintf(text, sizeof text, "Uploading key %u of %ld to the keyboard...", static_cast<unsigned>(wParam),
-                      static_cast<long>(lParam));
-        helpBar_.SetText(text);
-      }
+      if (const std::optional<std::string> text = applyProgress_.Progress(
+              static_cast<std::int64_t>(wParam), static_cast<std::int32_t>(lParam), GetTickCount64()))
+        ShowStatus(*text);
       return 0;
     case UM_RELOAD_LIGHTING:
-      configuration_->ReloadLighting();
-      brightnessPage_.Reload();
-      advancedPage_.Reload();
+      if (configuration_->ReloadLighting()) {
+        brightnessPage_.Reload();
+        advancedPage_.Reload();
+      }
       return 0;
+    case kShowLibraryNotice: {
+      QuestionDialog notice(Question::kLibraryUnreadable);
+      notice.RunModal(hwnd_);
+      return 0;
+    }
     case UM_NEW_MACRO:
       // The macro manager and the shortcut dialog each take the keyboard while open.
       if (!FindWindowA(nullptr, kMacroManagerTitle) && !FindWindowA(nullptr, kShortcutDialogTitle))
@@ -385,7 +422,7 @@ void OptionMainDialog::OnDestroy() {
   SkinnedDialog::OnDestroy();
   // Nothing is written at the close: unapplied edits are dropped.
   configuration_.reset();
-  block_.reset();
+  block_.Release();
 }
 
 }  // namespace zuno::option::win32

@@ -49,6 +49,7 @@ class OptionMainDialog : public skin::win32::SkinnedDialog {
   bool CreateControls() override;
   bool OnInitDialog() override;
   void OnPaintFace(HDC dc) override;
+  void OnTimer(UINT_PTR id) override;
   bool OnKeyBeforeDialog(UINT key, HWND target) override;
   void OnLeftButtonDown(POINT point, UINT keys) override;
   bool OnSetCursor(HWND window, UINT hitTest) override;
@@ -67,17 +68,19 @@ class OptionMainDialog : public skin::win32::SkinnedDialog {
   void ChangeStorageType();
   void EnterBusy();
   void LeaveBusy();
+  void ShowStatus(const std::string& text);
+  void EndMacroEditing(bool kept);
   void RepaintFirmwareVersion();
   void SetSupportAddresses();
   void RestoreDefaults();
 
   std::string directory_;
   zuno::win32::Win32Windows windows_;
-  std::unique_ptr<zuno::win32::Win32SharedBlock> block_;
+  zuno::win32::Win32ServiceBlock block_;
   std::unique_ptr<Configuration> configuration_;
   std::string firmwareVersion_;
   std::string supportHost_;
-  bool busy_ = false;
+  ApplyProgress applyProgress_;
 
   skin::win32::HoverHelp help_;
   std::array<skin::win32::BitmapButton, kPageCount> tabs_;

@@ -56,6 +56,7 @@ inline constexpr int kBmpCreateSetFace = 219;
 inline constexpr int kBmpDeleteSetFace = 220;
 inline constexpr int kBmpDeleteMacroFace = 221;
 inline constexpr int kBmpSetNeededFace = 223;
+inline constexpr int kBmpLibraryUnreadableFace = 222;
 inline constexpr int kBmpKeyboardWarningMask = 302;
 inline constexpr int kBmpKeyboardWarningFace = 296;
 inline constexpr int kBmpHddWarningFace = 295;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "core/tests/model_fixture.h"
 #include "core/tests/win32/child_process.h"
@@ -54,9 +55,10 @@ ChildRole blockReader("block-reader", &BlockReader);
 
 TEST(SharedBlock, TwoProcessesExchangeTheWholeModel) {
   EXPECT_FALSE(win32::SharedBlock::Open()) << "no service yet: nothing to open";
-  auto block = win32::SharedBlock::Create(*Model(7));
+  bool existed = true;
+  auto block = win32::SharedBlock::Create(*Model(7), &existed);
   ASSERT_TRUE(block);
-  EXPECT_FALSE(win32::SharedBlock::Create(*Model(9))) << "a second service gives up";
+  EXPECT_FALSE(existed);
 
   auto peer = StartChild("block-peer", "");
   ASSERT_TRUE(peer);
@@ -64,6 +66,28 @@ TEST(SharedBlock, TwoProcessesExchangeTheWholeModel) {
   auto copy = std::make_unique<ConfigModel>();
   ASSERT_TRUE(block->CopyOut(*copy));
   EXPECT_TRUE(Same(*copy, *Model(8)));
+}
+
+// A configuration application that still holds the block of a service that ended hands it
+// to the next service: both see the new service's model, and the client's copy reaches it.
+TEST(SharedBlock, ABlockAClientStillHoldsIsTakenOverByTheNextService) {
+  auto client = std::optional<win32::SharedBlock>();
+  {
+    auto ended = win32::SharedBlock::Create(*Model(7));
+    ASSERT_TRUE(ended);
+    client = win32::SharedBlock::Open();
+    ASSERT_TRUE(client);
+  }
+  bool existed = false;
+  auto next = win32::SharedBlock::Create(*Model(8), &existed);
+  ASSERT_TRUE(next);
+  EXPECT_TRUE(existed);
+  auto copy = std::make_unique<ConfigModel>();
+  ASSERT_TRUE(client->CopyOut(*copy));
+  EXPECT_TRUE(Same(*copy, *Model(8)));
+  ASSERT_TRUE(client->CopyIn(*Model(9)));
+  ASSERT_TRUE(next->CopyOut(*copy));
+  EXPECT_TRUE(Same(*copy, *Model(9)));
 }
 
 TEST(SharedBlock, CopiesUnderTheMutexAreNeverTorn) {
