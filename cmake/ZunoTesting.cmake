@@ -26,10 +26,17 @@ function(zuno_test name)
 endfunction()
 
 # zuno_fuzz(name SOURCES ... LIBS ... [RSS_LIMIT_MB n]) adds a libFuzzer target, run briefly
-# as a test. RSS_LIMIT_MB (default 1024) is the memory bound the target's inputs must keep.
+# as a test. RSS_LIMIT_MB (default 1024) is the memory bound the target's inputs must keep. The
+# sanitizer holds freed blocks back to catch their late use, up to 256 MB by default: under a
+# bound of its own a target gives that quarantine an eighth of the bound, so that what exceeds
+# the bound is the target's memory and not blocks it freed long ago.
 function(zuno_fuzz name)
   cmake_parse_arguments(F "" "RSS_LIMIT_MB" "SOURCES;LIBS" ${ARGN})
-  if(NOT F_RSS_LIMIT_MB)
+  set(environment "")
+  if(F_RSS_LIMIT_MB)
+    math(EXPR quarantine "${F_RSS_LIMIT_MB} / 8")
+    set(environment "ASAN_OPTIONS=quarantine_size_mb=${quarantine}")
+  else()
     set(F_RSS_LIMIT_MB 1024)
   endif()
   if(NOT ZUNO_FUZZ)
@@ -44,5 +51,8 @@ function(zuno_fuzz name)
            COMMAND ${name} -max_total_time=${ZUNO_FUZZ_SECONDS} -rss_limit_mb=${F_RSS_LIMIT_MB}
                    -print_final_stats=1 ${corpus} ${CMAKE_CURRENT_SOURCE_DIR}/seeds/${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  if(environment)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+  endif()
 endfunction()
 set(ZUNO_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzz target runs during the tests")

@@ -284,7 +284,9 @@ bool ParseMacroLibrary(MacroLibrary& library, std::string text) {
     for (const auto& [index, value] : ReadSection(file, sections[section->second]).records) {
       MacroRecord record;
       if (!DecodeStructValue(value, &record, sizeof record)) {
-        set.unreadable.emplace_back(value);
+        // Trimmed again: a value cut at a NUL may end in white space, which a reader of the
+        // written value would not see.
+        set.unreadable.emplace_back(TrimmedName(value));
         continue;
       }
       if (records >= kMaxLoadedMacros) {
