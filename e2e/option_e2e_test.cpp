@@ -297,6 +297,16 @@ class OptionE2e : public ::testing::Test, public e2e::ServiceHarness {
 
   bool OptionEnds() { return WaitForSingleObject(option_.Get(), 10000) == WAIT_OBJECT_0; }
 
+  // The notice that the macro library could not be read, closed with its OK when it came;
+  // whether it came.
+  bool DismissLibraryNotice() {
+    HWND notice = WaitForOptionDialog(kSmallDialogWidth);
+    if (!notice) return false;
+    Screenshot(notice, "library-notice");
+    tools::ClickClientPoint(notice, POINT{150, 174});
+    return WaitFor([&] { return !IsWindow(notice); }, 3000);
+  }
+
   winui::UniqueHandle option_;
 };
 
@@ -330,10 +340,12 @@ TEST_F(OptionE2e, WithoutTheServiceItWorksFromTheFiles) {
 }
 
 // Damaged files: a profile name of 2,047 characters, a key record whose sum is wrong, a
-// section twice, a library that claims 99,999 sets and macros. The window opens and shows
-// what could be read, each name cut at its field.
+// section twice, a current slot and layer out of range, a library that claims 99,999 sets
+// and macros. The window opens and shows what could be read, each name cut at its field;
+// the values out of range are normalised, and an apply writes them so.
 TEST_F(OptionE2e, DamagedFilesStillOpenTheWindow) {
   PrepareFiles();
+  ASSERT_TRUE(IniFile(ConfigIniPath(install.Directory())).WriteInt("Setting", "CurrentProfile", 9));
   const std::string longName(2047, 'x');
   const std::string profile = "[Setting]\r\nProFileName=" + longName + "\r\nCurrentLayer=99999\r\n[Layer0]\r\n"
                               "MacroKeyInfo3=00112233\r\n[Layer0]\r\nLayerName=twice\r\n";
@@ -345,6 +357,15 @@ TEST_F(OptionE2e, DamagedFilesStillOpenTheWindow) {
   ASSERT_TRUE(window) << "the window did not open";
   EXPECT_EQ(TextOf(ControlAt(window, NameLabel(2))), std::string(sizeof(ProfileRecord::profileName) - 1, 'x'));
   EXPECT_EQ(TextOf(ControlAt(window, NameLabel(1))), kNames[1]);
+  DismissLibraryNotice();
+  ExpectLayerButtonsOf(window, 0);
+  tools::ClickClientPoint(window, kApply);
+  EXPECT_TRUE(WaitFor([&] { return TextOf(ControlAt(window, kHelpBar)) == "Saved. The keyboard service is not running."; },
+                      5000))
+      << TextOf(ControlAt(window, kHelpBar));
+  const auto saved = Saved(install.Directory());
+  EXPECT_EQ(saved->settings[Setting::CurrentProfile], 0);
+  EXPECT_EQ(IniFile(ProfileFilePath(install.Directory(), 2)).ReadInt("Setting", "CurrentLayer", -1), 0);
   tools::ClickClientPoint(window, SlotButton(2));
   EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(ControlAt(window, LayerButton(2, 0))) != 0; }, 3000));
 }
@@ -948,6 +969,126 @@ TEST_F(OptionE2e, AMacroRecordedInTheManagerPlaysOnTheKeyWithItsDelays) {
   EXPECT_NEAR(burst.events[1].delayMs, 80, 25);
   EXPECT_NEAR(burst.events[2].delayMs, 150, 25);
   EXPECT_EQ(burst.events[3].delayMs, 0);
+}
+
+// The service started after the window, killed during an apply, and started again under the
+// open window: the window follows the service each time. An apply reaches the service that
+// came later; when the service dies after taking an apply the window does not wait for ever;
+// the restarted service takes the block the window still held, and the next apply completes
+// with the keyboard holding the change.
+TEST_F(OptionE2e, TheWindowReachesAServiceThatCameLaterOrCameBack) {
+  // The service's read-backs, which read every key table when the access codes differ, at
+  // fifty times the speed.
+  SetEnvironmentVariableA("ZUNO_TIME_SCALE", "50");
+  PrepareFiles();
+  HWND window = StartOption();
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(StartEmulator());
+  ASSERT_TRUE(StartServiceOnKeyboard()) << EmulatorSays("log");
+  HWND helpBar = ControlAt(window, kHelpBar);
+  // The service's read-back, when it ends, moves the window from the files' slot 2 to the
+  // keyboard's own.
+  const std::string keyboard = EmulatorSays("state");
+  const std::size_t at = keyboard.find("CurrentProfile=");
+  ASSERT_NE(at, std::string::npos) << keyboard;
+  const int slot = keyboard[at + 15] - '0';
+  ASSERT_NE(slot, 1);
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(ControlAt(window, LayerButton(slot, 0))) != 0; }, 60000))
+      << "the window did not follow the service's reload";
+  Sleep(500);
+  auto keyboardHasLayer = [&](int layer) {
+    const std::string state = EmulatorSays("state");
+    const std::size_t at = state.find("CurrentLayer=");
+    return at != std::string::npos && state.substr(at + 13 + 2 * slot, 1) == std::to_string(layer);
+  };
+
+  tools::ClickClientPoint(window, LayerButton(slot, 2));
+  ASSERT_TRUE(ApplyAndWait(window));
+  EXPECT_EQ(TextOf(helpBar), "Applied");
+  EXPECT_TRUE(WaitFor([&] { return keyboardHasLayer(2); }, 5000)) << EmulatorSays("state");
+
+  // A keyboard that answers slowly keeps the service at work; it dies meanwhile.
+  EmulatorSays("busy 1000");
+  tools::ClickClientPoint(window, LayerButton(slot, 1));
+  HWND apply = ControlAt(window, kApply);
+  tools::ClickClientPoint(window, kApply);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindowEnabled(apply); }, 2000));
+  Sleep(1000);
+  ASSERT_TRUE(TerminateProcess(service.Get(), 1));
+  WaitForSingleObject(service.Get(), 5000);
+  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(apply) != 0; }, 5000)) << "the window stayed busy";
+  EXPECT_EQ(TextOf(helpBar), "Not confirmed: the keyboard service ended before it confirmed. The settings were saved.");
+  EXPECT_EQ(Saved(install.Directory())->profiles[slot].currentLayer, 1);
+  EmulatorSays("busy 0");
+
+  const std::size_t mark = LogLength();
+  ASSERT_TRUE(StartService()) << "the service did not come back beside the open window";
+  ASSERT_TRUE(WaitFor([&] {
+    const auto sends = LogNames("send", mark);
+    return std::find(sends.begin(), sends.end(), "access code") != sends.end();
+  })) << "no read-back after the restart";
+  Sleep(1000);
+  tools::ClickClientPoint(window, LayerButton(slot, 3));
+  ASSERT_TRUE(ApplyAndWait(window)) << "the apply after the restart did not complete";
+  EXPECT_EQ(TextOf(helpBar), "Applied");
+  EXPECT_TRUE(WaitFor([&] { return keyboardHasLayer(3); }, 5000)) << EmulatorSays("state");
+}
+
+// Load acts on the slot chosen when it started, though a profile key on the keyboard moves
+// the window to another slot while the file dialog is open. Loaded into slot 5, a layer the
+// file keeps in the keyboard reaches the keyboard with its keys at the next apply.
+TEST_F(OptionE2e, ALoadedProfileGoesToItsSlotAndItsKeyboardKeysReachTheKeyboard) {
+  // The upload of the layer's 41 keys, at fifty times the speed.
+  SetEnvironmentVariableA("ZUNO_TIME_SCALE", "50");
+  auto travel = std::make_unique<ProfileRecord>();
+  SetDefaultProfile(*travel, 4);
+  SetText(travel->profileName, "Travel", 6);
+  travel->layers[1].hddKeyboard = 1;
+  travel->layers[1].sMacroKeyInfo[40].functionCode = kFunctionCalculator;
+  const std::string chosen = install.Directory() + "Travel.kkp";
+  ASSERT_TRUE(ReplaceProfileFile(*travel, chosen));
+  HWND window = StartAllOnKeyboard();
+  ASSERT_TRUE(window);
+  tools::ClickClientPoint(window, SlotButton(4));
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(ControlAt(window, LayerButton(4, 0))) != 0; }, 3000));
+
+  tools::ClickClientPoint(window, kLoad);
+  ASSERT_TRUE(WaitFor([] { return FindWindowA(nullptr, "Open") != nullptr; }, 10000)) << "no open dialog";
+  EmulatorSays("profile 2");
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(ControlAt(window, LayerButton(1, 0))) != 0; }, 10000))
+      << "the keyboard's profile key did not reach the window";
+  ASSERT_TRUE(ChooseInFileDialog("Open", chosen));
+  EXPECT_TRUE(WaitFor([&] { return TextOf(ControlAt(window, NameLabel(4))) == "Travel"; }, 3000))
+      << TextOf(ControlAt(window, NameLabel(4)));
+  EXPECT_EQ(TextOf(ControlAt(window, NameLabel(1))), kNames[1]);
+
+  ASSERT_TRUE(ApplyAndWait(window));
+  EXPECT_EQ(TextOf(ControlAt(window, kHelpBar)), "Applied");
+  EXPECT_NE(EmulatorSays("state").find("HDDKeyboard=0,1,0,0"), std::string::npos) << EmulatorSays("state");
+  EXPECT_NE(EmulatorSays("key 5 2 41").find("function 3,"), std::string::npos) << EmulatorSays("key 5 2 41");
+}
+
+// A library that exists but cannot be read (another program holds it open) is never written:
+// the user is told once at the start, and the apply leaves the file as it was.
+TEST_F(OptionE2e, AnUnreadableLibraryIsLeftAsItWasAndTheUserIsTold) {
+  PrepareFiles();
+  option::MacroLibrary library;
+  ASSERT_TRUE(library.AddMacroSet("Raid") && library.AddMacro(0, "Dash"));
+  ASSERT_TRUE(option::SaveMacroLibrary(library, install.Directory()));
+  const std::string path = MacroLibraryPath(install.Directory());
+  const auto before = ReadWholeFile(path);
+  ASSERT_TRUE(before);
+  winui::UniqueHandle held(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(held);
+  HWND window = StartOption();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(DismissLibraryNotice()) << "the user was not told";
+  tools::ClickClientPoint(window, kApply);
+  EXPECT_TRUE(WaitFor([&] { return TextOf(ControlAt(window, kHelpBar)) == "Saved. The keyboard service is not running."; },
+                      5000))
+      << TextOf(ControlAt(window, kHelpBar));
+  held.Reset();
+  EXPECT_EQ(ReadWholeFile(path), before);
 }
 
 }  // namespace
