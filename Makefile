@@ -59,10 +59,13 @@ windows: deps
 # fail, and the exit status is non-zero if any failed.
 test: native windows fuzz
 	@status=0; tree=build/$$(tools/winarch); \
+	echo "== format of the C++ lines changed since the rule began (tools/format-check)"; \
+	tools/format-check || status=1; \
 	echo "== native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"; \
 	ctest --test-dir $(NATIVE) --output-on-failure -j2 || status=1; \
-	echo "== Windows tests under Wine ($$tree)"; \
-	ctest --test-dir $$tree --output-on-failure || status=1; \
+	echo "== Windows tests under Wine ($$tree), two prefixes at once"; \
+	ctest --test-dir $$tree --output-on-failure -j2 \
+	  --resource-spec-file $$tree/wine-prefixes.json || status=1; \
 	tools/winerun --prefix=$$tree/wine --shutdown; \
 	echo "== fuzz targets"; \
 	ctest --test-dir $(FUZZ) --output-on-failure -j2 || status=1; \

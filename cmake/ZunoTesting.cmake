@@ -9,11 +9,39 @@ if(NOT ZUNO_FUZZ)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 endif()
 
-# zuno_test(name SOURCES ... LIBS ... [MAIN]) adds one test program and registers it as one
-# CTest test: under Wine each program start costs about a second, so cases stay inside.
-# Without MAIN the program links gtest_main; with it the sources provide main().
+# Windows tests run under Wine, ZUNO_WINE_PREFIXES programs at once, each in a prefix of its
+# own (its own wineserver and display, so named objects, windows and hooks of two tests never
+# meet). CTest hands the prefixes out as resources: `ctest --resource-spec-file
+# wine-prefixes.json -j N` in the build tree, and tools/winerun runs a test in the prefix it was
+# given.
+set(ZUNO_WINE_PREFIXES 2 CACHE STRING "Wine prefixes the Windows tests run in at once")
+if(WIN32)
+  set(prefixes "")
+  foreach(i RANGE 1 ${ZUNO_WINE_PREFIXES})
+    list(APPEND prefixes "{\"id\": \"p${i}\", \"slots\": 1}")
+  endforeach()
+  list(JOIN prefixes ", " prefixes)
+  file(WRITE "${CMAKE_BINARY_DIR}/wine-prefixes.json"
+       "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"wine\": [${prefixes}]}]}\n")
+endif()
+
+# zuno_wine_test(name [COST seconds]) makes a registered test take one Wine prefix. COST, the
+# seconds it takes, lets a parallel run start the longest first.
+function(zuno_wine_test name)
+  cmake_parse_arguments(W "" "COST" "" ${ARGN})
+  if(WIN32)
+    set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS "wine:1")
+  endif()
+  if(W_COST)
+    set_tests_properties(${name} PROPERTIES COST ${W_COST})
+  endif()
+endfunction()
+
+# zuno_test(name SOURCES ... LIBS ... [MAIN] [COST seconds]) adds one test program and
+# registers it as one CTest test: under Wine each program start costs about a second, so cases
+# stay inside. Without MAIN the program links gtest_main; with it the sources provide main().
 function(zuno_test name)
-  cmake_parse_arguments(T "MAIN" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "MAIN" "COST" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${ZUNO_WARNINGS})
   if(T_MAIN)
@@ -23,6 +51,7 @@ function(zuno_test name)
   endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  zuno_wine_test(${name} COST ${T_COST})
 endfunction()
 
 # zuno_fuzz(name SOURCES ... LIBS ... [RSS_LIMIT_MB n]) adds a libFuzzer target, run briefly

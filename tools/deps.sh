@@ -3,7 +3,7 @@
 # so a second `make test` costs one dpkg query. Runs as root on a fresh Debian 12.
 set -eu
 
-packages="cmake ninja-build g++ make googletest libbenchmark-dev clang
+packages="cmake ninja-build g++ make googletest libbenchmark-dev clang clang-format git
 g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth curl ca-certificates
 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
 dovecot-pop3d librsvg2-bin imagemagick fonts-dejavu-core"
