@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/config_model.h"
-#include "winui/messages.h"
+#include "core/program_messages.h"
 
 namespace zuno {
 

@@ -69,7 +69,7 @@ class AppletsE2e : public ::testing::Test {
     for (const char* title : kAppletTitles) CloseProgramWindow(title);
   }
   // Starts one applet of the installation with ZUNO_TIME_SCALE as given.
-  winui::UniqueHandle StartApplet(const char* file, const char* timeScale = "1") {
+  UniqueHandle StartApplet(const char* file, const char* timeScale = "1") {
     SetEnvironmentVariableA("ZUNO_TIME_SCALE", timeScale);
     return install.Start(std::string("Applets\\") + file);
   }
@@ -83,7 +83,7 @@ TEST_F(AppletsE2e, TheServiceStartsTheClockForItsSlotAndShowsItsLineThenClosesIt
   WriteLcdSlots(install.Directory(), {0, 255, 255, 255, 255, 255});
   WriteClockFormats(install.Directory(), 2, 0);
   SetEnvironmentVariableA("ZUNO_TIME_SCALE", "50");
-  winui::UniqueHandle service = install.Start("ZunoMonitor.exe");
+  UniqueHandle service = install.Start("ZunoMonitor.exe");
   ASSERT_TRUE(service);
 
   ASSERT_TRUE(PumpUntil([] { return FindWindowA(nullptr, kClockWindowTitle) != nullptr; }, 30000))
@@ -116,7 +116,7 @@ TEST_F(AppletsE2e, TheServiceStartsTheClockForItsSlotAndShowsItsLineThenClosesIt
   EXPECT_TRUE(appliedShows(&ClockYyMmDd12)) << lcd << " expected row 1: " << ClockYyMmDd12();
 
   // No slot shows the date and time any more: the next apply closes the clock.
-  winui::UniqueHandle clock(e2e::OpenProcessOfWindow(kClockWindowTitle));
+  UniqueHandle clock(e2e::OpenProcessOfWindow(kClockWindowTitle));
   ASSERT_TRUE(clock);
   auto block = win32::SharedBlock::Open();
   ASSERT_TRUE(block);
@@ -138,7 +138,7 @@ TEST_F(AppletsE2e, TheServiceStartsTheClockForItsSlotAndShowsItsLineThenClosesIt
 TEST_F(AppletsE2e, TheClockRereadsItsFormatsAndSendsAtOnceOnRefresh) {
   e2e::ServiceStandIn service;
   WriteClockFormats(install.Directory(), 2, 0);
-  winui::UniqueHandle clock = StartApplet("ZunoLCDClock.exe");
+  UniqueHandle clock = StartApplet("ZunoLCDClock.exe");
   ASSERT_TRUE(PumpUntil([] { return FindWindowA(nullptr, kClockWindowTitle) != nullptr; }));
   HWND window = FindWindowA(nullptr, kClockWindowTitle);
   EXPECT_TRUE(GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
@@ -174,7 +174,7 @@ TEST_F(AppletsE2e, TheClockRereadsItsFormatsAndSendsAtOnceOnRefresh) {
 
 TEST_F(AppletsE2e, TheCpuAppletSendsTheFirstGuessThenMeasuredLoads) {
   e2e::ServiceStandIn service;
-  winui::UniqueHandle cpu = StartApplet("ZunoLCDCpu.exe", "100");  // a tick every 200 ms
+  UniqueHandle cpu = StartApplet("ZunoLCDCpu.exe", "100");  // a tick every 200 ms
   ASSERT_TRUE(PumpUntil([&] { return service.TextsOf(2).size() >= 3; }));
   const auto cpuLines = service.TextsOf(1);
   ASSERT_GE(cpuLines.size(), 3u);
@@ -207,10 +207,10 @@ TEST_F(AppletsE2e, AnAppletStartedTwiceLeavesOneCopy) {
                         {"ZunoLCDSkype.exe", kSkypeWindowTitle, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    winui::UniqueHandle first = StartApplet(c.file);
+    UniqueHandle first = StartApplet(c.file);
     ASSERT_TRUE(PumpUntil([&] { return FindWindowA(nullptr, c.title) != nullptr; }));
     HWND window = FindWindowA(nullptr, c.title);
-    winui::UniqueHandle second = StartApplet(c.file);
+    UniqueHandle second = StartApplet(c.file);
     ASSERT_TRUE(second);
     ASSERT_TRUE(PumpUntil([&] { return WaitForSingleObject(second.Get(), 0) == WAIT_OBJECT_0; }));
     DWORD exitCode = 99;

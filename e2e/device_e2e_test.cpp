@@ -30,7 +30,7 @@ class DeviceE2e : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(emulator.Start());
-    semaphore = winui::UniqueHandle(CreateSemaphoreA(nullptr, 0, 100, nullptr));
+    semaphore = UniqueHandle(CreateSemaphoreA(nullptr, 0, 100, nullptr));
     clock = std::make_unique<win32::SystemClock>();
     link = std::make_unique<DeviceLink>(driver, *clock);
   }
@@ -41,7 +41,7 @@ class DeviceE2e : public ::testing::Test {
   bool Open() { return link->OpenDevice(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(semaphore.Get()))); }
 
   EmulatorProcess emulator;
-  winui::UniqueHandle semaphore;
+  UniqueHandle semaphore;
   win32::Win32Driver driver;
   std::unique_ptr<win32::SystemClock> clock;
   std::unique_ptr<DeviceLink> link;

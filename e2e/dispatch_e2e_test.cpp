@@ -363,7 +363,7 @@ TEST_F(DispatchE2e, AGameInTheForegroundSwitchesToItsLayer) {
   const std::string game = install.Directory() + "zunogame.exe";
   std::error_code error;
   std::filesystem::copy_file(e2e::DistDirectory() + "..\\e2e\\media_player_standin.exe", game, error);
-  winui::UniqueHandle process = install.Start("zunogame.exe");
+  UniqueHandle process = install.Start("zunogame.exe");
   ASSERT_TRUE(process);
   HWND gameWindow = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (gameWindow = FindWindowA("QWidget", nullptr)) != nullptr; }, 10000));

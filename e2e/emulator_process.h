@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "winui/handles.h"
+#include "core/win32/handles.h"
 
 namespace zuno::e2e {
 
@@ -23,7 +23,7 @@ class EmulatorProcess {
   void Stop();
 
  private:
-  winui::UniqueHandle process_;
+  UniqueHandle process_;
 };
 
 }  // namespace zuno::e2e

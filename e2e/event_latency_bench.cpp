@@ -35,8 +35,8 @@ void PrintPercentiles(const char* what, std::vector<double> micros) {
 
 // One thread releases a semaphore, another wakes on it and answers through a second one.
 void MeasureSemaphorePingPong(int samples) {
-  zuno::winui::UniqueHandle ping(CreateSemaphoreA(nullptr, 0, 1, nullptr));
-  zuno::winui::UniqueHandle pong(CreateSemaphoreA(nullptr, 0, 1, nullptr));
+  zuno::UniqueHandle ping(CreateSemaphoreA(nullptr, 0, 1, nullptr));
+  zuno::UniqueHandle pong(CreateSemaphoreA(nullptr, 0, 1, nullptr));
   std::thread other([&] {
     for (int i = 0; i < samples; ++i) {
       WaitForSingleObject(ping.Get(), INFINITE);
@@ -58,8 +58,8 @@ void MeasureSemaphorePingPong(int samples) {
 // 16 bytes to another thread over a byte-mode named pipe and 16 back.
 void MeasurePipeRoundTrip(int samples) {
   const char* path = "\\\\.\\pipe\\ZunoLatencyFloor";
-  zuno::winui::UniqueHandle server(CreateNamedPipeA(path, PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096,
-                                                    4096, 0, nullptr));
+  zuno::UniqueHandle server(CreateNamedPipeA(path, PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT,
+                                             1, 4096, 4096, 0, nullptr));
   std::thread other([&] {
     if (!ConnectNamedPipe(server.Get(), nullptr) && GetLastError() != ERROR_PIPE_CONNECTED) return;
     std::uint8_t buffer[16];
@@ -69,7 +69,7 @@ void MeasurePipeRoundTrip(int samples) {
       if (!WriteFile(server.Get(), buffer, sizeof buffer, &moved, nullptr)) return;
     }
   });
-  zuno::winui::UniqueHandle client(
+  zuno::UniqueHandle client(
       CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   std::vector<double> micros;
   std::uint8_t buffer[16] = {};
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the emulator did not start\n");
     return 1;
   }
-  winui::UniqueHandle semaphore(CreateSemaphoreA(nullptr, 0, 100, nullptr));
+  UniqueHandle semaphore(CreateSemaphoreA(nullptr, 0, 100, nullptr));
   win32::Win32Driver driver;
   win32::SystemClock clock;
   DeviceLink link(driver, clock);

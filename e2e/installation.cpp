@@ -35,7 +35,7 @@ Installation::~Installation() {
   std::filesystem::remove_all(directory_, error);
 }
 
-winui::UniqueHandle Installation::Start(const std::string& program, const std::string& arguments) const {
+UniqueHandle Installation::Start(const std::string& program, const std::string& arguments) const {
   return StartProcess("\"" + directory_ + program + "\" " + arguments, directory_);
 }
 

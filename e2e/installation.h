@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "winui/handles.h"
+#include "core/win32/handles.h"
 
 namespace zuno::e2e {
 
@@ -19,7 +19,7 @@ class Installation {
   const std::string& Directory() const { return directory_; }
 
   // Starts a program of the installation with arguments; waits for nothing.
-  winui::UniqueHandle Start(const std::string& program, const std::string& arguments = "") const;
+  UniqueHandle Start(const std::string& program, const std::string& arguments = "") const;
 
  private:
   std::string directory_;

@@ -83,7 +83,7 @@ TEST_F(MonitorE2e, StartsOnTheKeyboardAndReadsItsSettingsBack) {
   })) << EmulatorSays("log");
 
   // A second service ends at once and leaves the first one's block alone.
-  winui::UniqueHandle second = install.Start("ZunoMonitor.exe");
+  UniqueHandle second = install.Start("ZunoMonitor.exe");
   ASSERT_TRUE(second);
   EXPECT_EQ(WaitForSingleObject(second.Get(), 10000), static_cast<DWORD>(WAIT_OBJECT_0));
   ASSERT_TRUE(block->CopyOut(*model));
@@ -235,7 +235,7 @@ TEST_F(MonitorE2e, TheFirmwareCheckStartsTheUpdaterWhenVersionsDiffer) {
     else
       DeleteFileA(UpdaterConfigPath(fresh.Directory()).c_str());  // the shipped one
     ASSERT_TRUE(emulator.Start(std::string("--version ") + c.keyboard));
-    winui::UniqueHandle process = fresh.Start("ZunoMonitor.exe");
+    UniqueHandle process = fresh.Start("ZunoMonitor.exe");
     ASSERT_TRUE(WaitFor([&] { return IniFile(ConfigIniPath(fresh.Directory())).ReadInt("Setting", "Device", 0) == 1; }));
     const std::string args = fresh.Directory() + "FWUpdate\\ZunoUpdate.exe.args";
     if (*c.expected) {
@@ -498,7 +498,7 @@ TEST(ProgramIcons, EachInstalledProgramCarriesTheIconItLoads) {
   };
   for (const auto& c : cases) {
     const std::string path = install.Directory() + c.program;
-    winui::Library module(LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    LoadedLibrary module(LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
     ASSERT_TRUE(module) << path;
     winui::Icon icon(static_cast<HICON>(LoadImageA(module.Get(), c.icon, IMAGE_ICON, 16, 16, 0)));
     EXPECT_TRUE(icon) << c.program;

@@ -77,7 +77,7 @@ std::size_t FileSize(const std::string& path) {
 // One start: the time to the first painted window, and the peak working set once it shows.
 bool StartOnce(const e2e::Installation& install, double& paintedMs, double& peakMegabytes) {
   const double start = Now();
-  winui::UniqueHandle process = install.Start("ZunoOption.exe");
+  UniqueHandle process = install.Start("ZunoOption.exe");
   if (!process) return false;
   HWND window = nullptr;
   for (;;) {
@@ -219,7 +219,7 @@ int main() {
     working.profiles[0].currentLayer = (working.profiles[0].currentLayer + 1) % kLayerCount;
     working.settings[Setting::LogoBrightness] = i % 6;
     const double start = Now();
-    configuration.Apply(0);
+    configuration.Apply(ApplyMode::kUpload);
     applies.push_back(Now() - start);
   }
   std::printf("apply (LCD settings, five profile files, access code, library): median %.1f ms over %d\n",

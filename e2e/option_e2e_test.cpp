@@ -23,13 +23,13 @@
 #include "core/ini_file.h"
 #include "core/key_codes.h"
 #include "core/process_links.h"
+#include "core/program_messages.h"
 #include "core/win32/shared_block.h"
 #include "e2e/service_harness.h"
 #include "option/macros/macro_library.h"
 #include "tools/win32/input_recorder.h"
 #include "tools/win32/program_windows.h"
 #include "tools/win32/screenshot.h"
-#include "winui/messages.h"
 
 namespace zuno {
 namespace {
@@ -307,7 +307,7 @@ class OptionE2e : public ::testing::Test, public e2e::ServiceHarness {
     return WaitFor([&] { return !IsWindow(notice); }, 3000);
   }
 
-  winui::UniqueHandle option_;
+  UniqueHandle option_;
 };
 
 // Without the service the window shows what the files hold, one instance only; Apply writes
@@ -320,7 +320,7 @@ TEST_F(OptionE2e, WithoutTheServiceItWorksFromTheFiles) {
   for (int slot = 0; slot < kProfileCount; ++slot) EXPECT_EQ(TextOf(ControlAt(window, NameLabel(slot))), kNames[slot]);
   ExpectLayerButtonsOf(window, 1);
 
-  winui::UniqueHandle second = install.Start("ZunoOption.exe");
+  UniqueHandle second = install.Start("ZunoOption.exe");
   ASSERT_TRUE(second);
   ASSERT_EQ(WaitForSingleObject(second.Get(), 10000), WAIT_OBJECT_0) << "a second instance stayed";
   EXPECT_EQ(CountOptionWindows(), 1);
@@ -1079,7 +1079,7 @@ TEST_F(OptionE2e, AnUnreadableLibraryIsLeftAsItWasAndTheUserIsTold) {
   const std::string path = MacroLibraryPath(install.Directory());
   const auto before = ReadWholeFile(path);
   ASSERT_TRUE(before);
-  winui::UniqueHandle held(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  UniqueHandle held(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   ASSERT_TRUE(held);
   HWND window = StartOption();
   ASSERT_TRUE(window);

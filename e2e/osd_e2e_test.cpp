@@ -130,7 +130,7 @@ class OsdE2e : public ::testing::Test {
   bool Ended() { return WaitForSingleObject(osd.Get(), 0) == WAIT_OBJECT_0; }
 
   e2e::Installation install;
-  winui::UniqueHandle osd;
+  UniqueHandle osd;
   HWND main = nullptr;
 };
 
@@ -214,7 +214,7 @@ TEST_F(OsdE2e, AMacroRequestReplacesTheProfileBoxAtOnce) {
 }
 
 TEST_F(OsdE2e, OneCopyRunsAndItEndsOnCloseOrOnRequest30) {
-  winui::UniqueHandle second = install.Start("ZunoOSD.exe");
+  UniqueHandle second = install.Start("ZunoOSD.exe");
   ASSERT_TRUE(second);
   ASSERT_TRUE(PumpUntil([&] { return WaitForSingleObject(second.Get(), 0) == WAIT_OBJECT_0; }));
   DWORD exitCode = 0;

@@ -179,7 +179,7 @@ class StandInPlayer {
     if (className)
       if (HWND window = FindWindowA(className, nullptr)) PostMessageA(window, WM_CLOSE, 0, 0);
     if (process_ && WaitForSingleObject(process_.Get(), 5000) != WAIT_OBJECT_0) TerminateProcess(process_.Get(), 1);
-    process_ = winui::UniqueHandle();
+    process_ = UniqueHandle();
   }
   std::vector<std::string> Log() const {
     std::vector<std::string> lines;
@@ -192,7 +192,7 @@ class StandInPlayer {
  private:
   std::string path_;
   std::string log_;
-  winui::UniqueHandle process_;
+  UniqueHandle process_;
 };
 
 // A value under HKEY_LOCAL_MACHINE for the length of a test.

@@ -75,7 +75,7 @@ TEST_F(Pop3E2e, TheMailboxCountOfADovecotServerReachesTheLcd) {
   e2e::EmulatorProcess emulator;
   ASSERT_TRUE(emulator.Start());
   SetEnvironmentVariableA("ZUNO_TIME_SCALE", "50");
-  winui::UniqueHandle service = install.Start("ZunoMonitor.exe");
+  UniqueHandle service = install.Start("ZunoMonitor.exe");
   ASSERT_TRUE(PumpUntil([] { return FindWindowA(nullptr, kPop3WindowTitle) != nullptr; }, 30000))
       << "the service starts the mail applet for slot 0";
 
@@ -188,7 +188,7 @@ TEST_F(Pop3E2e, AFailedCheckSendsNoLineAndTheLastCountStays) {
   WriteAccount(install.Directory(), "127.0.0.1", server.Port(), "u", "p", 100000);
   e2e::ServiceStandIn service;
   SetEnvironmentVariableA("ZUNO_TIME_SCALE", "60");
-  winui::UniqueHandle applet = install.Start("Applets\\ZunoLCDPOP3.EXE");
+  UniqueHandle applet = install.Start("Applets\\ZunoLCDPOP3.EXE");
   ASSERT_TRUE(PumpUntil([] { return FindWindowA(nullptr, kPop3WindowTitle) != nullptr; }));
   HWND window = FindWindowA(nullptr, kPop3WindowTitle);
   EXPECT_TRUE(GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);

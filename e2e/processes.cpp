@@ -6,7 +6,7 @@
 
 namespace zuno::e2e {
 
-winui::UniqueHandle StartProcess(const std::string& commandLine, const std::string& directory) {
+UniqueHandle StartProcess(const std::string& commandLine, const std::string& directory) {
   std::string command = commandLine;
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
@@ -14,10 +14,10 @@ winui::UniqueHandle StartProcess(const std::string& commandLine, const std::stri
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       directory.empty() ? nullptr : directory.c_str(), &startup, &info)) {
     std::fprintf(stderr, "could not start %s: error %lu\n", commandLine.c_str(), GetLastError());
-    return winui::UniqueHandle();
+    return UniqueHandle();
   }
   CloseHandle(info.hThread);
-  return winui::UniqueHandle(info.hProcess);
+  return UniqueHandle(info.hProcess);
 }
 
 }  // namespace zuno::e2e

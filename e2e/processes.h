@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "winui/handles.h"
+#include "core/win32/handles.h"
 
 namespace zuno::e2e {
 
 // The process handle, or an empty handle when the program could not be started.
-winui::UniqueHandle StartProcess(const std::string& commandLine, const std::string& directory = "");
+UniqueHandle StartProcess(const std::string& commandLine, const std::string& directory = "");
 
 }  // namespace zuno::e2e

@@ -144,7 +144,7 @@ class LatencyProbe {
 
  private:
   win32::LatencyStamps& Stamps() const { return *static_cast<win32::LatencyStamps*>(view_); }
-  winui::UniqueHandle mapping_;
+  UniqueHandle mapping_;
   void* view_;
   std::int64_t frequency_ = 1;
 };
@@ -263,7 +263,8 @@ int Run(int presses, int idleSeconds) {
   }
   {
     tools::InputRecorder recorder;
-    if (winui::UniqueHandle player = StartProcess("\"" + DistDirectory() + "..\\e2e\\chained_sleep_player.exe\""))
+    if (UniqueHandle player =
+            StartProcess("\"" + DistDirectory() + "..\\e2e\\chained_sleep_player.exe\""))
       WaitForSingleObject(player.Get(), 60000);
     Sleep(200);
     chained = MeasureTiming(recorder.Events());

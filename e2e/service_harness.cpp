@@ -107,7 +107,7 @@ void CloseLeftoverCompanions() {
   std::vector<DWORD> processes;
   EnumWindows(&CloseCompanionWindow, reinterpret_cast<LPARAM>(&processes));
   for (DWORD id : processes) {
-    winui::UniqueHandle process(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id));
+    UniqueHandle process(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id));
     if (process && WaitForSingleObject(process.Get(), 5000) != WAIT_OBJECT_0) TerminateProcess(process.Get(), 1);
   }
 }

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/config_model.h"
+#include "core/win32/handles.h"
 #include "e2e/emulator_process.h"
 #include "e2e/installation.h"
-#include "winui/handles.h"
 
 namespace zuno::e2e {
 
@@ -58,7 +58,7 @@ class ServiceHarness {
 
   EmulatorProcess emulator;
   Installation install;
-  winui::UniqueHandle service;
+  UniqueHandle service;
 };
 
 }  // namespace zuno::e2e

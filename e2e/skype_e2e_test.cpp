@@ -91,7 +91,7 @@ TEST(SkypeE2e, AttachesOnceAndTurnsNotificationsIntoNotices) {
   e2e::ServiceStandIn service;
   SkypeStandIn skype;
   SetEnvironmentVariableA("ZUNO_TIME_SCALE", "1");
-  winui::UniqueHandle applet = install.Start("Applets\\ZunoLCDSkype.exe");
+  UniqueHandle applet = install.Start("Applets\\ZunoLCDSkype.exe");
   ASSERT_TRUE(applet);
 
   // Discover, attach, then the three start commands on the next attach tick.

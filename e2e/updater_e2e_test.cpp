@@ -79,7 +79,7 @@ class UpdaterE2e : public ::testing::Test, public e2e::ServiceHarness {
       for (HWND dialog : UpdaterDialogs(width)) {
         DWORD id = 0;
         GetWindowThreadProcessId(dialog, &id);
-        winui::UniqueHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, id));
+        UniqueHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, id));
         if (process) TerminateProcess(process.Get(), 1);
       }
     StopAll();
@@ -181,7 +181,7 @@ TEST_F(UpdaterE2e, AnOlderKeyboardIsUpdatedAndTheServiceRestarted) {
 // leave it: the dialog opens with its buttons awake.
 TEST_F(UpdaterE2e, AKeyboardBackBeforeTheSuccessDialogShowsLeavesItsButtonsAwake) {
   ASSERT_TRUE(StartEmulator("--version 105"));
-  winui::UniqueHandle updater = install.Start(Updater(), "5");
+  UniqueHandle updater = install.Start(Updater(), "5");
   ASSERT_TRUE(WaitFor([] { return FindWindowA(nullptr, kSuccessTitle) != nullptr; }, 60000));
   HWND success = FindWindowA(nullptr, kSuccessTitle);
   HWND ok = ControlAt(success, kSmallOk);
@@ -249,14 +249,14 @@ TEST_F(UpdaterE2e, WithoutAnImageOrAKeyboardItFailsWithNothingSent) {
       ASSERT_TRUE(WriteFileAtomically(install.Directory() + "FWUpdate\\" + c.image, std::string(c.imageLength, 'x')));
     }
     if (c.unplugged) EmulatorSays("unplug");
-    winui::UniqueHandle updater = install.Start(Updater(), "5");  // no question: straight on
+    UniqueHandle updater = install.Start(Updater(), "5");  // no question: straight on
     HWND failure = WaitForDialog(kSmallWidth);
     ASSERT_TRUE(failure);
     if (c.unplugged) Screenshot(failure, "failure");
     EXPECT_EQ(LoaderPackets(), 0u);
 
     if (&c == &cases[0]) {
-      winui::UniqueHandle second = install.Start(Updater(), "5");
+      UniqueHandle second = install.Start(Updater(), "5");
       EXPECT_EQ(WaitForSingleObject(second.Get(), 5000), static_cast<DWORD>(WAIT_OBJECT_0));
       EXPECT_EQ(UpdaterDialogs(kDownloadWidth).size(), 1u);
     }
@@ -287,7 +287,7 @@ TEST_F(UpdaterE2e, ALoaderThatKeepsRefusingEndsInTheFailureDialog) {
     SCOPED_TRACE(c.answers);
     ASSERT_TRUE(StartEmulator());
     ASSERT_TRUE(EmulatorTakes(c.answers));
-    winui::UniqueHandle updater = install.Start(Updater(), "5");
+    UniqueHandle updater = install.Start(Updater(), "5");
     HWND failure = WaitForDialog(kSmallWidth, 60000);
     ASSERT_TRUE(failure);
     EXPECT_EQ(LoaderPackets(), c.sends);
@@ -321,7 +321,7 @@ TEST_F(UpdaterE2e, TheLoaderTakesWhatItAskedToHaveSentAgain) {
     ASSERT_TRUE(EmulatorTakes(d.command)) << d.command;
     resends += d.resends;
   }
-  winui::UniqueHandle updater = install.Start(Updater(), "5");
+  UniqueHandle updater = install.Start(Updater(), "5");
   ASSERT_TRUE(WaitFor([] { return FindWindowA(nullptr, kSuccessTitle) != nullptr; }, 60000));
   EXPECT_EQ(LoaderPackets(), 3 + 2 * blocks + resends);
   const std::string log = EmulatorSays("log");
@@ -350,7 +350,7 @@ TEST_F(UpdaterE2e, ClosingWhileTheDownloadRunsAsksFirst) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(StartEmulator("--version 105"));
     ASSERT_EQ(EmulatorSays("loader-stall on"), "held 0\n");
-    winui::UniqueHandle updater = install.Start(Updater(), "5");
+    UniqueHandle updater = install.Start(Updater(), "5");
     HWND download = WaitForDialog(kDownloadWidth);
     ASSERT_TRUE(download);
     ASSERT_TRUE(WaitFor([] { return EmulatorSays("loader-stall on") == "held 1\n"; }, 20000));

@@ -56,7 +56,7 @@ void DeviceJobs::RunJob(unsigned job, std::uint32_t argument) {
   }
   switch (job) {
     case kJobApply:
-      if (argument == 1)
+      if (ApplyModeOf(argument) == ApplyMode::kResetKeyboard)
         ResetKeyboard();
       else
         Upload();
@@ -84,13 +84,13 @@ void DeviceJobs::RequestAbort() {
   if (state_.workerBusy) link_.RequestAbort();
 }
 
-void DeviceJobs::OnApplyAll(std::uint32_t resetRequested) {
+void DeviceJobs::OnApplyAll(ApplyMode mode) {
   const LcdAssignment lcd = model_.Change([this](ConfigModel& model) {
     ports_.sharedBlock.CopyOutOfBlock(model);
     return LcdAssignmentOf(model);
   });
   companions_.UpdateApplets(lcd);
-  if (link_.IsOpen() && ports_.shell.PostDeviceJob(kJobApply, resetRequested)) return;
+  if (link_.IsOpen() && ports_.shell.PostDeviceJob(kJobApply, WordOf(mode))) return;
   // Nobody will run the job: the configuration application must not wait for it.
   NotifyApplyFinished(false);
 }

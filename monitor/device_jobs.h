@@ -10,6 +10,7 @@
 
 #include "core/config_model.h"
 #include "core/device_link.h"
+#include "core/program_messages.h"
 #include "monitor/companions.h"
 #include "monitor/guarded_model.h"
 #include "monitor/lcd_content.h"
@@ -41,7 +42,7 @@ class DeviceJobs {
   void RequestAbort();
 
   // UM_APPLY_ALL from the configuration application (window thread).
-  void OnApplyAll(std::uint32_t resetRequested);
+  void OnApplyAll(ApplyMode mode);
 
   // Run where the keyboard appears (start-up, arrival, console connect, presence report).
   void CheckFirmware();

@@ -16,7 +16,7 @@ namespace zuno::monitor {
 inline constexpr unsigned kWmClose = 0x0010;
 
 // Job numbers of the worker's thread message (TM_DEVICE_JOB wParam).
-inline constexpr unsigned kJobApply = 1;  // argument 1: reset the keyboard instead
+inline constexpr unsigned kJobApply = 1;  // argument: the ApplyMode's word
 inline constexpr unsigned kJobReadBack = 2;
 inline constexpr unsigned kJobSendSelection = 3;
 inline constexpr unsigned kJobReadKey = 4;

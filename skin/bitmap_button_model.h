@@ -8,7 +8,6 @@
 
 #include "skin/control_spec.h"
 #include "skin/geometry.h"
-#include "winui/messages.h"
 
 namespace zuno::skin {
 

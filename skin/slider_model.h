@@ -4,8 +4,6 @@
 
 #include <optional>
 
-#include "winui/messages.h"
-
 namespace zuno::skin {
 
 

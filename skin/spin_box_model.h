@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "winui/messages.h"
-
 namespace zuno::skin {
 
 

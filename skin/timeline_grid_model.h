@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
+#include "skin/control_messages.h"
 #include "skin/geometry.h"
-#include "winui/messages.h"
 
 namespace zuno::skin {
 

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "winui/handles.h"
+#include "core/win32/handles.h"
 
 namespace zuno::winui {
 

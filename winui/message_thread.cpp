@@ -1,5 +1,6 @@
 #include "winui/message_thread.h"
 
+#include "core/trace.h"
 #include "winui/message_loop.h"
 
 namespace zuno::winui {
@@ -43,7 +44,7 @@ DWORD WINAPI MessageThread::ThreadMain(void* self) {
     thread->Run();
   } catch (...) {
     // Nothing crosses the thread's entry point; Start learns of a failed set-up.
-    OutputDebugStringA("winui: a message thread ended on an exception\n");
+    Trace("winui: a message thread ended on an exception\n");
   }
   SetEvent(thread->ready_.Get());
   return 0;
@@ -64,7 +65,7 @@ void MessageThread::Run() {
       if (handler_) handler_(message.message, message.wParam, message.lParam);
     } catch (...) {
       // A job that fails must not take the thread down; the next message is handled.
-      OutputDebugStringA("winui: a thread message handler threw\n");
+      Trace("winui: a thread message handler threw\n");
     }
   }
   if (hooks_.tearDown) hooks_.tearDown();

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <functional>
 
-#include "winui/handles.h"
+#include "core/win32/handles.h"
 
 namespace zuno::winui {
 

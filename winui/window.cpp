@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "core/trace.h"
 #include "winui/menu_items.h"
 
 namespace zuno::winui {
@@ -25,7 +26,7 @@ bool IsChild(HWND window) { return (GetWindowLongPtrA(window, GWL_STYLE) & WS_CH
 void TraceException(UINT message) {
   char line[96];
   std::snprintf(line, sizeof line, "winui: exception in the handler of message 0x%04X\n", message);
-  OutputDebugStringA(line);
+  Trace(line);
 }
 
 }  // namespace

@@ -13,22 +13,21 @@ DriverPipeServer::DriverPipeServer(BackendFactory makeBackend, std::string pipeP
 
 DriverPipeServer::~DriverPipeServer() { Stop(); }
 
-winui::UniqueHandle DriverPipeServer::CreateInstance() {
-  return winui::UniqueHandle(CreateNamedPipeA(pipePath_.c_str(), PIPE_ACCESS_DUPLEX,
-                                       PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT,
-                                       PIPE_UNLIMITED_INSTANCES, kMaxPipePayload + 64,
-                                       kMaxPipePayload + 64, 0, nullptr));
+UniqueHandle DriverPipeServer::CreateInstance() {
+  return UniqueHandle(CreateNamedPipeA(
+      pipePath_.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT,
+      PIPE_UNLIMITED_INSTANCES, kMaxPipePayload + 64, kMaxPipePayload + 64, 0, nullptr));
 }
 
 bool DriverPipeServer::Start() {
-  winui::UniqueHandle first = CreateInstance();
+  UniqueHandle first = CreateInstance();
   if (!first) return false;
   stopping_ = false;
   listener_ = std::thread([this, pipe = std::move(first)]() mutable { Listen(std::move(pipe)); });
   return true;
 }
 
-void DriverPipeServer::Listen(winui::UniqueHandle instance) {
+void DriverPipeServer::Listen(UniqueHandle instance) {
   // A failing pipe is made again, after a pause that grows while it keeps failing, so a
   // lasting error costs no processor time.
   DWORD backoffMs = 0;
@@ -49,7 +48,7 @@ void DriverPipeServer::Listen(winui::UniqueHandle instance) {
       continue;
     }
     backoffMs = 0;
-    winui::UniqueHandle next = CreateInstance();
+    UniqueHandle next = CreateInstance();
     {
       std::lock_guard<std::mutex> lock(connectionsMutex_);
       ReapFinished();
@@ -87,7 +86,7 @@ void DriverPipeServer::Serve(Connection& connection) {
   }
   // The client's semaphore, duplicated into this process; it must outlive the backend's
   // registration of it.
-  winui::UniqueHandle clientSemaphore;
+  UniqueHandle clientSemaphore;
   while (backend && !stopping_ && Dispatch(pipe, *backend, clientSemaphore)) {
   }
   {
@@ -99,7 +98,7 @@ void DriverPipeServer::Serve(Connection& connection) {
   connection.done = true;
 }
 
-bool DriverPipeServer::Dispatch(HANDLE pipe, DriverPort& backend, winui::UniqueHandle& clientSemaphore) {
+bool DriverPipeServer::Dispatch(HANDLE pipe, DriverPort& backend, UniqueHandle& clientSemaphore) {
   // The header and the input usually arrive together: one read takes both.
   std::vector<std::uint8_t> bytes(kPipeRequestHeader + kMaxPipePayload);
   const std::size_t received = ReadAtLeast(pipe, bytes.data(), bytes.size(), kPipeRequestHeader);
@@ -128,11 +127,11 @@ bool DriverPipeServer::Dispatch(HANDLE pipe, DriverPort& backend, winui::UniqueH
       PipeSemaphore semaphore{};
       if (request->input.size() != sizeof semaphore) break;
       std::memcpy(&semaphore, request->input.data(), sizeof semaphore);
-      winui::UniqueHandle client(OpenProcess(PROCESS_DUP_HANDLE, FALSE, semaphore.processId));
+      UniqueHandle client(OpenProcess(PROCESS_DUP_HANDLE, FALSE, semaphore.processId));
       HANDLE local = nullptr;
       if (client && DuplicateHandle(client.Get(), reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(semaphore.handle)),
                                     GetCurrentProcess(), &local, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
-        winui::UniqueHandle duplicate(local);
+        UniqueHandle duplicate(local);
         response.ok = backend.RegisterSemaphore(
             static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(local)));
         if (response.ok) clientSemaphore = std::move(duplicate);
@@ -171,7 +170,8 @@ void DriverPipeServer::Stop() {
   if (!listener_.joinable()) return;
   stopping_ = true;
   // A connection of our own wakes the listener from ConnectNamedPipe.
-  winui::UniqueHandle wake(CreateFileA(pipePath_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  UniqueHandle wake(CreateFileA(pipePath_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
   listener_.join();
   std::lock_guard<std::mutex> lock(connectionsMutex_);
   for (Connection& connection : connections_) {

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "core/driver_port.h"
-#include "winui/handles.h"
+#include "core/win32/handles.h"
 
 namespace zuno::win32 {
 
@@ -35,16 +35,16 @@ class DriverPipeServer {
 
  private:
   struct Connection {
-    winui::UniqueHandle pipe;
+    UniqueHandle pipe;
     std::thread thread;
     std::atomic<bool> done{false};
   };
-  winui::UniqueHandle CreateInstance();
-  void Listen(winui::UniqueHandle first);
+  UniqueHandle CreateInstance();
+  void Listen(UniqueHandle first);
   void Serve(Connection& connection);
   // Joins and forgets the connections whose clients have gone; under connectionsMutex_.
   void ReapFinished();
-  bool Dispatch(HANDLE pipe, DriverPort& backend, winui::UniqueHandle& clientSemaphore);
+  bool Dispatch(HANDLE pipe, DriverPort& backend, UniqueHandle& clientSemaphore);
 
   BackendFactory makeBackend_;
   std::string pipePath_;

@@ -12,13 +12,13 @@ namespace zuno::win32 {
 bool Win32Driver::Open() {
   std::lock_guard<std::mutex> lock(mutex_);
   device_.Reset();
-  device_ = winui::UniqueHandle(CreateFileA(kDriverDevicePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                     nullptr, OPEN_EXISTING, 0, nullptr));
+  device_ = UniqueHandle(CreateFileA(kDriverDevicePath, GENERIC_READ | GENERIC_WRITE,
+                                     FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
   pipe_ = false;
   if (device_) return true;
   // The emulator serves one connection per pipe instance; a busy pipe frees up quickly.
   for (int attempt = 0; attempt < 2 && !device_; ++attempt) {
-    device_ = winui::UniqueHandle(CreateFileA(kDriverPipePath, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+    device_ = UniqueHandle(CreateFileA(kDriverPipePath, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                        OPEN_EXISTING, 0, nullptr));
     if (!device_ && GetLastError() == ERROR_PIPE_BUSY) WaitNamedPipeA(kDriverPipePath, 2000);
   }

@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "core/driver_port.h"
-#include "winui/handles.h"
+#include "core/win32/handles.h"
 
 namespace zuno::win32 {
 
@@ -30,7 +30,7 @@ class Win32Driver : public DriverPort {
                        std::size_t outputLength);
 
   std::mutex mutex_;  // threads share the handle; a pipe carries one transaction at a time
-  winui::UniqueHandle device_;
+  UniqueHandle device_;
   bool pipe_ = false;
 };
 

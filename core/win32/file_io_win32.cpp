@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/file_io.h"
+#include "core/win32/handles.h"
 
 namespace zuno {
 namespace {
@@ -16,28 +17,27 @@ constexpr DWORD kReplaceRetryMs = 20;
 
 std::optional<std::string> ReadWholeFile(const std::string& path, bool* notFound, std::size_t maxBytes) {
   // Sharing delete lets another program replace the file while it is being read.
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (notFound) {
-    DWORD error = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    DWORD error = file ? ERROR_SUCCESS : GetLastError();
     *notFound = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
   }
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  if (!file) return std::nullopt;
   const std::size_t limit = maxBytes + 1;
   // The size the file has, read into place; then small reads until the end in case it grew,
   // appended, so a file read whole is never copied into a larger buffer.
   std::string contents;
   LARGE_INTEGER size{};
-  if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < (1ll << 30))
+  if (GetFileSizeEx(file.Get(), &size) && size.QuadPart > 0 && size.QuadPart < (1ll << 30))
     contents.resize(std::min(static_cast<std::size_t>(size.QuadPart), limit));
   std::size_t filled = 0;
   while (filled < contents.size()) {
     DWORD n = 0;
-    if (!ReadFile(file, contents.data() + filled, static_cast<DWORD>(contents.size() - filled), &n, nullptr)) {
-      CloseHandle(file);
+    if (!ReadFile(file.Get(), contents.data() + filled,
+                  static_cast<DWORD>(contents.size() - filled), &n, nullptr))
       return std::nullopt;
-    }
     if (n == 0) break;
     filled += n;
   }
@@ -46,32 +46,29 @@ std::optional<std::string> ReadWholeFile(const std::string& path, bool* notFound
   while (contents.size() < limit) {
     DWORD n = 0;
     const auto wanted = static_cast<DWORD>(std::min<std::size_t>(sizeof buffer, limit - contents.size()));
-    if (!ReadFile(file, buffer, wanted, &n, nullptr)) {
-      CloseHandle(file);
-      return std::nullopt;
-    }
+    if (!ReadFile(file.Get(), buffer, wanted, &n, nullptr)) return std::nullopt;
     if (n == 0) break;
     contents.append(buffer, n);
   }
-  CloseHandle(file);
   return contents;
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view contents) {
   std::string temporary = path + ".tmp";
-  HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  UniqueHandle file(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
   std::size_t written = 0;
   bool ok = true;
   while (ok && written < contents.size()) {
     DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(contents.size() - written, 1u << 20));
     DWORD n = 0;
-    ok = WriteFile(file, contents.data() + written, chunk, &n, nullptr) && n == chunk;
+    ok = WriteFile(file.Get(), contents.data() + written, chunk, &n, nullptr) && n == chunk;
     written += n;
   }
-  ok = ok && FlushFileBuffers(file);
-  ok = CloseHandle(file) && ok;
+  ok = ok && FlushFileBuffers(file.Get());
+  // The file is closed before it replaces the old one; a failed close fails the write.
+  ok = CloseHandle(file.Release()) && ok;
   for (int attempt = 0; ok; ++attempt) {
     if (MoveFileExA(temporary.c_str(), path.c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
@@ -92,16 +89,13 @@ FileWriteLock::FileWriteLock(const std::string& path) {
     if (c == '/') c = '\\';
   }
   std::string name = "Zuno_File_" + PathLockKey(normalized);
-  HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
+  UniqueHandle mutex(CreateMutexA(nullptr, FALSE, name.c_str()));
   if (!mutex) return;  // go on unguarded rather than lose the write
   // An abandoned mutex means its last holder died; the file is still whole because
   // every write replaces it atomically, so the lock is simply taken over.
-  DWORD wait = WaitForSingleObject(mutex, INFINITE);
-  if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) {
-    CloseHandle(mutex);
-    return;
-  }
-  handle_ = reinterpret_cast<std::intptr_t>(mutex);
+  DWORD wait = WaitForSingleObject(mutex.Get(), INFINITE);
+  if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) return;
+  handle_ = reinterpret_cast<std::intptr_t>(mutex.Release());
 }
 
 FileWriteLock::~FileWriteLock() {

@@ -6,19 +6,19 @@
 
 namespace zuno::win32 {
 
-SharedBlock::SharedBlock(winui::UniqueHandle mutex, winui::UniqueHandle mapping, winui::MappedView view)
+SharedBlock::SharedBlock(UniqueHandle mutex, UniqueHandle mapping, MappedView view)
     : mutex_(std::move(mutex)), mapping_(std::move(mapping)), view_(std::move(view)) {}
 
 std::optional<SharedBlock> SharedBlock::Create(const ConfigModel& model, bool* existed) {
   // Default security: every program of the user's session may open both objects.
-  winui::UniqueHandle mutex(CreateMutexA(nullptr, FALSE, kSharedBlockMutex));
+  UniqueHandle mutex(CreateMutexA(nullptr, FALSE, kSharedBlockMutex));
   if (existed) *existed = mutex && GetLastError() == ERROR_ALREADY_EXISTS;
   if (!mutex) return std::nullopt;
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  winui::UniqueHandle mapping(CreateFileMappingA(INVALID_HANDLE_VALUE, &inheritable, PAGE_READWRITE, 0,
+  UniqueHandle mapping(CreateFileMappingA(INVALID_HANDLE_VALUE, &inheritable, PAGE_READWRITE, 0,
                                           static_cast<DWORD>(kSharedBlockSize), kSharedBlockName));
   if (!mapping) return std::nullopt;
-  winui::MappedView view(MapViewOfFile(mapping.Get(), FILE_MAP_ALL_ACCESS, 0, 0, kSharedBlockSize));
+  MappedView view(MapViewOfFile(mapping.Get(), FILE_MAP_ALL_ACCESS, 0, 0, kSharedBlockSize));
   if (!view) return std::nullopt;
   SharedBlock block(std::move(mutex), std::move(mapping), std::move(view));
   // A mutex abandoned by a service that died holding it fails one copy and is usable again.
@@ -28,11 +28,11 @@ std::optional<SharedBlock> SharedBlock::Create(const ConfigModel& model, bool* e
 
 std::optional<SharedBlock> SharedBlock::Open(bool* unmappable) {
   if (unmappable) *unmappable = false;
-  winui::UniqueHandle mutex(OpenMutexA(MUTEX_ALL_ACCESS, FALSE, kSharedBlockMutex));
+  UniqueHandle mutex(OpenMutexA(MUTEX_ALL_ACCESS, FALSE, kSharedBlockMutex));
   if (!mutex) return std::nullopt;
-  winui::UniqueHandle mapping(OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, kSharedBlockName));
+  UniqueHandle mapping(OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, kSharedBlockName));
   if (!mapping) return std::nullopt;
-  winui::MappedView view(MapViewOfFile(mapping.Get(), FILE_MAP_ALL_ACCESS, 0, 0, kSharedBlockSize));
+  MappedView view(MapViewOfFile(mapping.Get(), FILE_MAP_ALL_ACCESS, 0, 0, kSharedBlockSize));
   if (!view) {
     if (unmappable) *unmappable = true;
     return std::nullopt;

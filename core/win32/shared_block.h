@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/config_model.h"
-#include "winui/handles.h"
+#include "core/win32/handles.h"
 
 namespace zuno::win32 {
 
@@ -27,10 +27,10 @@ class SharedBlock {
   bool CopyOut(ConfigModel& model);
 
  private:
-  SharedBlock(winui::UniqueHandle mutex, winui::UniqueHandle mapping, winui::MappedView view);
-  winui::UniqueHandle mutex_;
-  winui::UniqueHandle mapping_;
-  winui::MappedView view_;
+  SharedBlock(UniqueHandle mutex, UniqueHandle mapping, MappedView view);
+  UniqueHandle mutex_;
+  UniqueHandle mapping_;
+  MappedView view_;
 };
 
 }  // namespace zuno::win32

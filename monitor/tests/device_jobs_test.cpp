@@ -378,7 +378,7 @@ TEST_F(DeviceJobsTest, SelectionJobSendsTheSelectionThenTheLcd) {
 TEST_F(DeviceJobsTest, ApplyAllWithTheDeviceClosedAnswersAtOnce) {
   rig.ports.block = std::make_unique<ConfigModel>(model());
   rig.ports.block->lcd[0].item = 6;
-  rig.jobs.OnApplyAll(0);
+  rig.jobs.OnApplyAll(ApplyMode::kUpload);
   EXPECT_EQ(
       rig.ports.effects,
       (Effects{"block out", "start " + Dir() + "Applets" + kPathSeparator + "ZunoLCDSkype.exe",
@@ -387,7 +387,7 @@ TEST_F(DeviceJobsTest, ApplyAllWithTheDeviceClosedAnswersAtOnce) {
   rig.link.CloseDevice();
   rig.ports.effects.clear();
   rig.ports.windows.insert(kSkypeWindowTitle);
-  rig.jobs.OnApplyAll(1);
+  rig.jobs.OnApplyAll(ApplyMode::kResetKeyboard);
   EXPECT_EQ(rig.ports.effects, (Effects{"block out", kOption + "1256 0 0"}));
   EXPECT_EQ(traces, (Names{"OnApplyAllSetting  Send Enable OK/Apply Button\n"}));
   // Jobs posted before the close are dropped.

@@ -4,12 +4,12 @@
 #include <objbase.h>
 
 #include "core/process_links.h"
+#include "core/win32/handles.h"
 #include "monitor/win32/monitor_window.h"
-#include "winui/handles.h"
 #include "winui/message_loop.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
-  zuno::winui::UniqueHandle instance(CreateMutexA(nullptr, FALSE, zuno::kMonitorInstanceMutex));
+  zuno::UniqueHandle instance(CreateMutexA(nullptr, FALSE, zuno::kMonitorInstanceMutex));
   if (!instance || GetLastError() == ERROR_ALREADY_EXISTS) return 0;
   CoInitialize(nullptr);
   const bool openConfiguration = commandLine && commandLine[0] == '1';

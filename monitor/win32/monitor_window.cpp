@@ -45,7 +45,7 @@ bool MonitorWindow::Create() {
 LRESULT MonitorWindow::OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case UM_APPLY_ALL:
-      jobs_->OnApplyAll(static_cast<std::uint32_t>(wParam));
+      jobs_->OnApplyAll(ApplyModeOf(wParam));
       return 0;
     case UM_COPY_BLOCK_A:
     case UM_COPY_BLOCK_B:
@@ -97,7 +97,7 @@ bool MonitorWindow::OnCreate() {
       model_, directory_, link_, state_, *jobs_, *companions_,
       DispatchPorts{windows_, *sharedBlock_, *this, input_, layout_, media_, macros_, foreground_});
 
-  eventSemaphore_ = zuno::winui::UniqueHandle(CreateSemaphoreA(nullptr, 0, 100, nullptr));
+  eventSemaphore_ = zuno::UniqueHandle(CreateSemaphoreA(nullptr, 0, 100, nullptr));
   reader_ = std::thread([this] { ReaderLoop(); });
   mediaDesktop_.SetServiceWindow(hwnd_);
   macroThread_.Start([this](UINT message, WPARAM, LPARAM) {
@@ -184,7 +184,7 @@ void MonitorWindow::ReaderLoop() {
 }
 
 void MonitorWindow::RegisterSessionNotifications() {
-  sessionLibrary_ = winui::Library(LoadLibraryA("wtsapi32.dll"));
+  sessionLibrary_ = LoadedLibrary(LoadLibraryA("wtsapi32.dll"));
   if (!sessionLibrary_) return;
   auto registerSession = reinterpret_cast<RegisterSessionFunction>(reinterpret_cast<void*>(
       GetProcAddress(sessionLibrary_.Get(), "WTSRegisterSessionNotification")));

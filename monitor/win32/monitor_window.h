@@ -14,6 +14,7 @@
 #include "core/device_link.h"
 #include "core/process_links.h"
 #include "core/win32/driver_win32.h"
+#include "core/win32/handles.h"
 #include "core/win32/keyboard_layout_win32.h"
 #include "core/win32/system_clock.h"
 #include "monitor/companions.h"
@@ -27,11 +28,14 @@
 #include "monitor/win32/precise_clock.h"
 #include "monitor/win32/win32_ports.h"
 #include "winui/gdi.h"
-#include "winui/handles.h"
 #include "winui/message_thread.h"
 #include "winui/window.h"
 
 namespace zuno::monitor::win32 {
+
+// Thread messages of the service's own threads (PostThreadMessage).
+inline constexpr unsigned TM_PLAY_MACRO = 1648;  // macro thread: play the buffer
+inline constexpr unsigned TM_DEVICE_JOB = 1649;  // worker thread: wParam the job
 
 inline constexpr UINT_PTR kTimerForeground = 500;
 inline constexpr UINT_PTR kTimerLcd = 501;
@@ -98,13 +102,13 @@ class MonitorWindow : public winui::Window, public ServiceShell {
   std::unique_ptr<DeviceJobs> jobs_;
   std::unique_ptr<Dispatcher> dispatcher_;
 
-  zuno::winui::UniqueHandle eventSemaphore_;
+  zuno::UniqueHandle eventSemaphore_;
   std::atomic<bool> readerStop_{false};
   std::thread reader_;
   winui::MessageThread worker_;
   winui::MessageThread macroThread_;
 
-  winui::Library sessionLibrary_;
+  LoadedLibrary sessionLibrary_;
   winui::Icon trayIcon_;
   // The icon belongs in the tray (the keyboard is open), whether or not the tray took it yet.
   bool trayWanted_ = false;

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "core/win32/handles.h"
 #include "core/win32/latency_probe.h"
-#include "winui/handles.h"
 
 namespace zuno::monitor::win32 {
 
@@ -27,11 +27,11 @@ bool ShellLauncher::StartCompanion(const std::string& path, const std::string& a
   info.lpParameters = arguments.empty() ? nullptr : arguments.c_str();
   info.nShow = SW_SHOWNORMAL;
   if (!ShellExecuteExA(&info)) return false;
-  winui::UniqueHandle process(info.hProcess);
+  UniqueHandle process(info.hProcess);
   if (!process) return true;
   std::lock_guard hold(lock_);
   // Companions that have ended are forgotten, so the list stays as short as what runs.
-  std::erase_if(companions_, [](const winui::UniqueHandle& h) {
+  std::erase_if(companions_, [](const UniqueHandle& h) {
     return WaitForSingleObject(h.Get(), 0) == WAIT_OBJECT_0;
   });
   companions_.push_back(std::move(process));
@@ -39,13 +39,13 @@ bool ShellLauncher::StartCompanion(const std::string& path, const std::string& a
 }
 
 void ShellLauncher::EndCompanions(std::uint32_t graceMs) {
-  std::vector<winui::UniqueHandle> started;
+  std::vector<UniqueHandle> started;
   {
     std::lock_guard hold(lock_);
     started.swap(companions_);
   }
   const DWORD deadline = GetTickCount() + graceMs;
-  for (const winui::UniqueHandle& process : started) {
+  for (const UniqueHandle& process : started) {
     const DWORD now = GetTickCount();
     const DWORD left = static_cast<int>(deadline - now) > 0 ? deadline - now : 0;
     if (WaitForSingleObject(process.Get(), left) != WAIT_OBJECT_0) TerminateProcess(process.Get(), 1);
@@ -85,7 +85,8 @@ std::optional<std::string> ForegroundProcess::LookUp(DWORD processId) {
   bool listed = false;
   for (DWORD i = 0; i < bytes / sizeof(DWORD); ++i) listed |= processes[i] == processId;
   if (!listed) return std::nullopt;
-  zuno::winui::UniqueHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
+  zuno::UniqueHandle process(
+      OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
   if (!process) return std::nullopt;
   HMODULE module = nullptr;
   DWORD needed = 0;

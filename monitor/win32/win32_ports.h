@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
+#include "core/win32/handles.h"
 #include "core/win32/process_ports_win32.h"
 #include "monitor/ports.h"
-#include "winui/handles.h"
 
 namespace zuno::monitor::win32 {
 
@@ -26,7 +26,7 @@ class ShellLauncher : public ProgramLauncher {
  private:
   // The window and reader threads both start companions.
   std::mutex lock_;
-  std::vector<winui::UniqueHandle> companions_;
+  std::vector<UniqueHandle> companions_;
 };
 
 class KeybdInput : public InputPort {

@@ -5,8 +5,8 @@
 
 #include "core/config_store.h"
 #include "core/process_links.h"
+#include "core/program_messages.h"
 #include "core/trace.h"
-#include "winui/messages.h"
 
 namespace zuno::option {
 namespace {
@@ -117,7 +117,7 @@ void Configuration::Load() {
   loaded_ = true;
 }
 
-ApplyReport Configuration::Apply(std::uint32_t value) {
+ApplyReport Configuration::Apply(ApplyMode mode) {
   ApplyReport report;
   report.loaded = loaded_;
   if (!loaded_) return report;
@@ -134,7 +134,7 @@ ApplyReport Configuration::Apply(std::uint32_t value) {
   // a service told without them would apply its own, older copy.
   report.serviceRunning = windows_.WindowExists(kMonitorWindowTitle);
   if (report.serviceRunning && block_ != nullptr && block_->CopyIntoBlock(*working_))
-    report.serviceTold = windows_.PostToWindow(kMonitorWindowTitle, UM_APPLY_ALL, value, 0);
+    report.serviceTold = windows_.PostToWindow(kMonitorWindowTitle, UM_APPLY_ALL, WordOf(mode), 0);
   if (!SaveProfiles(*working_, directory_)) Join(unsaved, "the profile files");
   if (!SaveMacros()) Join(unsaved, "the macro library");
   // The flags are the service's to act on: only this program's copies lose them, and only

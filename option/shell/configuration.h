@@ -10,8 +10,9 @@
 
 #include "core/config_model.h"
 #include "core/process_ports.h"
-#include "option/shell/apply_progress.h"
+#include "core/program_messages.h"
 #include "option/macros/macro_library.h"
+#include "option/shell/apply_progress.h"
 
 namespace zuno::option {
 
@@ -55,7 +56,7 @@ class Configuration {
   // told; then the profile files and the macro library written. Once the service was told, the change flags are cleared and the
   // applied copy made equal; otherwise both stay for the next apply. The report says what
   // happened: the caller waits for UM_APPLY_DONE only when the service was told.
-  [[nodiscard]] ApplyReport Apply(std::uint32_t value);
+  [[nodiscard]] ApplyReport Apply(ApplyMode mode);
 
   // Restore Defaults, before its apply: the working copy's globals, LCD items and five
   // profiles to their defaults, its change flags cleared, the LCD options to theirs.

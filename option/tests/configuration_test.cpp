@@ -15,7 +15,6 @@
 #include "core/key_codes.h"
 #include "core/process_links.h"
 #include "core/tests/temp_dir.h"
-#include "winui/messages.h"
 
 namespace zuno::option {
 namespace {
@@ -123,7 +122,7 @@ TEST_F(ConfigurationTest, ApplyWritesTheBlockThenTellsTheServiceThenWritesTheFil
     EXPECT_FALSE(ProfileFilesWritten()) << "the files came before the service was told";
   };
 
-  const ApplyReport report = configuration.Apply(1);
+  const ApplyReport report = configuration.Apply(ApplyMode::kResetKeyboard);
   EXPECT_TRUE(report.serviceTold);
   EXPECT_EQ(report.unsaved, "");
   EXPECT_TRUE(seenAtPost);
@@ -146,7 +145,7 @@ TEST_F(ConfigurationTest, WithoutTheServiceApplyWritesTheFilesAndWaitsForNothing
   Configuration configuration(Dir(), windows, nullptr);
   configuration.Load();
   configuration.working().settings[Setting::KeyBrightness] = 1;
-  const ApplyReport report = configuration.Apply(0);
+  const ApplyReport report = configuration.Apply(ApplyMode::kUpload);
   EXPECT_FALSE(report.serviceRunning);
   EXPECT_FALSE(report.serviceTold);
   EXPECT_EQ(report.unsaved, "");
@@ -200,7 +199,7 @@ TEST_F(ConfigurationTest, RestoreDefaultsResetsTheWorkingCopyAndTheLcdOptions) {
   const LcdOptions fresh = DefaultLcdOptions();
   EXPECT_EQ(std::memcmp(&configuration.lcdOptions(), &fresh, sizeof fresh), 0);
 
-  EXPECT_TRUE(configuration.Apply(1).serviceTold);
+  EXPECT_TRUE(configuration.Apply(ApplyMode::kResetKeyboard).serviceTold);
   EXPECT_EQ(windows.posts.back(), std::string(kMonitorWindowTitle) + " 1224 1");
   LcdOptions saved{};
   ASSERT_TRUE(ReadLcdOptions(Dir(), saved, false));
@@ -242,7 +241,7 @@ TEST_F(ConfigurationTest, ABlockThatCannotBeWrittenTellsTheServiceNothingAndKeep
   configuration.working().profiles[2].currentLayer = 3;
   configuration.working().keyChangedB[KeyFlagIndex(4, 0, 7)] = 1;
   block.fails = true;
-  const ApplyReport refused = configuration.Apply(0);
+  const ApplyReport refused = configuration.Apply(ApplyMode::kUpload);
   EXPECT_TRUE(refused.serviceRunning);
   EXPECT_FALSE(refused.serviceTold);
   EXPECT_EQ(refused.unsaved, "");
@@ -251,7 +250,7 @@ TEST_F(ConfigurationTest, ABlockThatCannotBeWrittenTellsTheServiceNothingAndKeep
   EXPECT_EQ(configuration.working().keyChangedB[KeyFlagIndex(4, 0, 7)], 1);
 
   block.fails = false;
-  ASSERT_TRUE(configuration.Apply(0).serviceTold);
+  ASSERT_TRUE(configuration.Apply(ApplyMode::kUpload).serviceTold);
   EXPECT_EQ(block.block->keyChangedB[KeyFlagIndex(4, 0, 7)], 1);
   EXPECT_EQ(block.block->profileOrLayerChanged, 1);
   EXPECT_EQ(windows.posts, (std::vector<std::string>{std::string(kMonitorWindowTitle) + " 1224 0"}));
@@ -264,7 +263,7 @@ TEST_F(ConfigurationTest, AnApplyNamesWhatCouldNotBeWritten) {
   configuration.Load();
   std::filesystem::remove_all(dir.File("config"));
   ASSERT_TRUE(WriteFileAtomically(dir.File("config"), "not a folder"));
-  const ApplyReport report = configuration.Apply(0);
+  const ApplyReport report = configuration.Apply(ApplyMode::kUpload);
   EXPECT_EQ(report.unsaved, "the profile files, the macro library");
 }
 
@@ -273,7 +272,7 @@ TEST_F(ConfigurationTest, AnApplyNamesWhatCouldNotBeWritten) {
 TEST_F(ConfigurationTest, AnApplyBeforeTheLoadWritesNothing) {
   windows.titles = {kMonitorWindowTitle};
   Configuration configuration(Dir(), windows, &block);
-  const ApplyReport report = configuration.Apply(0);
+  const ApplyReport report = configuration.Apply(ApplyMode::kUpload);
   EXPECT_FALSE(report.loaded);
   EXPECT_FALSE(report.serviceTold);
   EXPECT_TRUE(windows.posts.empty());
@@ -288,7 +287,7 @@ TEST_F(ConfigurationTest, AnUnreadableLibraryIsNeverWritten) {
   Configuration configuration(Dir(), windows, nullptr);
   configuration.Load();
   EXPECT_TRUE(configuration.libraryKeptAsFound());
-  const ApplyReport report = configuration.Apply(0);
+  const ApplyReport report = configuration.Apply(ApplyMode::kUpload);
   EXPECT_EQ(report.unsaved, "") << "the library was tried";
   EXPECT_TRUE(std::filesystem::is_directory(dir.File("config") + "/sequence.dat/inside"));
 }

@@ -8,7 +8,6 @@
 #include "skin/win32/bitmaps.h"
 #include "skin/win32/fonts.h"
 #include "skin/win32/skin_menu.h"
-#include "winui/messages.h"
 
 namespace zuno::option::win32 {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "winui/messages.h"
+#include "skin/control_messages.h"
 
 namespace zuno::option::win32 {
 namespace {

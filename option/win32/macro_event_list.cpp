@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "skin/control_messages.h"
 #include "skin/win32/bitmaps.h"
 #include "skin/win32/fonts.h"
-#include "winui/messages.h"
 
 namespace zuno::option::win32 {
 namespace {

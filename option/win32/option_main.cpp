@@ -5,12 +5,12 @@
 
 #include "core/process_links.h"
 #include "core/program_directory.h"
+#include "core/win32/handles.h"
 #include "option/win32/option_main_dialog.h"
 #include "skin/win32/skin_menu.h"
-#include "winui/handles.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  zuno::winui::UniqueHandle instance(CreateMutexA(nullptr, FALSE, zuno::kOptionInstanceMutex));
+  zuno::UniqueHandle instance(CreateMutexA(nullptr, FALSE, zuno::kOptionInstanceMutex));
   if (!instance || GetLastError() == ERROR_ALREADY_EXISTS) return 0;
 
   // OLE for the controls the pages embed (the support pages' browser), and the popup menus'

@@ -7,6 +7,7 @@
 
 #include "core/config_store.h"
 #include "core/process_links.h"
+#include "core/program_messages.h"
 #include "option/shell/profile_slots.h"
 #include "option/win32/game_profile_dialog.h"
 #include "option/win32/macro_manager_dialog.h"
@@ -16,7 +17,6 @@
 #include "skin/control_spec.h"
 #include "skin/win32/bitmaps.h"
 #include "skin/win32/fonts.h"
-#include "winui/messages.h"
 
 namespace zuno::option::win32 {
 namespace {
@@ -125,9 +125,9 @@ bool OptionMainDialog::CreateControls() {
   OnClicked(minimize_.hwnd(), [this] { ShowWindow(hwnd_, SW_MINIMIZE); });
   OnClicked(exit_.hwnd(), [this] { CloseWithoutApplying(); });
   OnClicked(cancel_.hwnd(), [this] { CloseWithoutApplying(); });
-  OnClicked(apply_.hwnd(), [this] { ApplySettings(0); });
+  OnClicked(apply_.hwnd(), [this] { ApplySettings(ApplyMode::kUpload); });
   OnClicked(ok_.hwnd(), [this] {
-    ApplySettings(0);
+    ApplySettings(ApplyMode::kUpload);
     PostMessageA(hwnd_, WM_CLOSE, 0, 0);
   });
 
@@ -260,7 +260,7 @@ void OptionMainDialog::ChangeStorageType() {
   if (dialog.RunModal(hwnd_) != IDOK || TakeStorageChange(configuration_->working(), opened, dialog.choice()) < 0)
     return;
   RefreshViews();
-  ApplySettings(0);
+  ApplySettings(ApplyMode::kUpload);
 }
 
 void OptionMainDialog::RefreshViews() {
@@ -277,11 +277,11 @@ void OptionMainDialog::RefreshViews() {
   advancedPage_.Reload();
 }
 
-void OptionMainDialog::ApplySettings(std::uint32_t value) {
+void OptionMainDialog::ApplySettings(ApplyMode mode) {
   EnterBusy();
   // Busy until the service says it is done, or is gone, or stays silent; at once when it was
   // not told.
-  const std::string text = applyProgress_.Start(configuration_->Apply(value), GetTickCount64());
+  const std::string text = applyProgress_.Start(configuration_->Apply(mode), GetTickCount64());
   if (!text.empty()) ShowStatus(text);
   if (applyProgress_.busy())
     SetTimer(hwnd_, kApplyWatchTimer, kApplyWatchMs, nullptr);
@@ -312,7 +312,7 @@ void OptionMainDialog::SetSupportAddresses() {
 void OptionMainDialog::RestoreDefaults() {
   configuration_->RestoreDefaults();
   RefreshViews();
-  ApplySettings(1);
+  ApplySettings(ApplyMode::kResetKeyboard);
 }
 
 void OptionMainDialog::EnterBusy() {

@@ -40,7 +40,7 @@ class OptionMainDialog : public skin::win32::SkinnedDialog {
   // The operations the pages and dialogs use.
   void ShowPage(Page page);
   void RefreshViews();
-  void ApplySettings(std::uint32_t value);
+  void ApplySettings(ApplyMode mode);
   Configuration& configuration() { return *configuration_; }
   skin::win32::HoverHelp& help() { return help_; }
 

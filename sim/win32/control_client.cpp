@@ -2,19 +2,19 @@
 
 #include <windows.h>
 
+#include "core/win32/handles.h"
 #include "core/win32/pipe_io.h"
-#include "winui/handles.h"
 
 namespace zuno::sim {
 
 std::optional<ControlAnswer> SendControlCommand(const std::string& line, int patienceMs) {
-  winui::UniqueHandle pipe;
+  UniqueHandle pipe;
   // The emulator serves one command at a time and makes a new pipe for the next: retry
   // briefly while it is between two.
   const DWORD start = GetTickCount();
   for (;;) {
-    pipe = winui::UniqueHandle(
-        CreateFileA(kControlPipePath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    pipe = UniqueHandle(CreateFileA(kControlPipePath, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
     if (pipe) break;
     DWORD error = GetLastError();
     if (error != ERROR_PIPE_BUSY && error != ERROR_FILE_NOT_FOUND) return std::nullopt;

@@ -15,6 +15,7 @@
 
 #include "core/driver_pipe_protocol.h"
 #include "core/win32/driver_pipe_server.h"
+#include "core/win32/handles.h"
 #include "core/win32/latency_probe.h"
 #include "core/win32/pipe_io.h"
 #include "core/win32/system_clock.h"
@@ -22,13 +23,12 @@
 #include "sim/engine_driver.h"
 #include "sim/keyboard_engine.h"
 #include "sim/win32/control_client.h"
-#include "winui/handles.h"
 
 namespace {
 
 using namespace zuno;
+using UniqueHandle;
 using sim::kControlPipePath;
-using winui::UniqueHandle;
 
 constexpr std::size_t kMaxCommandLength = 1024;
 

@@ -1,6 +1,6 @@
 #include "skin/win32/hover_help.h"
 
-#include "winui/messages.h"
+#include "skin/control_messages.h"
 
 namespace zuno::skin::win32 {
 

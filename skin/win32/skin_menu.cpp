@@ -186,7 +186,7 @@ class MenuFrame final : public winui::Window {
   }
 };
 
-winui::Hook hook;
+InstalledHook hook;
 // Frames are reused: there are never more than the menus open at once.
 std::vector<std::unique_ptr<MenuFrame>> frames;
 
@@ -222,7 +222,7 @@ LRESULT CALLBACK CallWindowHook(int code, WPARAM wParam, LPARAM lParam) {
 
 bool Install() {
   if (!hook)
-    hook = winui::Hook(
+    hook = InstalledHook(
         SetWindowsHookExA(WH_CALLWNDPROC, &CallWindowHook, nullptr, GetCurrentThreadId()));
   return static_cast<bool>(hook);
 }

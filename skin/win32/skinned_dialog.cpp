@@ -1,8 +1,8 @@
 #include "skin/win32/skinned_dialog.h"
 
+#include "skin/control_messages.h"
 #include "skin/win32/bitmap_edit.h"
 #include "skin/win32/bitmaps.h"
-#include "winui/messages.h"
 
 namespace zuno::skin::win32 {
 namespace {

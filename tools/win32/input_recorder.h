@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-#include "winui/handles.h"
+#include "core/win32/handles.h"
 #include "winui/message_thread.h"
 
 namespace zuno::tools {
@@ -48,8 +48,8 @@ class InputRecorder {
   std::vector<RecordedInput> events_;
   bool hooked_ = false;
   // Installed and removed on the thread, which is ended before the members go.
-  winui::Hook keyboard_;
-  winui::Hook mouse_;
+  InstalledHook keyboard_;
+  InstalledHook mouse_;
   winui::MessageThread thread_;
 };
 

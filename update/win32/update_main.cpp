@@ -7,8 +7,8 @@
 
 #include "core/process_links.h"
 #include "core/program_directory.h"
+#include "core/win32/handles.h"
 #include "update/win32/updater_dialogs.h"
-#include "winui/handles.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void CloseService() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
-  zuno::winui::UniqueHandle mutex(CreateMutexA(nullptr, FALSE, kUpdaterMutex));
+  zuno::UniqueHandle mutex(CreateMutexA(nullptr, FALSE, kUpdaterMutex));
   if (!mutex || GetLastError() == ERROR_ALREADY_EXISTS) return 0;
 
   while (commandLine != nullptr && *commandLine == ' ') ++commandLine;

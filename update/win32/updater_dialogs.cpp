@@ -16,7 +16,6 @@
 #include "update/firmware_download.h"
 #include "update/settings_backup.h"
 #include "update/win32/update_resources.h"
-#include "winui/messages.h"
 
 namespace zuno::update::win32 {
 namespace {
@@ -105,9 +104,10 @@ DWORD WINAPI RunWorker(void* parameter) {
 }
 
 // A thread running `body` that shares `workers`; none when it could not start.
-winui::UniqueHandle StartWorker(std::shared_ptr<Workers> workers, void (*body)(Workers&), SIZE_T stackSize) {
+UniqueHandle StartWorker(std::shared_ptr<Workers> workers, void (*body)(Workers&),
+                         SIZE_T stackSize) {
   auto start = std::make_unique<WorkerStart>(WorkerStart{std::move(workers), body});
-  winui::UniqueHandle thread(CreateThread(nullptr, stackSize, &RunWorker, start.get(), 0, nullptr));
+  UniqueHandle thread(CreateThread(nullptr, stackSize, &RunWorker, start.get(), 0, nullptr));
   if (thread) start.release();
   return thread;
 }
@@ -234,8 +234,8 @@ bool DownloadDialog::OnInitDialog() {
     w.clock.SleepMs(1000);
   }
   w.dialog = hwnd_;
-  w.semaphore = winui::UniqueHandle(CreateSemaphoreA(nullptr, 0, 100, nullptr));
-  w.startEvent = winui::UniqueHandle(CreateEventA(nullptr, FALSE, FALSE, nullptr));
+  w.semaphore = UniqueHandle(CreateSemaphoreA(nullptr, 0, 100, nullptr));
+  w.startEvent = UniqueHandle(CreateEventA(nullptr, FALSE, FALSE, nullptr));
   reader_ = StartWorker(workers_, &ReadEvents, kReaderStackSize);
   downloader_ = StartWorker(workers_, &DownloadLoop, kDownloaderStackSize);
   workersEnded_ = false;

@@ -10,13 +10,23 @@
 #include <string>
 
 #include "core/win32/driver_win32.h"
+#include "core/win32/handles.h"
 #include "core/win32/system_clock.h"
+#include "skin/control_messages.h"
 #include "skin/win32/bitmap_button.h"
 #include "skin/win32/skinned_dialog.h"
 #include "update/firmware_image.h"
-#include "winui/handles.h"
 
 namespace zuno::update::win32 {
+
+// The updater's own messages, from its download thread and its device watch to its dialogs.
+inline constexpr unsigned UM_DOWNLOAD_PROGRESS = 1424;  // wParam the block just sent
+inline constexpr unsigned UM_DOWNLOAD_FINISHED = 1426;  // lParam 1 success, 0 failure
+inline constexpr unsigned UM_KEYBOARD_BACK = 1428;      // → success dialog: the keyboard returned
+static_assert(MessagesDistinct(kControlMessages, kProgramMessages,
+                               std::array{UM_DOWNLOAD_PROGRESS, UM_DOWNLOAD_FINISHED,
+                                          UM_KEYBOARD_BACK}),
+              "an updater message shares its number with a control's or a program's");
 
 inline constexpr const char* kDownloadTitle = "KORVAN Zuno Firmware update";
 inline constexpr const char* kSuccessTitle = "Zuno firmware upgrade success";
@@ -73,8 +83,8 @@ class DownloadDialog : public skin::win32::SkinnedDialog {
     // before it looks for the success dialog, which reads it once it carries its title).
     std::atomic<bool> keyboardBack{false};
     HWND dialog = nullptr;  // set before the threads start
-    winui::UniqueHandle semaphore;
-    winui::UniqueHandle startEvent;
+    UniqueHandle semaphore;
+    UniqueHandle startEvent;
     // Written before the start event is signalled, only read after.
     FirmwareImage image;
   };
@@ -105,8 +115,8 @@ class DownloadDialog : public skin::win32::SkinnedDialog {
   std::string imagePath_;
   std::string versionText_;
   std::shared_ptr<Workers> workers_;
-  winui::UniqueHandle downloader_;
-  winui::UniqueHandle reader_;
+  UniqueHandle downloader_;
+  UniqueHandle reader_;
   bool workersEnded_ = true;
   // From the start event until the download's end was heard.
   bool downloading_ = false;

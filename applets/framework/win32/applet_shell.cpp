@@ -2,8 +2,8 @@
 
 #include "core/process_links.h"
 #include "core/trace.h"
+#include "core/win32/handles.h"
 #include "core/win32/system_clock.h"
-#include "winui/handles.h"
 #include "winui/message_loop.h"
 #include "winui/window.h"
 
@@ -43,7 +43,7 @@ class AppletWindow : public winui::Window {
 
 int RunApplet(const AppletIdentity& identity, AppletHandler& handler, int secondInstanceExitCode,
               AppletWindowPlacement placement) {
-  zuno::winui::UniqueHandle instance(CreateMutexA(nullptr, FALSE, identity.instanceMutex));
+  zuno::UniqueHandle instance(CreateMutexA(nullptr, FALSE, identity.instanceMutex));
   if (!instance || GetLastError() == ERROR_ALREADY_EXISTS) return secondInstanceExitCode;
   if (!handler.Prepare()) return 1;
 

@@ -2,7 +2,9 @@
 // the order the requests came, so a slow server never blocks the applet's window.
 #pragma once
 
+// Winsock before <windows.h>, which would bring in the older socket header.
 #include <winsock2.h>
+
 #include <windows.h>
 
 #include <mutex>
@@ -10,10 +12,11 @@
 #include "applets/framework/lcd_sink.h"
 #include "applets/pop3/pop3_check.h"
 #include "winui/message_thread.h"
-#include "winui/messages.h"
 
 namespace zuno::applets::win32 {
 
+// The worker thread's one message (PostThreadMessage): check the mailbox once.
+inline constexpr unsigned TM_CHECK_MAIL = 1616;
 
 class Pop3Worker {
  public:

@@ -15,7 +15,7 @@ std::map<std::string, ChildMain>& Roles() {
 
 ChildRole::ChildRole(const char* name, ChildMain main) { Roles()[name] = main; }
 
-winui::UniqueHandle StartChild(const std::string& role, const std::string& args) {
+UniqueHandle StartChild(const std::string& role, const std::string& args) {
   char self[MAX_PATH];
   GetModuleFileNameA(nullptr, self, sizeof self);
   std::string command = "\"" + std::string(self) + "\" --child " + role + " " + args;
@@ -24,9 +24,9 @@ winui::UniqueHandle StartChild(const std::string& role, const std::string& args)
   PROCESS_INFORMATION info{};
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &info))
-    return winui::UniqueHandle();
+    return UniqueHandle();
   CloseHandle(info.hThread);
-  return winui::UniqueHandle(info.hProcess);
+  return UniqueHandle(info.hProcess);
 }
 
 int WaitForChild(HANDLE process, DWORD timeoutMs) {

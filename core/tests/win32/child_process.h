@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "winui/handles.h"
+#include "core/win32/handles.h"
 
 namespace zuno::testing {
 
@@ -18,7 +18,7 @@ struct ChildRole {
 };
 
 // Starts the child role with space-separated arguments; no handle when it cannot start.
-winui::UniqueHandle StartChild(const std::string& role, const std::string& args);
+UniqueHandle StartChild(const std::string& role, const std::string& args);
 // The child's exit code, or -1 when it did not end within the time.
 int WaitForChild(HANDLE process, DWORD timeoutMs);
 

@@ -58,7 +58,7 @@ TEST(DriverPipe, TheEmulatorPipeCarriesAllFiveOperations) {
   win32::Win32Driver driver;
   SleepingClock clock;
   DeviceLink link(driver, clock);
-  winui::UniqueHandle semaphore(CreateSemaphoreA(nullptr, 0, 100, nullptr));
+  UniqueHandle semaphore(CreateSemaphoreA(nullptr, 0, 100, nullptr));
   ASSERT_TRUE(link.OpenDevice(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(semaphore.Get()))));
   EXPECT_TRUE(driver.IsEmulator());
 

@@ -36,9 +36,9 @@ TEST(IniMultiProcess, ConcurrentWritersLoseNoValue) {
   TempDir dir;
   const std::string path = dir.File("config.ini");
   testing::WriteTextFile(path, "[Setting]\r\nCurrentProfile=2\r\n");
-  winui::UniqueHandle writers[] = {StartChild("ini-writer", "\"" + path + "\" A"),
-                                   StartChild("ini-writer", "\"" + path + "\" B"),
-                                   StartChild("ini-writer", "\"" + path + "\" C")};
+  UniqueHandle writers[] = {StartChild("ini-writer", "\"" + path + "\" A"),
+                            StartChild("ini-writer", "\"" + path + "\" B"),
+                            StartChild("ini-writer", "\"" + path + "\" C")};
   for (auto& writer : writers) {
     ASSERT_TRUE(writer);
     EXPECT_EQ(WaitForChild(writer.Get(), 120000), 0);

@@ -82,12 +82,12 @@ int ApplyForEver(const std::vector<std::string>& args) {
   // The directory comes without its trailing separator: "C:\dir\" would end in a quote.
   Configuration configuration(args[0] + kPathSeparator, windows, nullptr);
   configuration.Load();
-  winui::UniqueHandle ready(OpenEventA(EVENT_MODIFY_STATE, FALSE, kReadyEvent));
+  UniqueHandle ready(OpenEventA(EVENT_MODIFY_STATE, FALSE, kReadyEvent));
   if (!ready) return 2;
   for (int variant = 0;; variant ^= 1) {
     MakeVariant(configuration, variant);
     SetEvent(ready.Get());  // from the first apply on, any moment is a kill's
-    (void)configuration.Apply(0);
+    (void)configuration.Apply(ApplyMode::kUpload);
   }
 }
 ChildRole applyForEver("apply-for-ever", &ApplyForEver);
@@ -98,7 +98,7 @@ TEST(ApplyCrash, AnApplyKilledAtAnyMomentLeavesEveryFileWhole) {
   {
     Configuration first(dir.Directory(), windows, nullptr);
     first.Load();
-    ASSERT_EQ(first.Apply(0).unsaved, "");
+    ASSERT_EQ(first.Apply(ApplyMode::kUpload).unsaved, "");
   }
   // Each file's whole versions: 0 before the first apply, 1 and 2 the two variants.
   std::map<std::string, std::map<std::string, int>> whole;
@@ -117,7 +117,7 @@ TEST(ApplyCrash, AnApplyKilledAtAnyMomentLeavesEveryFileWhole) {
     for (int variant : {0, 1, 0}) {
       MakeVariant(reference, variant);
       const ULONGLONG start = GetTickCount64();
-      ASSERT_EQ(reference.Apply(0).unsaved, "");
+      ASSERT_EQ(reference.Apply(ApplyMode::kUpload).unsaved, "");
       applyMs = std::max<ULONGLONG>(applyMs, GetTickCount64() - start);
       for (const std::string& path : AppliedFiles(scratch.Directory()))
         whole[dir.Directory() + path.substr(scratch.Directory().size())].emplace(
@@ -126,7 +126,7 @@ TEST(ApplyCrash, AnApplyKilledAtAnyMomentLeavesEveryFileWhole) {
   }
   for (const auto& [path, versions] : whole) ASSERT_EQ(versions.size(), 3u) << path << " does not change";
 
-  winui::UniqueHandle ready(CreateEventA(nullptr, FALSE, FALSE, kReadyEvent));
+  UniqueHandle ready(CreateEventA(nullptr, FALSE, FALSE, kReadyEvent));
   std::mt19937 random(20261213);
   // Any moment of the first two applies the child makes.
   std::uniform_int_distribution<DWORD> moment(0, static_cast<DWORD>(2 * applyMs));

@@ -513,7 +513,7 @@ LRESULT CALLBACK RecordCaptionClicks(int code, WPARAM wParam, LPARAM lParam) {
 
 TEST_F(GalleryTest, DraggingTheFaceMovesTheWindowAndAPageMovesItsMainWindow) {
   captionClicks.clear();
-  winui::Hook hook(
+  InstalledHook hook(
       SetWindowsHookExA(WH_GETMESSAGE, &RecordCaptionClicks, nullptr, GetCurrentThreadId()));
   ASSERT_TRUE(hook);
   ASSERT_TRUE(IsWindowVisible(gallery.page.hwnd()));

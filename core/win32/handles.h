@@ -1,13 +1,14 @@
 // Ownership of kernel and user handles: each is closed exactly once, when its owner goes.
 // Kernel objects (events, mutexes, semaphores, threads, files, mappings) close with
-// CloseHandle; views, libraries and hooks each with their own call.
+// CloseHandle; views, libraries and hooks each with their own call. Header-only, needing
+// nothing but <windows.h>: the core's Windows back ends and the window framework share it.
 #pragma once
 
 #include <windows.h>
 
 #include <utility>
 
-namespace zuno::winui {
+namespace zuno {
 
 // One owner for every handle kind: `Traits` names the null value and the release call.
 template <typename Traits>
@@ -65,7 +66,7 @@ struct HookTraits {
 
 using UniqueHandle = UniqueOwner<KernelHandleTraits>;
 using MappedView = UniqueOwner<MappedViewTraits>;
-using Library = UniqueOwner<LibraryTraits>;
-using Hook = UniqueOwner<HookTraits>;
+using LoadedLibrary = UniqueOwner<LibraryTraits>;
+using InstalledHook = UniqueOwner<HookTraits>;
 
-}  // namespace zuno::winui
+}  // namespace zuno
