@@ -23,7 +23,7 @@
 #include "core/win32/process_ports_win32.h"
 #include "e2e/installation.h"
 #include "option/macros/macro_library.h"
-#include "option/shell/configuration.h"
+#include "option/settings/configuration.h"
 #include "tools/win32/screenshot.h"
 
 namespace zuno {

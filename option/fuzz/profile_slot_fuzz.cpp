@@ -13,7 +13,7 @@
 
 #include "core/config_model.h"
 #include "core/file_io.h"
-#include "option/shell/profile_slots.h"
+#include "option/settings/profile_slots.h"
 
 using namespace zuno;
 

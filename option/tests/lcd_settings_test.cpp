@@ -1,4 +1,4 @@
-#include "option/shell/lcd_settings.h"
+#include "option/settings/lcd_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "option/shell/profile_slots.h"
+#include "option/settings/profile_slots.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "core/key_codes.h"
 #include "core/program_directory.h"
 #include "core/tests/temp_dir.h"
-#include "option/shell/configuration.h"
+#include "option/settings/configuration.h"
 
 namespace zuno::option {
 namespace {

@@ -1,4 +1,4 @@
-#include "option/shell/support_pages.h"
+#include "option/settings/support_pages.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "core/process_links.h"
 #include "core/program_directory.h"
 #include "core/win32/handles.h"
-#include "option/win32/option_main_dialog.h"
+#include "option/settings/win32/option_main_dialog.h"
 #include "skin/win32/skin_menu.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {

@@ -21,7 +21,7 @@
 #include "core/process_ports.h"
 #include "core/tests/temp_dir.h"
 #include "core/tests/win32/child_process.h"
-#include "option/shell/configuration.h"
+#include "option/settings/configuration.h"
 
 namespace zuno::option {
 namespace {

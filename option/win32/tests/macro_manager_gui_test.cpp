@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "option/macros/macro_library.h"
-#include "option/win32/macro_manager_dialog.h"
+#include "option/macros/win32/macro_manager_dialog.h"
 #include "option/win32/tests/dialog_driver.h"
 #include "skin/win32/skin_menu.h"
 #include "tools/win32/program_windows.h"

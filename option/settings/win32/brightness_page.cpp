@@ -1,4 +1,4 @@
-#include "option/win32/brightness_page.h"
+#include "option/settings/win32/brightness_page.h"
 
 #include "skin/skin_resources.h"
 

@@ -1,10 +1,10 @@
-#include "option/win32/key_assignment_page.h"
+#include "option/keys/win32/key_assignment_page.h"
 
 #include <cstdio>
 
-#include "option/win32/macro_manager_dialog.h"
+#include "option/macros/win32/macro_manager_dialog.h"
 #include "option/win32/option_dialogs.h"
-#include "option/win32/shortcut_dialog.h"
+#include "option/keys/win32/shortcut_dialog.h"
 #include "skin/win32/bitmaps.h"
 #include "skin/win32/fonts.h"
 #include "skin/win32/skin_menu.h"

@@ -1,9 +1,9 @@
-#include "option/win32/advanced_page.h"
+#include "option/settings/win32/advanced_page.h"
 
 #include <cstring>
 
-#include "option/shell/lcd_settings.h"
-#include "option/win32/lcd_dialogs.h"
+#include "option/settings/lcd_settings.h"
+#include "option/settings/win32/lcd_dialogs.h"
 #include "option/win32/option_dialogs.h"
 #include "skin/win32/bitmaps.h"
 #include "skin/win32/fonts.h"

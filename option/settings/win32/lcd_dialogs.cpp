@@ -1,9 +1,9 @@
-#include "option/win32/lcd_dialogs.h"
+#include "option/settings/win32/lcd_dialogs.h"
 
 #include <cstdio>
 #include <string>
 
-#include "option/shell/lcd_settings.h"
+#include "option/settings/lcd_settings.h"
 #include "option/win32/option_dialogs.h"
 #include "option/win32/option_resources.h"
 #include "option/win32/window_text.h"

@@ -1,8 +1,8 @@
-#include "option/win32/macro_recorder_panel.h"
+#include "option/macros/win32/macro_recorder_panel.h"
 
 #include <deque>
 
-#include "option/win32/key_capture_hook.h"
+#include "option/keys/win32/key_capture_hook.h"
 #include "option/win32/option_dialogs.h"
 #include "option/win32/option_resources.h"
 #include "skin/skin_resources.h"

@@ -12,7 +12,7 @@
 #include "core/process_ports.h"
 #include "core/program_messages.h"
 #include "option/macros/macro_library.h"
-#include "option/shell/apply_progress.h"
+#include "option/settings/apply_progress.h"
 
 namespace zuno::option {
 

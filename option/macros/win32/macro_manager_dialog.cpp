@@ -1,4 +1,4 @@
-#include "option/win32/macro_manager_dialog.h"
+#include "option/macros/win32/macro_manager_dialog.h"
 
 #include <vector>
 

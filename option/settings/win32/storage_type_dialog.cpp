@@ -1,4 +1,4 @@
-#include "option/win32/storage_type_dialog.h"
+#include "option/settings/win32/storage_type_dialog.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "option/shell/apply_progress.h"
+#include "option/settings/apply_progress.h"
 
 namespace zuno::option {
 

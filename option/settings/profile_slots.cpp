@@ -1,4 +1,4 @@
-#include "option/shell/profile_slots.h"
+#include "option/settings/profile_slots.h"
 
 #include <memory>
 

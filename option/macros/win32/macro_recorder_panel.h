@@ -10,8 +10,8 @@
 #include "core/win32/keyboard_layout_win32.h"
 #include "option/macros/macro_history.h"
 #include "option/macros/macro_recording.h"
-#include "option/win32/macro_editor_panel.h"
-#include "option/win32/macro_event_list.h"
+#include "option/macros/win32/macro_editor_panel.h"
+#include "option/macros/win32/macro_event_list.h"
 #include "skin/win32/bitmap_button.h"
 #include "skin/win32/skinned_dialog.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/config_model.h"
 #include "core/lcd_image.h"
-#include "option/win32/lcd_dialogs.h"
+#include "option/settings/win32/lcd_dialogs.h"
 #include "option/win32/option_pages.h"
 #include "skin/win32/bitmap_button.h"
 #include "skin/win32/display_controls.h"

@@ -1,4 +1,4 @@
-#include "option/win32/game_profile_dialog.h"
+#include "option/settings/win32/game_profile_dialog.h"
 
 #include <windows.h>
 #include <commdlg.h>

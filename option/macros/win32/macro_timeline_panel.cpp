@@ -1,8 +1,8 @@
-#include "option/win32/macro_timeline_panel.h"
+#include "option/macros/win32/macro_timeline_panel.h"
 
 #include "core/key_names.h"
 #include "option/macros/macro_timeline.h"
-#include "option/win32/key_capture_hook.h"
+#include "option/keys/win32/key_capture_hook.h"
 #include "option/win32/option_resources.h"
 
 namespace zuno::option::win32 {

@@ -1,4 +1,4 @@
-#include "option/win32/option_main_dialog.h"
+#include "option/settings/win32/option_main_dialog.h"
 
 #include <commdlg.h>
 
@@ -8,12 +8,12 @@
 #include "core/config_store.h"
 #include "core/process_links.h"
 #include "core/program_messages.h"
-#include "option/shell/profile_slots.h"
-#include "option/win32/game_profile_dialog.h"
-#include "option/win32/macro_manager_dialog.h"
+#include "option/settings/profile_slots.h"
+#include "option/settings/win32/game_profile_dialog.h"
+#include "option/macros/win32/macro_manager_dialog.h"
 #include "option/win32/option_dialogs.h"
-#include "option/win32/shortcut_dialog.h"
-#include "option/win32/storage_type_dialog.h"
+#include "option/keys/win32/shortcut_dialog.h"
+#include "option/settings/win32/storage_type_dialog.h"
 #include "skin/control_spec.h"
 #include "skin/win32/bitmaps.h"
 #include "skin/win32/fonts.h"

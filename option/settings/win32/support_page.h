@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "option/shell/support_pages.h"
+#include "option/settings/support_pages.h"
 #include "option/win32/option_pages.h"
-#include "option/win32/web_browser.h"
+#include "option/settings/win32/web_browser.h"
 #include "skin/win32/bitmap_button.h"
 
 namespace zuno::option::win32 {

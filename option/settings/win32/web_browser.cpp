@@ -1,4 +1,4 @@
-#include "option/win32/web_browser.h"
+#include "option/settings/win32/web_browser.h"
 
 #include <exdisp.h>
 #include <ole2.h>

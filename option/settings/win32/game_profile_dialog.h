@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "option/shell/profile_slots.h"
+#include "option/settings/profile_slots.h"
 #include "skin/win32/bitmap_button.h"
 #include "skin/win32/bitmap_edit.h"
 #include "skin/win32/skinned_dialog.h"

@@ -8,7 +8,7 @@
 
 #include "core/win32/keyboard_layout_win32.h"
 #include "option/macros/macro_history.h"
-#include "option/win32/macro_editor_panel.h"
+#include "option/macros/win32/macro_editor_panel.h"
 #include "skin/timeline_grid_model.h"
 #include "skin/win32/bitmap_button.h"
 #include "skin/win32/skin_scroll_bar.h"

@@ -1,4 +1,4 @@
-#include "option/win32/support_page.h"
+#include "option/settings/win32/support_page.h"
 
 namespace zuno::option::win32 {
 

@@ -1,4 +1,4 @@
-#include "option/shell/configuration.h"
+#include "option/settings/configuration.h"
 
 #include <cstring>
 #include <ctime>

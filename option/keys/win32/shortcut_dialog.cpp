@@ -1,7 +1,7 @@
-#include "option/win32/shortcut_dialog.h"
+#include "option/keys/win32/shortcut_dialog.h"
 
 #include "core/key_names.h"
-#include "option/win32/key_capture_hook.h"
+#include "option/keys/win32/key_capture_hook.h"
 #include "option/win32/option_dialogs.h"
 #include "option/win32/option_resources.h"
 #include "skin/skin_resources.h"

@@ -1,4 +1,4 @@
-#include "option/win32/key_capture_hook.h"
+#include "option/keys/win32/key_capture_hook.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "option/win32/macro_event_list.h"
+#include "option/macros/win32/macro_event_list.h"
 
 #include <vector>
 
