@@ -31,5 +31,19 @@ inline const LayerRecord* CurrentLayerRecord(const ConfigModel& model) {
   auto current = CurrentProfileLayer(model);
   return current ? &model.profiles[current->profile].layers[current->layer] : nullptr;
 }
+inline LayerRecord* CurrentLayerRecord(ConfigModel& model) {
+  auto current = CurrentProfileLayer(model);
+  return current ? &model.profiles[current->profile].layers[current->layer] : nullptr;
+}
+
+// The profile and layer a view shows and edits: the current ones, or the first where an
+// index is out of range (a view always shows one).
+inline ProfileLayer ShownProfileLayer(const ConfigModel& model) {
+  int profile = model.settings[Setting::CurrentProfile];
+  if (profile < 0 || profile >= kProfileCount) profile = 0;
+  int layer = model.profiles[profile].currentLayer;
+  if (layer < 0 || layer >= kLayerCount) layer = 0;
+  return {profile, layer};
+}
 
 }  // namespace zuno

@@ -30,6 +30,7 @@
 #include "tools/win32/input_recorder.h"
 #include "tools/win32/program_windows.h"
 #include "tools/win32/screenshot.h"
+#include "winui/window.h"
 
 namespace zuno {
 namespace {
@@ -123,9 +124,7 @@ std::string TextOf(HWND window) {
 }
 
 BOOL CALLBACK CountOptionWindow(HWND window, LPARAM found) {
-  char title[64] = {};
-  GetWindowTextA(window, title, sizeof title);
-  if (std::strcmp(title, kOptionWindowTitle) == 0) ++*reinterpret_cast<int*>(found);
+  if (winui::WindowText(window) == kOptionWindowTitle) ++*reinterpret_cast<int*>(found);
   return TRUE;
 }
 

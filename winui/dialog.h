@@ -33,6 +33,10 @@ class Dialog : public Window {
   bool CreateModeless(HWND parent);
   // Ends a modal dialog with the code; destroys a modeless one.
   void End(INT_PTR code);
+  // A click on the control ends the dialog with the code (a control not made is passed by).
+  void EndOnClick(HWND control, INT_PTR code) {
+    if (control) OnClicked(control, [this, code] { End(code); });
+  }
   bool modal() const { return modal_; }
 
  protected:

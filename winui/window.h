@@ -9,8 +9,17 @@
 
 #include <functional>
 #include <map>
+#include <string>
 
 namespace zuno::winui {
+
+// A window's whole text (of a window of this process: another's controls answer WM_GETTEXT).
+inline std::string WindowText(HWND window) {
+  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
 
 // How a private window class is registered (once, on the first window of the class).
 struct WindowClass {
@@ -55,6 +64,12 @@ class Window {
   bool InDispatch() const { return current_ != nullptr; }
   // Destroys the window now, with every handler of the close running on this object.
   void Destroy();
+  // Paints the window now rather than at the next paint (a face that must change before a
+  // modal loop or a long step runs).
+  void RedrawNow() const { RedrawWindowNow(hwnd_); }
+  static void RedrawWindowNow(HWND window) {
+    if (window) RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  }
 
   // Command routing by control handle: the action runs when that control sends a click.
   void OnClicked(HWND control, std::function<void()> action);

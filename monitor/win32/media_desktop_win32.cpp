@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "winui/window.h"
+
 namespace zuno::monitor::win32 {
 namespace {
 
@@ -43,9 +45,7 @@ WindowId Win32MediaDesktop::FindTopWindow(const char* className, const char* tit
 WindowId Win32MediaDesktop::NextWindow(WindowId window) { return Id(GetWindow(Window(window), GW_HWNDNEXT)); }
 
 std::string Win32MediaDesktop::WindowTitle(WindowId window) {
-  char title[256] = {};
-  GetWindowTextA(Window(window), title, sizeof title);
-  return title;
+  return winui::WindowText(Window(window));
 }
 
 std::string Win32MediaDesktop::WindowClass(WindowId window) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/current_layer.h"
 #include "core/key_names.h"
 
 namespace zuno::option {
@@ -24,16 +25,6 @@ bool HasStandardFunction(int key) { return (key >= 0 && key <= 12) || (key >= kR
 template <std::size_t N>
 std::string FieldText(const char (&field)[N]) {
   return std::string(field, TextEnd(field));
-}
-
-int ValidSlot(const ConfigModel& model) {
-  const int slot = model.settings[Setting::CurrentProfile];
-  return slot >= 0 && slot < kProfileCount ? slot : 0;
-}
-
-int ValidLayer(const ConfigModel& model, int slot) {
-  const int layer = model.profiles[slot].currentLayer;
-  return layer >= 0 && layer < kLayerCount ? layer : 0;
 }
 
 KeyMenuEntry Command(unsigned id, std::string text) { return KeyMenuEntry{id, std::move(text), false, {}}; }
@@ -75,16 +66,15 @@ bool CarriesMacro(const KeyRecord& editing, std::string_view setName, std::strin
 }
 
 KeyRecord& EditedKeyRecord(ConfigModel& model, int key) {
-  const int slot = ValidSlot(model);
-  LayerRecord& layer = model.profiles[slot].layers[ValidLayer(model, slot)];
+  const auto [slot, layerIndex] = ShownProfileLayer(model);
+  LayerRecord& layer = model.profiles[slot].layers[layerIndex];
   const int k = key >= 0 && key < kKeyCount ? key : 0;
   return layer.hddKeyboard == 0 ? layer.macroKeyInfo[k] : layer.sMacroKeyInfo[k];
 }
 
 void MarkKeyChanged(ConfigModel& model, int key) {
   if (key < 0 || key >= kKeyCount) return;
-  const int slot = ValidSlot(model);
-  const int layer = ValidLayer(model, slot);
+  const auto [slot, layer] = ShownProfileLayer(model);
   const int index = KeyFlagIndex(slot, layer, key);
   // The same test as for the edited record: a layer not on the PC is the keyboard's.
   if (model.profiles[slot].layers[layer].hddKeyboard != 0)

@@ -40,16 +40,6 @@ std::string FirmwareVersionText(int version, bool upperBound) {
   return text.substr(0, 1) + "." + text.substr(1);
 }
 
-int CurrentSlot(const ConfigModel& model) {
-  const int slot = model.settings[Setting::CurrentProfile];
-  return slot >= 0 && slot < kProfileCount ? slot : 0;
-}
-
-int CurrentLayer(const ConfigModel& model, int slot) {
-  const int layer = model.profiles[slot].currentLayer;
-  return layer >= 0 && layer < kLayerCount ? layer : 0;
-}
-
 std::string ProfileName(const ProfileRecord& profile) {
   const char* name = profile.profileName;
   return std::string(name, strnlen(name, sizeof profile.profileName));

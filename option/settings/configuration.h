@@ -25,10 +25,6 @@ std::string FirmwareVersionText(int version, bool upperBound);
 // layer; the Esc switch.
 void ComputeChangeWords(ConfigModel& working, const ConfigModel& applied);
 
-// The current slot and a slot's current layer as the views show them: a damaged value shows
-// as the first slot or layer, never as an index past the five slots or four layers.
-int CurrentSlot(const ConfigModel& model);
-int CurrentLayer(const ConfigModel& model, int slot);
 // A profile's name, ending at the field's end when no terminator comes first.
 std::string ProfileName(const ProfileRecord& profile);
 

@@ -70,9 +70,9 @@ bool QuestionDialog::CreateControls() {
   const QuestionLook look = LookOf(question_);
   if (!MakeOkButton(hwnd_, ok_, look.ok) || !MakeCloseButton(hwnd_, close_, look.close)) return false;
   if (look.cancel && !MakeCancelButton(hwnd_, cancel_, look.cancel)) return false;
-  OnClicked(ok_.hwnd(), [this] { End(IDOK); });
-  OnClicked(close_.hwnd(), [this] { End(IDCANCEL); });
-  if (cancel_.hwnd()) OnClicked(cancel_.hwnd(), [this] { End(IDCANCEL); });
+  EndOnClick(ok_.hwnd(), IDOK);
+  EndOnClick(close_.hwnd(), IDCANCEL);
+  EndOnClick(cancel_.hwnd(), IDCANCEL);
   return true;
 }
 
@@ -92,8 +92,8 @@ bool MacroSetNameDialog::CreateControls() {
       !MakeCloseButton(hwnd_, close_, "BUTTON_EXIT,277,4,22,22,"))
     return false;
   OnClicked(yes_.hwnd(), [this] { TakeName(); });
-  OnClicked(no_.hwnd(), [this] { End(IDCANCEL); });
-  OnClicked(close_.hwnd(), [this] { End(IDCANCEL); });
+  EndOnClick(no_.hwnd(), IDCANCEL);
+  EndOnClick(close_.hwnd(), IDCANCEL);
   SetFocus(edit_.hwnd());
   return true;
 }
@@ -145,9 +145,9 @@ bool MediaPlayerDialog::CreateControls() {
       !CreateBitmapButton(hwnd_, choice_, "BUTTON_PLAY,33,76,160,20,", kBmpPlayerNormal, kBmpPlayerOver,
                           kBmpPlayerDown, kBmpPlayerNormal, false))
     return false;
-  OnClicked(ok_.hwnd(), [this] { End(IDOK); });
-  OnClicked(cancel_.hwnd(), [this] { End(IDCANCEL); });
-  OnClicked(close_.hwnd(), [this] { End(IDCANCEL); });
+  EndOnClick(ok_.hwnd(), IDOK);
+  EndOnClick(cancel_.hwnd(), IDCANCEL);
+  EndOnClick(close_.hwnd(), IDCANCEL);
   OnClicked(choice_.hwnd(), [this] { OpenMenu(); });
   ShowChoice();
   return true;
@@ -155,12 +155,12 @@ bool MediaPlayerDialog::CreateControls() {
 
 void MediaPlayerDialog::ShowChoice() {
   choice_.SetCaption(MediaPlayerName(player_));
-  RedrawWindow(choice_.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  choice_.RedrawNow();
 }
 
 void MediaPlayerDialog::OpenMenu() {
   choice_.SetHover(true);
-  RedrawWindow(choice_.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  choice_.RedrawNow();
   const winui::Font font = skin::win32::MakeFont(skin::win32::kSkinFace, 15, 0, FW_NORMAL);
   {
     skin::win32::SkinMenu menu;

@@ -6,7 +6,11 @@
 
 #include <string_view>
 
+#include <string>
+
 #include "core/config_model.h"
+#include "core/program_messages.h"
+#include "option/settings/configuration.h"
 #include "option/win32/option_resources.h"
 #include "skin/win32/hover_help.h"
 #include "skin/win32/skinned_dialog.h"
@@ -18,13 +22,37 @@ namespace zuno::option::win32 {
 // The Main page's "Create New Macro..." command.
 inline constexpr unsigned kCommandCreateMacro = 1030;
 
+// What a page asks of the main window that holds it.
+class PageHost {
+ public:
+  // Shows the working copy again: the profile slot bar and every page.
+  virtual void RefreshViews() = 0;
+  // Applies the working copy through the keyboard service.
+  virtual void ApplySettings(ApplyMode mode) = 0;
+  // A line in the quick help bar.
+  virtual void ShowStatus(const std::string& text) = 0;
+
+ protected:
+  ~PageHost() = default;
+};
+
+// Everything a page is given, once, when it is made: the program's configuration (the
+// working copy it shows and edits, the LCD options, the macro library), the hover help of its
+// controls, and the main window.
+struct PageContext {
+  Configuration& configuration;
+  skin::win32::HoverHelp& help;
+  PageHost& host;
+};
+
 class OptionPage : public skin::win32::SkinnedDialog {
  public:
-  explicit OptionPage(int face) : SkinnedDialog(kBmpPageMask, face, Kind::kPage) {}
-  // The program's hover help, for the page's controls: given before the page is made.
-  void SetHoverHelp(skin::win32::HoverHelp* help) { help_ = help; }
-  // The working copy the page shows and edits, once it is loaded.
-  void SetWorkingCopy(ConfigModel* working) { working_ = working; }
+  OptionPage(int face, const PageContext& context)
+      : SkinnedDialog(kBmpPageMask, face, Kind::kPage),
+        configuration_(context.configuration),
+        working_(context.configuration.working()),
+        help_(&context.help),
+        host_(context.host) {}
   // Shows the working copy's current values in the page's controls.
   virtual void Reload() {}
 
@@ -33,8 +61,10 @@ class OptionPage : public skin::win32::SkinnedDialog {
   // decimal place.
   bool CreateTenthsBox(skin::win32::SpinBox& box, std::string_view spec, int id, int minimum, int maximum);
 
-  skin::win32::HoverHelp* help_ = nullptr;
-  ConfigModel* working_ = nullptr;
+  Configuration& configuration_;
+  ConfigModel& working_;
+  skin::win32::HoverHelp* const help_;  // as the controls' makers take it
+  PageHost& host_;
 
  private:
   winui::Bitmap spinPictures_[4];

@@ -38,15 +38,11 @@ HBRUSH BitmapEdit::OnReflectedColour(HDC dc) {
 
 bool BitmapEdit::OnReflectedCommand(int code) {
   if (code != EN_CHANGE || !numeric_) return false;
-  const int length = GetWindowTextLengthA(hwnd_);
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  GetWindowTextA(hwnd_, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(length));
-  if (std::optional<std::string> kept = FilterNumericText(text)) {
+  if (std::optional<std::string> kept = FilterNumericText(winui::WindowText(hwnd_))) {
     SetWindowTextA(hwnd_, kept->c_str());
     SendMessageA(hwnd_, EM_SETSEL, kept->size(), kept->size());
   }
-  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  RedrawNow();
   // The parent still hears about the change.
   return false;
 }

@@ -21,7 +21,7 @@ void StateImage::SetPictures(int left, int top, int right, int bottom, HBITMAP f
 
 void StateImage::SetState(int state) {
   state_ = state;
-  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  RedrawNow();
 }
 
 void StateImage::OnPaint() {

@@ -109,7 +109,7 @@ SkinMenu& BuildSkinMenu(std::deque<SkinMenu>& menus, const std::vector<MenuEntry
 
 unsigned ShowMenuUnder(HWND owner, BitmapButton& button, const std::vector<MenuEntry>& entries, HFONT font,
                        std::span<const int> widths) {
-  auto redraw = [&] { RedrawWindow(button.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); };
+  auto redraw = [&] { button.RedrawNow(); };
   button.SetHover(true);
   redraw();
   unsigned command = 0;

@@ -163,9 +163,9 @@ bool MessageDialog::CreateControls() {
       !CreateBitmapButton(hwnd_, cancel_, "BUTTON_CANCEL,137,160,100,28,", kBmpCancelNormal, kBmpCancelOver,
                           kBmpCancelDown, kBmpCancelNormal, false))
     return false;
-  OnClicked(ok_.hwnd(), [this] { End(IDOK); });
-  OnClicked(close_.hwnd(), [this] { End(IDCANCEL); });
-  if (cancel_.hwnd()) OnClicked(cancel_.hwnd(), [this] { End(IDCANCEL); });
+  EndOnClick(ok_.hwnd(), IDOK);
+  EndOnClick(close_.hwnd(), IDCANCEL);
+  EndOnClick(cancel_.hwnd(), IDCANCEL);
   // The user leaves the success dialog only once the keyboard is back.
   if (kind_ == Kind::kSuccess) {
     EnableWindow(ok_.hwnd(), FALSE);
@@ -275,7 +275,7 @@ void DownloadDialog::OnTimer(UINT_PTR id) {
 
 void DownloadDialog::StartDownload() {
   SendMessageA(progress_, PBM_SETPOS, 0, 0);
-  RedrawWindow(progress_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  RedrawWindowNow(progress_);
   Workers& w = *workers_;
   std::optional<FirmwareImage> image = w.driverOpen ? LoadFirmwareImage(imagePath_) : std::nullopt;
   if (!image) return ShowFailure();
@@ -297,7 +297,7 @@ void DownloadDialog::ShowFailure(std::string note) {
 LRESULT DownloadDialog::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == UM_DOWNLOAD_PROGRESS) {
     SendMessageA(progress_, PBM_SETPOS, wParam, 0);
-    RedrawWindow(progress_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RedrawWindowNow(progress_);
     return 0;
   }
   if (message == UM_DOWNLOAD_FINISHED) {

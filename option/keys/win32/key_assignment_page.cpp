@@ -1,10 +1,12 @@
 #include "option/keys/win32/key_assignment_page.h"
 
 #include <cstdio>
+#include <optional>
 
+#include "core/current_layer.h"
+#include "option/keys/win32/shortcut_dialog.h"
 #include "option/macros/win32/macro_manager_dialog.h"
 #include "option/win32/option_dialogs.h"
-#include "option/keys/win32/shortcut_dialog.h"
 #include "skin/win32/bitmaps.h"
 #include "skin/win32/fonts.h"
 #include "skin/win32/skin_menu.h"
@@ -49,8 +51,6 @@ constexpr const char* kLayerSpecs[kLayerCount] = {
     "L1,583,23,28,25,Click here to activate layer slot 1", "L2,622,23,28,25,Click here to activate layer slot 2",
     "L3,661,23,28,25,Click here to activate layer slot 3", "L4,700,23,28,25,Click here to activate layer slot 4"};
 
-void RedrawNow(const BitmapButton& button) { RedrawWindow(button.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
-
 void SetSwitchFaces(BitmapButton& button, bool mrec) {
   if (mrec)
     button.LoadBitmaps(kBmpMrecNormal, kBmpMrecOver, kBmpMrecDown, kBmpMrecNormal);
@@ -94,7 +94,8 @@ void KeyHintLabel::OnLeftButtonDown(POINT, UINT) {
   PostMessageA(GetParent(hwnd_), kHintClicked, 0, GetDlgCtrlID(hwnd_));
 }
 
-KeyAssignmentPage::KeyAssignmentPage() : OptionPage(kBmpMainPageNormal) {}
+KeyAssignmentPage::KeyAssignmentPage(const PageContext& context)
+    : OptionPage(kBmpMainPageNormal, context) {}
 
 bool KeyAssignmentPage::CreateControls() {
   const skin::win32::LoadedPagePictures loaded(background(), kBmpMainPageOver, kBmpMainPageDown, kBmpMainPageDisabled);
@@ -116,20 +117,20 @@ bool KeyAssignmentPage::CreateControls() {
   for (int layer = 0; layer < kLayerCount; ++layer) {
     if (!skin::win32::CreatePageButton(hwnd_, layers_[layer], kLayerSpecs[layer], faces, false, help_)) return false;
     OnClicked(layers_[layer].hwnd(), [this, layer] {
-      if (working_ == nullptr) return;
-      const int slot = working_->settings[Setting::CurrentProfile];
+      const int slot = working_.settings[Setting::CurrentProfile];
       if (slot < 0 || slot >= kProfileCount) return;
-      working_->profiles[slot].currentLayer = layer;
-      if (refreshViews_) refreshViews_();
+      working_.profiles[slot].currentLayer = layer;
+      host_.RefreshViews();
     });
   }
   return hint_.Create(hwnd_);
 }
 
 void KeyAssignmentPage::Reload() {
-  if (working_ == nullptr || !hwnd_) return;
-  const int slot = working_->settings[Setting::CurrentProfile];
-  const int layer = slot >= 0 && slot < kProfileCount ? working_->profiles[slot].currentLayer : -1;
+  if (!hwnd_) return;
+  // A damaged index lights no layer button.
+  const std::optional<ProfileLayer> current = CurrentProfileLayer(working_);
+  const int layer = current ? current->layer : -1;
   for (int l = 0; l < kLayerCount; ++l) {
     layers_[l].SetCheck(l == layer);
     InvalidateRect(layers_[l].hwnd(), nullptr, FALSE);
@@ -140,11 +141,11 @@ void KeyAssignmentPage::Reload() {
 void KeyAssignmentPage::ShowSwitchFaces() {
   // Swapped, the MRec place shows the Esc key and the other way round; any value but 0 is
   // shown swapped.
-  const bool swapped = working_ != nullptr && working_->settings[Setting::SwitchEscFlag] != 0;
+  const bool swapped = working_ != nullptr && working_.settings[Setting::SwitchEscFlag] != 0;
   SetSwitchFaces(mrec_, !swapped);
   SetSwitchFaces(esc_, swapped);
-  RedrawNow(mrec_);
-  RedrawNow(esc_);
+  mrec_.RedrawNow();
+  esc_.RedrawNow();
 }
 
 void KeyAssignmentPage::OnControlHover(bool entering, int helpId) {
@@ -152,43 +153,41 @@ void KeyAssignmentPage::OnControlHover(bool entering, int helpId) {
     // Pointing at either switch key lights both.
     BitmapButton& other = helpId == kMrecHelpId ? esc_ : mrec_;
     other.SetHover(entering);
-    RedrawNow(other);
+    other.RedrawNow();
     return;
   }
   const int key = helpId - kFirstKeyHelpId;
   if (key < 0 || key >= kKeyCount) return;
-  if (!entering || working_ == nullptr) {
+  if (!entering) {
     ShowWindow(hint_.hwnd(), SW_HIDE);
     return;
   }
   RECT button;
   GetWindowRect(keys_[key].hwnd(), &button);
   MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&button), 2);
-  hint_.SetText(KeyFunctionText(EditedKeyRecord(*working_, key), layout_));
+  hint_.SetText(KeyFunctionText(EditedKeyRecord(working_, key), layout_));
   SetWindowPos(hint_.hwnd(), HWND_TOP, button.left + 15, button.top + 20, kHintWidth, kHintHeight, SWP_NOACTIVATE);
   ShowWindow(hint_.hwnd(), SW_SHOWNA);
 }
 
 void KeyAssignmentPage::OpenKeyMenu(int key) {
-  if (working_ == nullptr || library_ == nullptr) return;
   editedKey_ = key;
-  editingKey_ = EditedKeyRecord(*working_, key);
+  editingKey_ = EditedKeyRecord(working_, key);
   ShowWindow(hint_.hwnd(), SW_HIDE);
   const winui::Font font = skin::win32::MakeFont(skin::win32::kSkinFace, 15, 0, FW_NORMAL);
-  skin::win32::ShowMenuUnder(hwnd_, keys_[key], KeyFunctionMenu(editingKey_, key, *library_, layout_), font.Get(),
+  skin::win32::ShowMenuUnder(hwnd_, keys_[key], KeyFunctionMenu(editingKey_, key, configuration_.macros(), layout_), font.Get(),
                              kMenuWidth);
   SetFocus(hwnd_);
 }
 
 void KeyAssignmentPage::OpenSwitchMenu(bool fromMrec) {
-  if (working_ == nullptr) return;
   BitmapButton& button = fromMrec ? mrec_ : esc_;
   {
     const winui::Font font = skin::win32::MakeFont("Arial", 15, 0, FW_NORMAL);
     skin::win32::SkinMenu menu;
     menu.SetFont(font.Get());
     menu.SetMenuWidth(140);
-    const bool swapped = working_->settings[Setting::SwitchEscFlag] != 0;
+    const bool swapped = working_.settings[Setting::SwitchEscFlag] != 0;
     menu.AppendItem(kSwitchCommand, swapped ? "MRec/ESC Switch" : "ESC/MRec Switch", nullptr, 0);
     RECT place;
     GetWindowRect(button.hwnd(), &place);
@@ -196,8 +195,8 @@ void KeyAssignmentPage::OpenSwitchMenu(bool fromMrec) {
   }
   mrec_.SetHover(false);
   esc_.SetHover(false);
-  RedrawNow(mrec_);
-  RedrawNow(esc_);
+  mrec_.RedrawNow();
+  esc_.RedrawNow();
 }
 
 void KeyAssignmentPage::OnCommand(int id, int code, HWND control) {
@@ -207,8 +206,7 @@ void KeyAssignmentPage::OnCommand(int id, int code, HWND control) {
   }
   const unsigned command = static_cast<unsigned>(id);
   if (command == kSwitchCommand) {
-    if (working_ == nullptr) return;
-    std::int32_t& flag = working_->settings[Setting::SwitchEscFlag];
+    std::int32_t& flag = working_.settings[Setting::SwitchEscFlag];
     flag = flag != 1 ? 1 : 0;
     ShowSwitchFaces();
     return;
@@ -226,8 +224,8 @@ void KeyAssignmentPage::RunKeyCommand(unsigned id) {
     OpenMacroManager(command.set);
     return;
   }
-  if (working_ == nullptr || editedKey_ < 0 || editedKey_ >= kKeyCount) return;
-  KeyRecord& record = EditedKeyRecord(*working_, editedKey_);
+  if (editedKey_ < 0 || editedKey_ >= kKeyCount) return;
+  KeyRecord& record = EditedKeyRecord(working_, editedKey_);
   switch (command.kind) {
     case KeyCommand::kWriteCode:
       WriteFunctionCode(record, command.code);
@@ -237,41 +235,40 @@ void KeyAssignmentPage::RunKeyCommand(unsigned id) {
       if (dialog.RunModal(hwnd_) != IDOK) return;
       // A reload while the dialog was open may have changed the current layer: the
       // shortcut goes to the record the change flag will name.
-      SetShortcutRecord(EditedKeyRecord(*working_, editedKey_),
+      SetShortcutRecord(EditedKeyRecord(working_, editedKey_),
                         Shortcut{dialog.keyCode(), ShortcutModifierBits(dialog.choices())});
       break;
     }
     case KeyCommand::kMacro:
-      if (library_ == nullptr || !AssignMacro(record, *library_, command.set, command.macro)) return;
+      if (!AssignMacro(record, configuration_.macros(), command.set, command.macro)) return;
       break;
     default:
       return;
   }
-  MarkKeyChanged(*working_, editedKey_);
+  MarkKeyChanged(working_, editedKey_);
 }
 
 void KeyAssignmentPage::OpenMacroManager(int preferredSet) {
   // The key stays as it is either way: a macro is given to it by a second menu choice.
-  if (library_ == nullptr) return;
-  if (managerOpened_) managerOpened_();
+  // While the manager is open a reload leaves the library to it; its changes are kept in the
+  // file (OK) or dropped (otherwise) when it ends.
+  configuration_.BeginMacroEditing();
   bool kept = false;
   {
     // The manager and its editors point into the library: they go before it is read again.
-    MacroManagerDialog manager(*library_, editingKey_, preferredSet, preferredSet < 0);
+    MacroManagerDialog manager(configuration_.macros(), editingKey_, preferredSet,
+                               preferredSet < 0);
     kept = manager.RunModal(GetAncestor(hwnd_, GA_ROOT)) == IDOK;
   }
-  if (managerEnded_) managerEnded_(kept);
+  if (!configuration_.EndMacroEditing(kept))
+    host_.ShowStatus("The macro library could not be written.");
 }
 
 void KeyAssignmentPage::ChooseMediaPlayer() {
-  if (working_ == nullptr) return;
-  const int slot = working_->settings[Setting::CurrentProfile];
-  if (slot < 0 || slot >= kProfileCount) return;
-  const int layerIndex = working_->profiles[slot].currentLayer;
-  if (layerIndex < 0 || layerIndex >= kLayerCount) return;
-  LayerRecord& layer = working_->profiles[slot].layers[layerIndex];
-  MediaPlayerDialog dialog(layer.mediaOption);
-  if (dialog.RunModal(hwnd_) == IDOK) layer.mediaOption = dialog.player();
+  LayerRecord* layer = CurrentLayerRecord(working_);
+  if (layer == nullptr) return;
+  MediaPlayerDialog dialog(layer->mediaOption);
+  if (dialog.RunModal(hwnd_) == IDOK) layer->mediaOption = dialog.player();
 }
 
 }  // namespace zuno::option::win32

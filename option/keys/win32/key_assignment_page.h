@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 
 #include "core/win32/keyboard_layout_win32.h"
@@ -41,18 +40,7 @@ class KeyHintLabel : public winui::Window {
 
 class KeyAssignmentPage : public OptionPage {
  public:
-  KeyAssignmentPage();
-  // The program's macro library, which the key menus offer and the macro manager edits; the
-  // manager's opening, and what becomes of its changes at its end: kept in the file (OK) or
-  // dropped (otherwise).
-  void SetMacroLibrary(MacroLibrary* library, std::function<void()> managerOpened,
-                       std::function<void(bool kept)> managerEnded) {
-    library_ = library;
-    managerOpened_ = std::move(managerOpened);
-    managerEnded_ = std::move(managerEnded);
-  }
-  // The main window's refresh, after a layer button changed the current layer.
-  void SetRefreshViews(std::function<void()> refresh) { refreshViews_ = std::move(refresh); }
+  explicit KeyAssignmentPage(const PageContext& context);
   void Reload() override;
 
  protected:
@@ -69,10 +57,6 @@ class KeyAssignmentPage : public OptionPage {
 
   void OpenMacroManager(int preferredSet);
 
-  MacroLibrary* library_ = nullptr;
-  std::function<void()> managerOpened_;
-  std::function<void(bool)> managerEnded_;
-  std::function<void()> refreshViews_;
   zuno::win32::Win32KeyboardLayout layout_;
   std::array<skin::win32::BitmapButton, kKeyCount> keys_;
   skin::win32::BitmapButton mrec_, esc_;

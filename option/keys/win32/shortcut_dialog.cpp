@@ -43,9 +43,9 @@ bool ShortcutDialog::CreateControls() {
       !MakeCancelButton(hwnd_, cancel_, "BUTTON_CANCEL,78,162,100,30,") ||
       !MakeCloseButton(hwnd_, close_, "BUTTON_EXIT,391,4,22,22,"))
     return false;
-  OnClicked(ok_.hwnd(), [this] { End(IDOK); });
-  OnClicked(cancel_.hwnd(), [this] { End(IDCANCEL); });
-  OnClicked(close_.hwnd(), [this] { End(IDCANCEL); });
+  EndOnClick(ok_.hwnd(), IDOK);
+  EndOnClick(cancel_.hwnd(), IDCANCEL);
+  EndOnClick(close_.hwnd(), IDCANCEL);
   for (int box = 0; box < 5; ++box) {
     if (!skin::win32::CreateBitmapButton(hwnd_, boxes_[box], kBoxSpecs[box], skin::kBmpCheckNormal,
                                          skin::kBmpCheckOver, skin::kBmpCheckChecked, skin::kBmpCheckDisabled, true))

@@ -66,8 +66,8 @@ bool MacroManagerDialog::CreateControls() {
   ShowWindow(recorder_.hwnd(), SW_SHOW);
   ShowWindow(timeline_.hwnd(), SW_HIDE);
   OnClicked(ok_.hwnd(), [this] { OnOk(); });
-  OnClicked(cancel_.hwnd(), [this] { End(IDCANCEL); });
-  OnClicked(close_.hwnd(), [this] { End(IDCANCEL); });
+  EndOnClick(cancel_.hwnd(), IDCANCEL);
+  EndOnClick(close_.hwnd(), IDCANCEL);
   OnClicked(selector_.hwnd(), [this] { OpenSetMenu(); });
   OnClicked(new_.hwnd(), [this] { NewMacro(); });
   OnClicked(delete_.hwnd(), [this] { DeleteMacro(); });

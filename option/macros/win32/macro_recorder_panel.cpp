@@ -101,7 +101,7 @@ void MacroRecorderPanel::ShowRecordFaces(bool recording) {
   else
     record_.LoadBitmaps(kBmpRecordNormal, kBmpRecordOver, kBmpRecordDown, kBmpRecordNormal);
   record_.SetCaption("");
-  RedrawWindow(record_.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  record_.RedrawNow();
 }
 
 void MacroRecorderPanel::StartRecordClicked() {

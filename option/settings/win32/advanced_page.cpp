@@ -40,8 +40,6 @@ constexpr RECT kPreviewRect = {312, 160, 500, 220};
 constexpr UINT_PTR kPreviewTimer = 1;
 constexpr UINT kPreviewTickMs = 200;
 
-void RedrawNow(const BitmapButton& button) { RedrawWindow(button.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
-
 applets::LocalTime Now() {
   SYSTEMTIME now;
   GetLocalTime(&now);
@@ -114,7 +112,7 @@ void LcdPreview::OnPaint() {
   canvas.CopyTo();
 }
 
-AdvancedPage::AdvancedPage() : OptionPage(kBmpAdvancedNormal) {}
+AdvancedPage::AdvancedPage(const PageContext& context) : OptionPage(kBmpAdvancedNormal, context) {}
 
 bool AdvancedPage::CreateControls() {
   // Every button of the page is cut out of the four whole-page pictures.
@@ -127,7 +125,7 @@ bool AdvancedPage::CreateControls() {
   for (std::size_t k = 0; k < keys_.size(); ++k) {
     if (!make(keys_[k], kKeyBoxes[k].spec, true)) return false;
     OnClicked(keys_[k].hwnd(), [this, k] {
-      if (working_) working_->settings[kKeyBoxes[k].field] = keys_[k].checked() ? 1 : 0;
+      working_.settings[kKeyBoxes[k].field] = keys_[k].checked() ? 1 : 0;
     });
   }
   if (!make(actAsWindows_, "Act as Windows Key,550,194,150,16,Select for Windows key to function as Windows key",
@@ -137,15 +135,15 @@ bool AdvancedPage::CreateControls() {
       !make(onScreenMenu_, "Enable on-screen menu,550,288,170,16,Enable/disable the on-screen display", true))
     return false;
   OnClicked(actAsWindows_.hwnd(), [this] {
-    if (working_) working_->settings[Setting::WindowsKey] = 0;
+    working_.settings[Setting::WindowsKey] = 0;
     ShowWindowsKeyMode(0);
   });
   OnClicked(openDriverMenu_.hwnd(), [this] {
-    if (working_) working_->settings[Setting::WindowsKey] = 1;
+    working_.settings[Setting::WindowsKey] = 1;
     ShowWindowsKeyMode(1);
   });
   OnClicked(onScreenMenu_.hwnd(), [this] {
-    if (working_) working_->settings[Setting::OnScreenMenu] = onScreenMenu_.checked() ? 1 : 0;
+    working_.settings[Setting::OnScreenMenu] = onScreenMenu_.checked() ? 1 : 0;
   });
 
   for (int slot = 0; slot < kLcdSlotCount; ++slot) {
@@ -174,8 +172,8 @@ bool AdvancedPage::CreateControls() {
 }
 
 void AdvancedPage::Reload() {
-  if (working_ == nullptr || !hwnd_) return;
-  const GlobalSettings& settings = working_->settings;
+  if (!hwnd_) return;
+  const GlobalSettings& settings = working_.settings;
   for (std::size_t k = 0; k < keys_.size(); ++k) {
     keys_[k].SetCheck(settings[kKeyBoxes[k].field] != 0);
     InvalidateRect(keys_[k].hwnd(), nullptr, FALSE);
@@ -189,24 +187,23 @@ void AdvancedPage::Reload() {
 void AdvancedPage::ShowWindowsKeyMode(int mode) {
   actAsWindows_.SetCheck(mode == 0);
   openDriverMenu_.SetCheck(mode != 0);
-  RedrawNow(actAsWindows_);
-  RedrawNow(openDriverMenu_);
+  actAsWindows_.RedrawNow();
+  openDriverMenu_.RedrawNow();
   windowsKeyFlag_.SetState(mode == 0 ? 1 : 0);
 }
 
 void AdvancedPage::RefreshLcdControls() {
-  if (working_ == nullptr) return;
-  row1Speed_.SetValue(working_->settings[Setting::Row1Speed]);
-  row2Speed_.SetValue(working_->settings[Setting::Row2Speed]);
+  row1Speed_.SetValue(working_.settings[Setting::Row1Speed]);
+  row2Speed_.SetValue(working_.settings[Setting::Row2Speed]);
   for (int slot = 0; slot < kLcdSlotCount; ++slot) {
-    selectors_[slot].SetCaption(LcdItemName(working_->lcd[slot].item));
-    RedrawNow(selectors_[slot]);
+    selectors_[slot].SetCaption(LcdItemName(working_.lcd[slot].item));
+    selectors_[slot].RedrawNow();
   }
   RestartPreview();
 }
 
 void AdvancedPage::RestartPreview() {
-  if (working_ && lcdOptions_) preview_.Restart(*working_, *lcdOptions_);
+  preview_.Restart(working_, configuration_.lcdOptions());
 }
 
 void AdvancedPage::ChooseItem(int slot) {
@@ -222,8 +219,8 @@ void AdvancedPage::ChooseItem(int slot) {
 void AdvancedPage::OnCommand(int id, int code, HWND control) {
   const unsigned command = static_cast<unsigned>(id);
   if (!control && code == 0 && command >= kFirstLcdCommand && command <= kLastLcdCommand) {
-    if (working_ && editedSlot_ >= 0 && editedSlot_ < kLcdSlotCount) {
-      working_->lcd[editedSlot_].item = LcdItemOfCommand(command);
+    if (editedSlot_ >= 0 && editedSlot_ < kLcdSlotCount) {
+      working_.lcd[editedSlot_].item = LcdItemOfCommand(command);
       RefreshLcdControls();
     }
     editedSlot_ = -1;
@@ -233,19 +230,18 @@ void AdvancedPage::OnCommand(int id, int code, HWND control) {
 }
 
 void AdvancedPage::OnSpinChanged(int id, int value) {
-  if (working_ == nullptr) return;
   if (id == kRow1SpeedId)
-    working_->settings[Setting::Row1Speed] = value;
+    working_.settings[Setting::Row1Speed] = value;
   else if (id == kRow2SpeedId)
-    working_->settings[Setting::Row2Speed] = value;
+    working_.settings[Setting::Row2Speed] = value;
   else
     return;
   RestartPreview();
 }
 
 void AdvancedPage::EditFormat(LcdFormat format) {
-  if (lcdOptions_ == nullptr) return;
-  std::uint8_t& value = format == LcdFormat::kDate ? lcdOptions_->dateFormat : lcdOptions_->timeFormat;
+  LcdOptions& options = configuration_.lcdOptions();
+  std::uint8_t& value = format == LcdFormat::kDate ? options.dateFormat : options.timeFormat;
   LcdFormatDialog dialog(format, value);
   if (dialog.RunModal(hwnd_) != IDOK) return;
   value = static_cast<std::uint8_t>(dialog.value());
@@ -253,14 +249,19 @@ void AdvancedPage::EditFormat(LcdFormat format) {
 }
 
 void AdvancedPage::EditMailAccount() {
-  if (lcdOptions_ == nullptr) return;
-  Pop3Dialog dialog(*lcdOptions_);
-  if (dialog.RunModal(hwnd_) == IDOK) *lcdOptions_ = dialog.options();
+  LcdOptions& options = configuration_.lcdOptions();
+  Pop3Dialog dialog(options);
+  if (dialog.RunModal(hwnd_) == IDOK) options = dialog.options();
 }
 
 void AdvancedPage::RestoreDefaults() {
   QuestionDialog warning(Question::kDriverReset);
-  if (warning.RunModal(hwnd_) == IDOK && restoreDefaults_) restoreDefaults_();
+  if (warning.RunModal(hwnd_) != IDOK) return;
+  // Both the working copy and the LCD options go back to their defaults, every view shows
+  // them, and the keyboard is told to reset rather than take an upload.
+  configuration_.RestoreDefaults();
+  host_.RefreshViews();
+  host_.ApplySettings(ApplyMode::kResetKeyboard);
 }
 
 }  // namespace zuno::option::win32

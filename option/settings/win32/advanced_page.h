@@ -6,7 +6,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 
 #include "core/config_model.h"
 #include "core/lcd_image.h"
@@ -47,12 +46,7 @@ class LcdPreview : public winui::Window {
 
 class AdvancedPage : public OptionPage {
  public:
-  AdvancedPage();
-  // The program's LCD options, which the date, time and mail dialogs edit.
-  void SetLcdOptions(LcdOptions* options) { lcdOptions_ = options; }
-  // What Restore Defaults does once the user confirmed it: the main window resets both the
-  // working copy and the LCD options, refreshes every view and applies with the restore flag.
-  void SetRestoreDefaults(std::function<void()> restore) { restoreDefaults_ = std::move(restore); }
+  explicit AdvancedPage(const PageContext& context);
   void Reload() override;
 
  protected:
@@ -69,8 +63,6 @@ class AdvancedPage : public OptionPage {
   void RestoreDefaults();
   void RestartPreview();
 
-  LcdOptions* lcdOptions_ = nullptr;
-  std::function<void()> restoreDefaults_;
   std::array<skin::win32::BitmapButton, 5> keys_;
   skin::win32::BitmapButton actAsWindows_, openDriverMenu_, onScreenMenu_;
   std::array<skin::win32::BitmapButton, kLcdSlotCount> selectors_;

@@ -21,8 +21,8 @@ bool BrightnessPage::CreateControls() {
 }
 
 void BrightnessPage::Reload() {
-  if (working_ == nullptr || !hwnd_) return;
-  const GlobalSettings& settings = working_->settings;
+  if (!hwnd_) return;
+  const GlobalSettings& settings = working_.settings;
   logo_.SetValue(settings[Setting::LogoBrightness]);
   lcd_.SetValue(settings[Setting::LCDBrightness]);
   key_.SetValue(settings[Setting::KeyBrightness]);
@@ -33,8 +33,7 @@ void BrightnessPage::Reload() {
 }
 
 void BrightnessPage::OnSliderChanged(int id, int value) {
-  if (working_ == nullptr) return;
-  GlobalSettings& settings = working_->settings;
+  GlobalSettings& settings = working_.settings;
   switch (id) {
     case kLogoSliderId:
       settings[Setting::LogoBrightness] = value;
@@ -59,15 +58,14 @@ void BrightnessPage::OnSliderChanged(int id, int value) {
 }
 
 void BrightnessPage::OnSpinChanged(int id, int value) {
-  if (working_ == nullptr) return;
   char line[32];
   wsprintfA(line, "lParam = %d\n", id);
   OutputDebugStringA(line);
   if (id == kSavingId) {
-    working_->settings[Setting::KeyLightSaving] = value;
+    working_.settings[Setting::KeyLightSaving] = value;
     saving_.SetValue(value);
   } else if (id == kTimeoutId) {
-    working_->settings[Setting::KeyLightTimeout] = value;
+    working_.settings[Setting::KeyLightTimeout] = value;
     timeout_.SetValue(value);
   }
 }

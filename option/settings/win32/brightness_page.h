@@ -14,7 +14,7 @@ inline constexpr int kSavingId = 303, kTimeoutId = 304;  // each a slider and a 
 
 class BrightnessPage : public OptionPage {
  public:
-  BrightnessPage() : OptionPage(kBmpBrightnessPage) {}
+  explicit BrightnessPage(const PageContext& context) : OptionPage(kBmpBrightnessPage, context) {}
   void Reload() override;
 
  protected:

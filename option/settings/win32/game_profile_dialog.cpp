@@ -1,15 +1,16 @@
 #include "option/settings/win32/game_profile_dialog.h"
 
 #include <windows.h>
-#include <commdlg.h>
+
 #include <shlobj.h>
 
 #include <cstdio>
 #include <vector>
 
+#include "option/win32/file_dialog.h"
 #include "option/win32/option_resources.h"
-#include "option/win32/window_text.h"
 #include "skin/skin_resources.h"
+#include "winui/window.h"
 
 namespace zuno::option::win32 {
 namespace {
@@ -61,8 +62,8 @@ bool GameProfileDialog::CreateControls() {
                           skin::kBmpCloseDown, skin::kBmpCloseNormal, false))
     return false;
   OnClicked(ok_.hwnd(), [this] { Store(); });
-  OnClicked(cancel_.hwnd(), [this] { End(IDCANCEL); });
-  OnClicked(close_.hwnd(), [this] { End(IDCANCEL); });
+  EndOnClick(cancel_.hwnd(), IDCANCEL);
+  EndOnClick(close_.hwnd(), IDCANCEL);
 
   if (mode_ == Mode::kEdit) {
     // A name longer than the dialog lets anyone type (from a profile file) is shown whole.
@@ -79,30 +80,22 @@ bool GameProfileDialog::CreateControls() {
 void GameProfileDialog::Browse(int layer) {
   char desktop[MAX_PATH] = {};
   SHGetFolderPathA(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, desktop);
-  // Several files may be chosen; the buffer then holds the folder and the names.
-  std::vector<char> file(32 * 1024, '\0');
-  std::snprintf(file.data(), file.size(), "%s\\.exe", desktop);
-  OPENFILENAMEA dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = hwnd_;
-  dialog.lpstrFilter = "exe file(*.exe)\0*.EXE\0";
-  dialog.lpstrFile = file.data();
-  dialog.nMaxFile = static_cast<DWORD>(file.size());
-  dialog.lpstrDefExt = "exe";
-  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_ALLOWMULTISELECT;
-  if (!GetOpenFileNameA(&dialog)) return;
-  std::string path = file.data();
-  const char* second = file.data() + path.size() + 1;
-  if (*second != '\0') path += std::string("\\") + second;  // the first of several files
+  // Several files may be chosen: the folder comes first, then the names.
+  const std::vector<std::string> chosen = ChooseFiles(
+      hwnd_, {"exe file(*.exe)\0*.EXE\0", "exe", std::string(desktop) + "\\.exe",
+              OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_ALLOWMULTISELECT});
+  if (chosen.empty()) return;
+  std::string path = chosen[0];
+  if (chosen.size() > 1) path += "\\" + chosen[1];  // the first of several files
   SetWindowTextA(paths_[layer].hwnd(), path.c_str());
 }
 
 void GameProfileDialog::Store() {
   GameProfileTexts texts;
-  texts.profileName = WindowText(name_.hwnd());
+  texts.profileName = winui::WindowText(name_.hwnd());
   for (int layer = 0; layer < kLayerCount; ++layer) {
-    texts.layerNames[layer] = WindowText(layerNames_[layer].hwnd());
-    texts.gameFiles[layer] = WindowText(paths_[layer].hwnd());
+    texts.layerNames[layer] = winui::WindowText(layerNames_[layer].hwnd());
+    texts.gameFiles[layer] = winui::WindowText(paths_[layer].hwnd());
   }
   SetGameProfileTexts(profile_, texts);
   End(IDOK);

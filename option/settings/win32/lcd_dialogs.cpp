@@ -6,8 +6,8 @@
 #include "option/settings/lcd_settings.h"
 #include "option/win32/option_dialogs.h"
 #include "option/win32/option_resources.h"
-#include "option/win32/window_text.h"
 #include "skin/skin_resources.h"
+#include "winui/window.h"
 
 namespace zuno::option::win32 {
 namespace {
@@ -70,9 +70,9 @@ bool LcdFormatDialog::CreateControls() {
   if (!MakeOkButton(hwnd_, ok_, look.ok) || !MakeCancelButton(hwnd_, cancel_, look.cancel) ||
       !MakeCloseButton(hwnd_, close_, look.close))
     return false;
-  OnClicked(ok_.hwnd(), [this] { End(IDOK); });
-  OnClicked(cancel_.hwnd(), [this] { End(IDCANCEL); });
-  OnClicked(close_.hwnd(), [this] { End(IDCANCEL); });
+  EndOnClick(ok_.hwnd(), IDOK);
+  EndOnClick(cancel_.hwnd(), IDCANCEL);
+  EndOnClick(close_.hwnd(), IDCANCEL);
   for (int v = 0; v < look.formats; ++v) {
     if (!skin::win32::CreateBitmapButton(hwnd_, radios_[v], look.radios[v], skin::kBmpRadioNormal,
                                          skin::kBmpRadioOver, skin::kBmpRadioChecked, skin::kBmpRadioNormal, false))
@@ -106,8 +106,8 @@ bool Pop3Dialog::CreateControls() {
       !MakeCloseButton(hwnd_, close_, "BUTTON_EXIT,371,5,22,22,"))
     return false;
   OnClicked(ok_.hwnd(), [this] { Take(); });
-  OnClicked(cancel_.hwnd(), [this] { End(IDCANCEL); });
-  OnClicked(close_.hwnd(), [this] { End(IDCANCEL); });
+  EndOnClick(cancel_.hwnd(), IDCANCEL);
+  EndOnClick(close_.hwnd(), IDCANCEL);
 
   // The record's texts may lack their terminator when the file was damaged.
   SetWindowTextA(server_.hwnd(), FieldText(options_.pop3Server).c_str());
@@ -120,14 +120,14 @@ bool Pop3Dialog::CreateControls() {
 }
 
 void Pop3Dialog::Take() {
-  const std::string server = WindowText(server_.hwnd());
-  const std::string user = WindowText(user_.hwnd());
-  const std::string password = WindowText(password_.hwnd());
+  const std::string server = winui::WindowText(server_.hwnd());
+  const std::string user = winui::WindowText(user_.hwnd());
+  const std::string password = winui::WindowText(password_.hwnd());
   SetText(options_.pop3Server, server.data(), server.size());
-  options_.pop3Port = FieldNumber(WindowText(port_.hwnd()));
+  options_.pop3Port = FieldNumber(winui::WindowText(port_.hwnd()));
   SetText(options_.pop3User, user.data(), user.size());
   SetText(options_.pop3Password, password.data(), password.size());
-  options_.mailIntervalMinutes = FieldNumber(WindowText(interval_.hwnd()));
+  options_.mailIntervalMinutes = FieldNumber(winui::WindowText(interval_.hwnd()));
   End(IDOK);
 }
 

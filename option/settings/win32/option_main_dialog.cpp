@@ -1,16 +1,16 @@
 #include "option/settings/win32/option_main_dialog.h"
 
-#include <commdlg.h>
-
 #include <cstdio>
 #include <vector>
 
 #include "core/config_store.h"
+#include "core/current_layer.h"
 #include "core/process_links.h"
 #include "core/program_messages.h"
 #include "option/settings/profile_slots.h"
 #include "option/settings/win32/game_profile_dialog.h"
 #include "option/macros/win32/macro_manager_dialog.h"
+#include "option/win32/file_dialog.h"
 #include "option/win32/option_dialogs.h"
 #include "option/keys/win32/shortcut_dialog.h"
 #include "option/settings/win32/storage_type_dialog.h"
@@ -73,14 +73,12 @@ std::string LayerSpec(int layer, int x) {
   return spec;
 }
 
-
-// Redraws a button at once, not at the next paint.
-void RedrawNow(const BitmapButton& button) { RedrawWindow(button.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
-
 }  // namespace
 
 OptionMainDialog::OptionMainDialog(std::string directory)
-    : SkinnedDialog(kBmpMainMask, kBmpMainNormal), directory_(std::move(directory)) {}
+    : SkinnedDialog(kBmpMainMask, kBmpMainNormal),
+      directory_(std::move(directory)),
+      configuration_(directory_, windows_, &block_) {}
 
 OptionMainDialog::~OptionMainDialog() = default;
 
@@ -146,7 +144,6 @@ bool OptionMainDialog::CreateControls() {
 bool OptionMainDialog::CreatePages() {
   const skin::Rect area = skin::ParseControlSpec(kPageArea).rect;
   for (OptionPage* page : pages_) {
-    page->SetHoverHelp(&help_);
     if (!page->CreateModeless(hwnd_)) return false;
     SetWindowPos(page->hwnd(), nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -168,16 +165,8 @@ bool OptionMainDialog::OnInitDialog() {
   bool unmappable = false;
   block_.Attach(&unmappable);
   if (unmappable) MessageBoxA(hwnd_, "Could not map view of file.", "", MB_OK);
-  configuration_ = std::make_unique<Configuration>(directory_, windows_, &block_);
-  configuration_->Load();
-  if (configuration_->libraryKeptAsFound()) PostMessageA(hwnd_, kShowLibraryNotice, 0, 0);
-  for (OptionPage* page : pages_) page->SetWorkingCopy(&configuration_->working());
-  mainPage_.SetMacroLibrary(
-      &configuration_->macros(), [this] { configuration_->BeginMacroEditing(); },
-      [this](bool kept) { EndMacroEditing(kept); });
-  mainPage_.SetRefreshViews([this] { RefreshViews(); });
-  advancedPage_.SetLcdOptions(&configuration_->lcdOptions());
-  advancedPage_.SetRestoreDefaults([this] { RestoreDefaults(); });
+  configuration_.Load();
+  if (configuration_.libraryKeptAsFound()) PostMessageA(hwnd_, kShowLibraryNotice, 0, 0);
   supportHost_ = ReadSupportHost(directory_);
   SetSupportAddresses();
   RefreshViews();
@@ -195,20 +184,20 @@ void OptionMainDialog::ShowPage(Page page) {
 }
 
 void OptionMainDialog::SelectSlot(int slot) {
-  configuration_->working().settings[Setting::CurrentProfile] = slot;
+  configuration_.working().settings[Setting::CurrentProfile] = slot;
   RefreshViews();
 }
 
 void OptionMainDialog::SelectLayer(int button) {
-  ConfigModel& working = configuration_->working();
-  const int slot = CurrentSlot(working);
+  ConfigModel& working = configuration_.working();
+  const int slot = ShownProfileLayer(working).profile;
   working.profiles[slot].currentLayer = button % kLayerCount;
   RefreshViews();
 }
 
 void OptionMainDialog::EditProfile(GameProfileDialog::Mode mode) {
-  ConfigModel& working = configuration_->working();
-  GameProfileDialog dialog(working.profiles[CurrentSlot(working)], mode);
+  ConfigModel& working = configuration_.working();
+  GameProfileDialog dialog(working.profiles[ShownProfileLayer(working).profile], mode);
   if (dialog.RunModal(hwnd_) == IDOK) RefreshViews();
 }
 
@@ -216,19 +205,12 @@ namespace {
 
 // The platform's file dialog on a profile file; the chosen path, or empty when cancelled.
 std::string ChooseProfileFile(HWND owner, const std::string& directory, bool save) {
-  std::vector<char> file(32 * 1024, '\0');
-  std::snprintf(file.data(), file.size(), "%sconfig\\.kkp", directory.c_str());
-  OPENFILENAMEA dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = owner;
-  dialog.lpstrFilter = "Korvan Keyboard Profile(*.kkp)\0*.kkp\0";
-  dialog.lpstrFile = file.data();
-  dialog.nMaxFile = static_cast<DWORD>(file.size());
-  dialog.lpstrDefExt = "kkp";
-  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT |
-                 (save ? OFN_ALLOWMULTISELECT : OFN_FILEMUSTEXIST);
-  const BOOL chosen = save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog);
-  return chosen ? std::string(file.data()) : std::string();
+  const std::vector<std::string> chosen = ChooseFiles(
+      owner, {"Korvan Keyboard Profile(*.kkp)\0*.kkp\0", "kkp", directory + "config\\.kkp",
+              static_cast<DWORD>(OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT |
+                                 (save ? OFN_ALLOWMULTISELECT : OFN_FILEMUSTEXIST)),
+              save});
+  return chosen.empty() ? std::string() : chosen.front();
 }
 
 }  // namespace
@@ -236,37 +218,36 @@ std::string ChooseProfileFile(HWND owner, const std::string& directory, bool sav
 // Load, Save and Store Type act on the slot that was current when the user chose them: the
 // keyboard's profile keys may change the current slot while their dialogs are open.
 void OptionMainDialog::LoadProfile() {
-  const int slot = CurrentSlot(configuration_->working());
+  const int slot = ShownProfileLayer(configuration_.working()).profile;
   const std::string path = ChooseProfileFile(hwnd_, directory_, false);
   if (path.empty()) return;
   // A file that cannot be read changes nothing.
-  if (LoadSlotProfile(configuration_->working(), slot, path, directory_))
+  if (LoadSlotProfile(configuration_.working(), slot, path, directory_))
     RefreshViews();
   else
     ShowStatus("The profile could not be read: nothing was loaded.");
 }
 
 void OptionMainDialog::SaveProfile() {
-  const int slot = CurrentSlot(configuration_->working());
+  const int slot = ShownProfileLayer(configuration_.working()).profile;
   const std::string path = ChooseProfileFile(hwnd_, directory_, true);
   if (path.empty()) return;
-  ShowStatus(SaveSlotProfile(configuration_->working(), slot, path, directory_) ? "Saved"
+  ShowStatus(SaveSlotProfile(configuration_.working(), slot, path, directory_) ? "Saved"
                                                                                 : "The profile could not be saved.");
 }
 
 void OptionMainDialog::ChangeStorageType() {
-  const StorageChoice opened = StorageChoiceOf(configuration_->working());
+  const StorageChoice opened = StorageChoiceOf(configuration_.working());
   StorageTypeDialog dialog(opened);
-  if (dialog.RunModal(hwnd_) != IDOK || TakeStorageChange(configuration_->working(), opened, dialog.choice()) < 0)
+  if (dialog.RunModal(hwnd_) != IDOK || TakeStorageChange(configuration_.working(), opened, dialog.choice()) < 0)
     return;
   RefreshViews();
   ApplySettings(ApplyMode::kUpload);
 }
 
 void OptionMainDialog::RefreshViews() {
-  const ConfigModel& working = configuration_->working();
-  const int slot = CurrentSlot(working);
-  const int layer = CurrentLayer(working, slot);
+  const ConfigModel& working = configuration_.working();
+  const auto [slot, layer] = ShownProfileLayer(working);
   for (int k = 0; k < kProfileCount; ++k) slots_[k].SetCheck(k == slot);
   for (int button = 0; button < kProfileCount * kLayerCount; ++button)
     EnableWindow(layers_[button].hwnd(), button / kLayerCount == slot);
@@ -281,7 +262,7 @@ void OptionMainDialog::ApplySettings(ApplyMode mode) {
   EnterBusy();
   // Busy until the service says it is done, or is gone, or stays silent; at once when it was
   // not told.
-  const std::string text = applyProgress_.Start(configuration_->Apply(mode), GetTickCount64());
+  const std::string text = applyProgress_.Start(configuration_.Apply(mode), GetTickCount64());
   if (!text.empty()) ShowStatus(text);
   if (applyProgress_.busy())
     SetTimer(hwnd_, kApplyWatchTimer, kApplyWatchMs, nullptr);
@@ -300,19 +281,9 @@ void OptionMainDialog::OnTimer(UINT_PTR id) {
 
 void OptionMainDialog::ShowStatus(const std::string& text) { helpBar_.SetText(text); }
 
-void OptionMainDialog::EndMacroEditing(bool kept) {
-  if (!configuration_->EndMacroEditing(kept)) ShowStatus("The macro library could not be written.");
-}
-
 void OptionMainDialog::SetSupportAddresses() {
   updatePage_.SetAddress(SupportAddress(supportHost_, SupportPage::kUpdate, kSoftwareVersionText, firmwareVersion_));
   helpPage_.SetAddress(SupportAddress(supportHost_, SupportPage::kHelp, kSoftwareVersionText, firmwareVersion_));
-}
-
-void OptionMainDialog::RestoreDefaults() {
-  configuration_->RestoreDefaults();
-  RefreshViews();
-  ApplySettings(ApplyMode::kResetKeyboard);
 }
 
 void OptionMainDialog::EnterBusy() {
@@ -320,16 +291,16 @@ void OptionMainDialog::EnterBusy() {
   SetCursor(LoadCursorA(nullptr, IDC_WAIT));
   EnableWindow(ok_.hwnd(), FALSE);
   EnableWindow(apply_.hwnd(), FALSE);
-  RedrawNow(ok_);
-  RedrawNow(apply_);
+  ok_.RedrawNow();
+  apply_.RedrawNow();
 }
 
 void OptionMainDialog::LeaveBusy() {
   KillTimer(hwnd_, kApplyWatchTimer);
   EnableWindow(ok_.hwnd(), TRUE);
   EnableWindow(apply_.hwnd(), TRUE);
-  RedrawNow(ok_);
-  RedrawNow(apply_);
+  ok_.RedrawNow();
+  apply_.RedrawNow();
   SetCursor(LoadCursorA(nullptr, IDC_ARROW));
   if (GetCapture() == hwnd_) ReleaseCapture();
 }
@@ -376,17 +347,17 @@ void OptionMainDialog::RepaintFirmwareVersion() {
 LRESULT OptionMainDialog::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   // The start's message box runs a loop of its own before the configuration is loaded: what
   // the service posts meanwhile finds nothing to reload yet.
-  if (!configuration_) return SkinnedDialog::OnPrivateMessage(message, wParam, lParam);
+  if (!configuration_.loaded()) return SkinnedDialog::OnPrivateMessage(message, wParam, lParam);
   switch (message) {
     case UM_RELOAD_ALL:
       // After a firmware change the version may be anything the keyboard reports.
       firmwareVersion_ = FirmwareVersionText(ReadFirmwareVersion(directory_), false);
       RepaintFirmwareVersion();
-      if (configuration_->ReloadAll()) RefreshViews();
+      if (configuration_.ReloadAll()) RefreshViews();
       SetSupportAddresses();
       return 0;
     case UM_RELOAD_PROFILE:
-      if (configuration_->ReloadProfile()) RefreshViews();
+      if (configuration_.ReloadProfile()) RefreshViews();
       return 0;
     case UM_APPLY_DONE:
       if (const std::optional<std::string> text = applyProgress_.Done()) ShowStatus(*text);
@@ -398,7 +369,7 @@ LRESULT OptionMainDialog::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM l
         ShowStatus(*text);
       return 0;
     case UM_RELOAD_LIGHTING:
-      if (configuration_->ReloadLighting()) {
+      if (configuration_.ReloadLighting()) {
         brightnessPage_.Reload();
         advancedPage_.Reload();
       }
@@ -421,7 +392,6 @@ LRESULT OptionMainDialog::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM l
 void OptionMainDialog::OnDestroy() {
   SkinnedDialog::OnDestroy();
   // Nothing is written at the close: unapplied edits are dropped.
-  configuration_.reset();
   block_.Release();
 }
 

@@ -9,7 +9,6 @@
 #include <windows.h>
 
 #include <array>
-#include <memory>
 #include <string>
 
 #include "core/win32/process_ports_win32.h"
@@ -29,7 +28,7 @@ namespace zuno::option::win32 {
 
 inline constexpr const char* kSoftwareVersionText = "1.67";
 
-class OptionMainDialog : public skin::win32::SkinnedDialog {
+class OptionMainDialog : public skin::win32::SkinnedDialog, private PageHost {
  public:
   enum Page { kMainPage, kBrightnessPage, kAdvancedPage, kUpdatePage, kHelpPage, kPageCount };
 
@@ -39,9 +38,10 @@ class OptionMainDialog : public skin::win32::SkinnedDialog {
 
   // The operations the pages and dialogs use.
   void ShowPage(Page page);
-  void RefreshViews();
-  void ApplySettings(ApplyMode mode);
-  Configuration& configuration() { return *configuration_; }
+  void RefreshViews() override;
+  void ApplySettings(ApplyMode mode) override;
+  void ShowStatus(const std::string& text) override;
+  Configuration& configuration() { return configuration_; }
   skin::win32::HoverHelp& help() { return help_; }
 
  protected:
@@ -68,16 +68,14 @@ class OptionMainDialog : public skin::win32::SkinnedDialog {
   void ChangeStorageType();
   void EnterBusy();
   void LeaveBusy();
-  void ShowStatus(const std::string& text);
-  void EndMacroEditing(bool kept);
   void RepaintFirmwareVersion();
   void SetSupportAddresses();
-  void RestoreDefaults();
+  PageContext PageContextOf() { return {configuration_, help_, *this}; }
 
   std::string directory_;
   zuno::win32::Win32Windows windows_;
   zuno::win32::Win32ServiceBlock block_;
-  std::unique_ptr<Configuration> configuration_;
+  Configuration configuration_;
   std::string firmwareVersion_;
   std::string supportHost_;
   ApplyProgress applyProgress_;
@@ -92,11 +90,12 @@ class OptionMainDialog : public skin::win32::SkinnedDialog {
   std::array<skin::win32::BitmapButton, kProfileCount * kLayerCount> layers_;
   skin::win32::QuickHelpBar helpBar_;
 
-  KeyAssignmentPage mainPage_;
-  BrightnessPage brightnessPage_;
-  AdvancedPage advancedPage_;
-  UpdatePage updatePage_;
-  HelpPage helpPage_;
+  // Made last: each page is given the configuration and the hover help above.
+  KeyAssignmentPage mainPage_{PageContextOf()};
+  BrightnessPage brightnessPage_{PageContextOf()};
+  AdvancedPage advancedPage_{PageContextOf()};
+  UpdatePage updatePage_{PageContextOf()};
+  HelpPage helpPage_{PageContextOf()};
   std::array<OptionPage*, kPageCount> pages_{&mainPage_, &brightnessPage_, &advancedPage_, &updatePage_, &helpPage_};
   Page currentPage_ = kMainPage;
 };

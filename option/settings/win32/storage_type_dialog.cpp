@@ -24,9 +24,9 @@ bool StorageTypeDialog::CreateControls() {
       !MakeCancelButton(hwnd_, cancel_, "BUTTON_CANCEL,182,219,100,28,") ||
       !MakeCloseButton(hwnd_, close_, "BUTTON_EXIT,371,4,22,22,"))
     return false;
-  OnClicked(ok_.hwnd(), [this] { End(IDOK); });
-  OnClicked(cancel_.hwnd(), [this] { End(IDCANCEL); });
-  OnClicked(close_.hwnd(), [this] { End(IDCANCEL); });
+  EndOnClick(ok_.hwnd(), IDOK);
+  EndOnClick(cancel_.hwnd(), IDCANCEL);
+  EndOnClick(close_.hwnd(), IDCANCEL);
   for (int layer = 0; layer < kLayerCount; ++layer) {
     for (int value = 0; value < 2; ++value) {
       char spec[32];

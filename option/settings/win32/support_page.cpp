@@ -2,8 +2,10 @@
 
 namespace zuno::option::win32 {
 
-SupportPageBase::SupportPageBase(int face, SupportPage page)
-    : OptionPage(face), page_(page), address_(InitialSupportAddress(kDefaultSupportHost, page)) {}
+SupportPageBase::SupportPageBase(int face, SupportPage page, const PageContext& context)
+    : OptionPage(face, context),
+      page_(page),
+      address_(InitialSupportAddress(kDefaultSupportHost, page)) {}
 
 bool SupportPageBase::CreateControls() {
   const bool update = page_ == SupportPage::kUpdate;

@@ -26,7 +26,7 @@ class SupportPageBase : public OptionPage {
   const WebBrowser& browser() const { return browser_; }
 
  protected:
-  SupportPageBase(int face, SupportPage page);
+  SupportPageBase(int face, SupportPage page, const PageContext& context);
   bool CreateControls() override;
   void OnDestroy() override;
 
@@ -41,12 +41,14 @@ class SupportPageBase : public OptionPage {
 
 class UpdatePage : public SupportPageBase {
  public:
-  UpdatePage() : SupportPageBase(kBmpUpdatePage, SupportPage::kUpdate) {}
+  explicit UpdatePage(const PageContext& context)
+      : SupportPageBase(kBmpUpdatePage, SupportPage::kUpdate, context) {}
 };
 
 class HelpPage : public SupportPageBase {
  public:
-  HelpPage() : SupportPageBase(kBmpHelpPage, SupportPage::kHelp) {}
+  explicit HelpPage(const PageContext& context)
+      : SupportPageBase(kBmpHelpPage, SupportPage::kHelp, context) {}
 };
 
 }  // namespace zuno::option::win32

@@ -34,12 +34,6 @@ constexpr const char* kScreenshotDir = "screenshots";
 
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
-std::string WindowText(HWND window) {
-  char text[256] = {};
-  GetWindowTextA(window, text, sizeof text);
-  return text;
-}
-
 RECT RectInParent(HWND window) {
   RECT r;
   GetWindowRect(window, &r);
@@ -337,14 +331,14 @@ TEST_F(GalleryTest, ClickingTheTrackSetsTheValueThere) {
     EXPECT_EQ(c.slider->value(), c.expected);
   }
   // The gallery shows the saving slider's value in its box, in tenths.
-  EXPECT_EQ(WindowText(gallery.savingBox.edit().hwnd()), "12,5");
+  EXPECT_EQ(winui::WindowText(gallery.savingBox.edit().hwnd()), "12,5");
 }
 
 TEST_F(GalleryTest, NumericEditKeepsOnlyNumberCharacters) {
   HWND edit = gallery.numberEdit.hwnd();
   SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("12a3"));
   winui::PumpMessages();
-  EXPECT_EQ(WindowText(edit), "123");
+  EXPECT_EQ(winui::WindowText(edit), "123");
   SetFocus(edit);
   // A letter key is swallowed before it types anything; a digit passes.
   for (UINT key : {UINT{'A'}, UINT{'4'}}) {
@@ -352,7 +346,7 @@ TEST_F(GalleryTest, NumericEditKeepsOnlyNumberCharacters) {
     PostMessageA(edit, WM_KEYDOWN, key, lParam);
     winui::PumpMessagesFor(30);
   }
-  EXPECT_EQ(WindowText(edit), "1234");
+  EXPECT_EQ(winui::WindowText(edit), "1234");
   // Releasing Enter tells the parent.
   PostMessageA(edit, WM_KEYUP, VK_RETURN, 0xC0000001);
   winui::PumpMessagesFor(30);
@@ -379,7 +373,7 @@ TEST_F(GalleryTest, SpinBoxEnterTakesWholeUnitsOrTenths) {
     PostMessageA(edit, WM_KEYUP, VK_RETURN, 0xC0000001);
     winui::PumpMessagesFor(50);
     EXPECT_EQ(gallery.savingBox.value(), c.value) << c.typed;
-    EXPECT_EQ(WindowText(edit), c.shown) << c.typed;
+    EXPECT_EQ(winui::WindowText(edit), c.shown) << c.typed;
     const auto changes = NoticesOf(UM_SPIN_CHANGED);
     ASSERT_EQ(changes.size(), 1u) << c.typed;
     EXPECT_EQ(static_cast<int>(changes[0].wParam), c.value);
@@ -396,7 +390,7 @@ TEST_F(GalleryTest, SpinBoxButtonsStepAndStopAtTheEnds) {
   ASSERT_EQ(ups.size(), 2u);
   EXPECT_EQ(ups[0].wParam, 150u);
   EXPECT_EQ(ups[1].wParam, 150u);  // at the maximum the maximum is posted again
-  EXPECT_EQ(WindowText(gallery.savingBox.edit().hwnd()), "15,0");
+  EXPECT_EQ(winui::WindowText(gallery.savingBox.edit().hwnd()), "15,0");
   gallery.notices.clear();
   gallery.savingBox.SetValue(50);
   Click(gallery.savingBox.downButton().hwnd(), 3, 3);
@@ -770,7 +764,7 @@ TEST_F(GalleryTest, RealKeysPassTheFiltersBeforeTheDialogManager) {
   PointerClick();
   ASSERT_EQ(GetFocus(), edit);
   StrikeKeys({'A', '7', VK_TAB, VK_UP, VK_DOWN, VK_OEM_COMMA, '5'});
-  EXPECT_EQ(WindowText(edit), "7,5");
+  EXPECT_EQ(winui::WindowText(edit), "7,5");
   EXPECT_EQ(GetFocus(), edit);
 
   // The name edit filters nothing: a letter goes in, and Tab leaves it.
@@ -778,7 +772,7 @@ TEST_F(GalleryTest, RealKeysPassTheFiltersBeforeTheDialogManager) {
   SetFocus(name);
   SendMessageA(name, EM_SETSEL, 0, -1);
   StrikeKeys({'B'});
-  EXPECT_EQ(WindowText(name), "b");
+  EXPECT_EQ(winui::WindowText(name), "b");
 
   gallery.notices.clear();
   StrikeKeys({VK_ESCAPE, VK_RETURN});
