@@ -9,16 +9,20 @@ std::string ApplyProgress::Start(const ApplyReport& report, std::uint64_t nowMs)
   if (!report.loaded) return "Nothing applied: the settings could not be loaded.";
   if (busy_) return "";
   if (report.serviceRunning)
-    return unsaved_.empty() ? "Saved, but not applied: the keyboard service did not take the settings."
-                            : "Not applied, and not saved: " + unsaved_ + ".";
-  return unsaved_.empty() ? "Saved. The keyboard service is not running." : "Not saved: " + unsaved_ + ".";
+    return unsaved_.empty()
+               ? "Saved, but not applied: the keyboard service did not take the settings."
+               : "Not applied, and not saved: " + unsaved_ + ".";
+  return unsaved_.empty() ? "Saved. The keyboard service is not running."
+                          : "Not saved: " + unsaved_ + ".";
 }
 
-std::optional<std::string> ApplyProgress::Progress(std::int64_t done, std::int64_t total, std::uint64_t nowMs) {
+std::optional<std::string> ApplyProgress::Progress(std::int64_t done, std::int64_t total,
+                                                   std::uint64_t nowMs) {
   if (!busy_) return std::nullopt;
   lastHeardMs_ = nowMs;
   if (total <= 0 || done < 1 || done > total) return std::nullopt;
-  return "Uploading key " + std::to_string(done) + " of " + std::to_string(total) + " to the keyboard...";
+  return "Uploading key " + std::to_string(done) + " of " + std::to_string(total) +
+         " to the keyboard...";
 }
 
 std::optional<std::string> ApplyProgress::Done() {
@@ -31,7 +35,8 @@ std::optional<std::string> ApplyProgress::Done() {
 std::optional<std::string> ApplyProgress::Check(std::uint64_t nowMs, bool serviceWindowThere) {
   if (!busy_) return std::nullopt;
   if (!serviceWindowThere) return Unconfirmed("the keyboard service ended before it confirmed");
-  if (nowMs >= lastHeardMs_ + kApplySilenceLimitMs) return Unconfirmed("the keyboard service did not answer");
+  if (nowMs >= lastHeardMs_ + kApplySilenceLimitMs)
+    return Unconfirmed("the keyboard service did not answer");
   return std::nullopt;
 }
 

@@ -11,10 +11,10 @@ namespace zuno::option {
 
 // What an apply achieved.
 struct ApplyReport {
-  bool loaded = true;          // false: there was no configuration to apply, nothing written
-  bool serviceRunning = false; // the service's window was there
-  bool serviceTold = false;    // the block took the working copy and the service was told
-  std::string unsaved;         // what could not be written, empty when everything was
+  bool loaded = true;           // false: there was no configuration to apply, nothing written
+  bool serviceRunning = false;  // the service's window was there
+  bool serviceTold = false;     // the block took the working copy and the service was told
+  std::string unsaved;          // what could not be written, empty when everything was
 };
 
 // The longest silence of a service at work: its progress reports come every few seconds

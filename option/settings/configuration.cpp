@@ -13,14 +13,16 @@ namespace {
 
 // The general settings whose change the service sends as one packet.
 constexpr Setting kGeneralSettings[] = {
-    Setting::LogoBrightness, Setting::LCDBrightness, Setting::KeyBrightness, Setting::KeyLightSaving,
-    Setting::KeyLightTimeout, Setting::Row1Speed,    Setting::Row2Speed,     Setting::LeftWinKey,
-    Setting::RightWinKey,     Setting::ContextKey,   Setting::CapsLockKey,   Setting::TabKey,
-    Setting::WindowsKey,      Setting::OnScreenMenu};
+    Setting::LogoBrightness, Setting::LCDBrightness,   Setting::KeyBrightness,
+    Setting::KeyLightSaving, Setting::KeyLightTimeout, Setting::Row1Speed,
+    Setting::Row2Speed,      Setting::LeftWinKey,      Setting::RightWinKey,
+    Setting::ContextKey,     Setting::CapsLockKey,     Setting::TabKey,
+    Setting::WindowsKey,     Setting::OnScreenMenu};
 
 // What the keyboard's own keys change, taken over by a lighting reload.
-constexpr Setting kLightingSettings[] = {Setting::LogoBrightness, Setting::LCDBrightness, Setting::KeyBrightness,
-                                         Setting::LeftWinKey,     Setting::RightWinKey,   Setting::WindowsKey};
+constexpr Setting kLightingSettings[] = {Setting::LogoBrightness, Setting::LCDBrightness,
+                                         Setting::KeyBrightness,  Setting::LeftWinKey,
+                                         Setting::RightWinKey,    Setting::WindowsKey};
 
 void ClearChangeFlags(ConfigModel& model) {
   std::memset(model.keyChangedA, 0, sizeof model.keyChangedA);
@@ -50,9 +52,11 @@ void ComputeChangeWords(ConfigModel& working, const ConfigModel& applied) {
   for (Setting setting : kGeneralSettings)
     if (working.settings[setting] != applied.settings[setting]) working.globalSettingsChanged = 1;
   working.profileOrLayerChanged =
-      working.settings[Setting::CurrentProfile] != applied.settings[Setting::CurrentProfile] ? 1 : 0;
+      working.settings[Setting::CurrentProfile] != applied.settings[Setting::CurrentProfile] ? 1
+                                                                                             : 0;
   for (int p = 0; p < kProfileCount; ++p)
-    if (working.profiles[p].currentLayer != applied.profiles[p].currentLayer) working.profileOrLayerChanged = 1;
+    if (working.profiles[p].currentLayer != applied.profiles[p].currentLayer)
+      working.profileOrLayerChanged = 1;
   working.escSwitchChanged =
       working.settings[Setting::SwitchEscFlag] != applied.settings[Setting::SwitchEscFlag] ? 1 : 0;
 }
@@ -169,7 +173,8 @@ bool Configuration::ReloadProfile() {
 
 bool Configuration::ReloadLighting() {
   if (!ReadBlock()) return false;
-  for (Setting setting : kLightingSettings) working_->settings[setting] = applied_->settings[setting];
+  for (Setting setting : kLightingSettings)
+    working_->settings[setting] = applied_->settings[setting];
   return true;
 }
 

@@ -49,9 +49,10 @@ class Configuration {
   // Applies the working copy with `value` (1: the service resets the keyboard first):
   // config.ini written once (settings, LCD settings, access code) and the applets told; the
   // change words computed; the block written and, only when that succeeded, the service
-  // told; then the profile files and the macro library written. Once the service was told, the change flags are cleared and the
-  // applied copy made equal; otherwise both stay for the next apply. The report says what
-  // happened: the caller waits for UM_APPLY_DONE only when the service was told.
+  // told; then the profile files and the macro library written. Once the service was told, the
+  // change flags are cleared and the applied copy made equal; otherwise both stay for the next
+  // apply. The report says what happened: the caller waits for UM_APPLY_DONE only when the service
+  // was told.
   [[nodiscard]] ApplyReport Apply(ApplyMode mode);
 
   // Restore Defaults, before its apply: the working copy's globals, LCD items and five

@@ -11,16 +11,19 @@
 namespace zuno::option {
 namespace {
 
-constexpr const char* kItemNames[] = {"Date/Time",     "CPU Load", "RAM Load", "NET Load", "Profile/Layer",
-                                      "Email",         "Skype",    "Team Speak", "MSN"};
+constexpr const char* kItemNames[] = {"Date/Time", "CPU Load",      "RAM Load",
+                                      "NET Load",  "Profile/Layer", "Email",
+                                      "Skype",     "Team Speak",    "MSN"};
 
 // The line an applet would deliver for `item`, as the service files it; nothing for the
 // items no applet serves.
-bool SampleLine(std::uint8_t item, const LcdOptions& options, const LcdSamples& samples, LcdSlotText& slot) {
+bool SampleLine(std::uint8_t item, const LcdOptions& options, const LcdSamples& samples,
+                LcdSlotText& slot) {
   std::string text;
   switch (item) {
     case applets::kLineDateTime: {
-      const applets::ClockLine line = applets::MakeClockLine(samples.now, options.dateFormat, options.timeFormat);
+      const applets::ClockLine line =
+          applets::MakeClockLine(samples.now, options.dateFormat, options.timeFormat);
       text.assign(line.begin(), line.end());
       break;
     }
@@ -67,18 +70,21 @@ std::int32_t FieldNumber(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
-LcdRows PreviewLcdRows(const ConfigModel& working, const LcdOptions& options, const LcdSamples& samples,
-                       std::uint64_t elapsedMs) {
+LcdRows PreviewLcdRows(const ConfigModel& working, const LcdOptions& options,
+                       const LcdSamples& samples, std::uint64_t elapsedMs) {
   const LcdAssignment assigned = LcdAssignmentOf(working);
   // Each slot has received the line of the item assigned to it, as the service files lines.
   LcdSlotTable delivered = EmptyLcdSlots();
-  for (int i = 0; i < kLcdSlotCount; ++i) SampleLine(assigned[i].item, options, samples, delivered[i]);
+  for (int i = 0; i < kLcdSlotCount; ++i)
+    SampleLine(assigned[i].item, options, samples, delivered[i]);
   LcdImage image{};
   if (!BuildLcdImage(ComposeLcdSlots(delivered, assigned, CurrentProfileLayer(working)), image))
     BuildIdleLcdImage(image);
-  const auto speed = [](std::int32_t value) { return value > 0 ? static_cast<unsigned>(value) : 0u; };
-  return ShownLcdRows(image, speed(working.settings[Setting::Row1Speed]), speed(working.settings[Setting::Row2Speed]),
-                      elapsedMs);
+  const auto speed = [](std::int32_t value) {
+    return value > 0 ? static_cast<unsigned>(value) : 0u;
+  };
+  return ShownLcdRows(image, speed(working.settings[Setting::Row1Speed]),
+                      speed(working.settings[Setting::Row2Speed]), elapsedMs);
 }
 
 }  // namespace zuno::option

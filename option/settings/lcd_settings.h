@@ -53,7 +53,7 @@ struct LcdSamples {
 // from the working copy's six slot items, current profile and layer and row speeds, with
 // the date and time in the options' formats and the samples for the other applets. The idle
 // screen when every slot is deactivated.
-LcdRows PreviewLcdRows(const ConfigModel& working, const LcdOptions& options, const LcdSamples& samples,
-                       std::uint64_t elapsedMs);
+LcdRows PreviewLcdRows(const ConfigModel& working, const LcdOptions& options,
+                       const LcdSamples& samples, std::uint64_t elapsedMs);
 
 }  // namespace zuno::option

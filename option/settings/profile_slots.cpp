@@ -62,7 +62,8 @@ bool SaveSlotProfile(const ConfigModel& working, int slot, const std::string& ch
   if (slot < 0 || slot >= kProfileCount) return false;
   if (!ReplaceProfileFile(working.profiles[slot], chosenPath)) return false;
   const std::string title = FileTitle(chosenPath);
-  IniFile(ConfigIniPath(directory)).WriteString("FileName", "Profile" + std::to_string(slot + 1), title);
+  IniFile(ConfigIniPath(directory))
+      .WriteString("FileName", "Profile" + std::to_string(slot + 1), title);
   // The copy in the config folder; saving to that very file leaves it as written.
   const std::string copy = directory + "config" + kPathSeparator + title + ".kkp";
   if (const std::optional<std::string> written = ReadWholeFile(chosenPath)) {
@@ -92,11 +93,13 @@ void SetGameProfileTexts(ProfileRecord& profile, const GameProfileTexts& texts) 
 
 StorageChoice StorageChoiceOf(const ConfigModel& working) {
   StorageChoice choice{};
-  for (int layer = 0; layer < kLayerCount; ++layer) choice[layer] = working.profiles[kSlot5].layers[layer].hddKeyboard;
+  for (int layer = 0; layer < kLayerCount; ++layer)
+    choice[layer] = working.profiles[kSlot5].layers[layer].hddKeyboard;
   return choice;
 }
 
-int TakeStorageChange(ConfigModel& working, const StorageChoice& opened, const StorageChoice& choice) {
+int TakeStorageChange(ConfigModel& working, const StorageChoice& opened,
+                      const StorageChoice& choice) {
   for (int layer = 0; layer < kLayerCount; ++layer) {
     if (choice[layer] == opened[layer]) continue;
     working.profiles[kSlot5].layers[layer].hddKeyboard = choice[layer];

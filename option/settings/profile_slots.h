@@ -50,6 +50,7 @@ void SetGameProfileTexts(ProfileRecord& profile, const GameProfileTexts& texts);
 // been reloaded while the dialog was open: only the user's own change counts.)
 using StorageChoice = std::array<int, kLayerCount>;
 StorageChoice StorageChoiceOf(const ConfigModel& working);
-int TakeStorageChange(ConfigModel& working, const StorageChoice& opened, const StorageChoice& choice);
+int TakeStorageChange(ConfigModel& working, const StorageChoice& opened,
+                      const StorageChoice& choice);
 
 }  // namespace zuno::option

@@ -9,22 +9,25 @@
 namespace zuno::option {
 
 std::string ReadSupportHost(const std::string& directory) {
-  std::string host = IniFile(ConfigIniPath(directory)).ReadString("Support", "Host", kDefaultSupportHost);
+  std::string host =
+      IniFile(ConfigIniPath(directory)).ReadString("Support", "Host", kDefaultSupportHost);
   while (!host.empty() && host.back() == '/') host.pop_back();
   return host.empty() ? kDefaultSupportHost : host;
 }
 
 std::string InitialSupportAddress(std::string_view host, SupportPage page) {
-  const char* path = page == SupportPage::kUpdate
-                         ? "/driver_check.php?product=xxx_number&driver=xxx_number&firmware=xxx_number"
-                         : "/support.php?product=xxx_number&driver=xxx_number&firmware=xxx_number";
+  const char* path =
+      page == SupportPage::kUpdate
+          ? "/driver_check.php?product=xxx_number&driver=xxx_number&firmware=xxx_number"
+          : "/support.php?product=xxx_number&driver=xxx_number&firmware=xxx_number";
   return std::string(host) + path;
 }
 
 std::string SupportAddress(std::string_view host, SupportPage page, std::string_view software,
                            std::string_view firmware) {
   std::string address(host);
-  address += page == SupportPage::kUpdate ? "/support_driver_7310000000016_" : "/support_help_7310000000016_";
+  address += page == SupportPage::kUpdate ? "/support_driver_7310000000016_"
+                                          : "/support_help_7310000000016_";
   address += software;
   address += '_';
   address += firmware;
@@ -33,7 +36,8 @@ std::string SupportAddress(std::string_view host, SupportPage page, std::string_
 
 bool SameAddress(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
   });
 }
 

@@ -43,13 +43,16 @@ std::string KeySpec(int key) {
     x = 79, y = 182 + 26 * (key - 36), w = 28, h = 24;
   }
   char spec[128];
-  std::snprintf(spec, sizeof spec, "%s,%d,%d,%d,%d,Set the functions of the individual keys here", name, x, y, w, h);
+  std::snprintf(spec, sizeof spec, "%s,%d,%d,%d,%d,Set the functions of the individual keys here",
+                name, x, y, w, h);
   return spec;
 }
 
 constexpr const char* kLayerSpecs[kLayerCount] = {
-    "L1,583,23,28,25,Click here to activate layer slot 1", "L2,622,23,28,25,Click here to activate layer slot 2",
-    "L3,661,23,28,25,Click here to activate layer slot 3", "L4,700,23,28,25,Click here to activate layer slot 4"};
+    "L1,583,23,28,25,Click here to activate layer slot 1",
+    "L2,622,23,28,25,Click here to activate layer slot 2",
+    "L3,661,23,28,25,Click here to activate layer slot 3",
+    "L4,700,23,28,25,Click here to activate layer slot 4"};
 
 void SetSwitchFaces(BitmapButton& button, bool mrec) {
   if (mrec)
@@ -98,24 +101,30 @@ KeyAssignmentPage::KeyAssignmentPage(const PageContext& context)
     : OptionPage(kBmpMainPageNormal, context) {}
 
 bool KeyAssignmentPage::CreateControls() {
-  const skin::win32::LoadedPagePictures loaded(background(), kBmpMainPageOver, kBmpMainPageDown, kBmpMainPageDisabled);
+  const skin::win32::LoadedPagePictures loaded(background(), kBmpMainPageOver, kBmpMainPageDown,
+                                               kBmpMainPageDisabled);
   const skin::win32::PagePictures& faces = loaded.get();
   for (int key = 0; key < kKeyCount; ++key) {
-    if (!skin::win32::CreatePageButton(hwnd_, keys_[key], KeySpec(key), faces, false, help_)) return false;
+    if (!skin::win32::CreatePageButton(hwnd_, keys_[key], KeySpec(key), faces, false, help_))
+      return false;
     keys_[key].helpId = kFirstKeyHelpId + key;
     OnClicked(keys_[key].hwnd(), [this, key] { OpenKeyMenu(key); });
   }
-  if (!skin::win32::CreateBitmapButton(hwnd_, mrec_, "OSD Mrec,82,108,24,18,Click here to switch the Mrec and Esc keys",
-                                       kBmpMrecNormal, kBmpMrecOver, kBmpMrecDown, kBmpMrecNormal, false, help_) ||
-      !skin::win32::CreateBitmapButton(hwnd_, esc_, "Esc,115,108,24,18,Click here to switch the Mrec and Esc keys",
-                                       kBmpEscNormal, kBmpEscOver, kBmpEscDown, kBmpEscNormal, false, help_))
+  if (!skin::win32::CreateBitmapButton(
+          hwnd_, mrec_, "OSD Mrec,82,108,24,18,Click here to switch the Mrec and Esc keys",
+          kBmpMrecNormal, kBmpMrecOver, kBmpMrecDown, kBmpMrecNormal, false, help_) ||
+      !skin::win32::CreateBitmapButton(
+          hwnd_, esc_, "Esc,115,108,24,18,Click here to switch the Mrec and Esc keys",
+          kBmpEscNormal, kBmpEscOver, kBmpEscDown, kBmpEscNormal, false, help_))
     return false;
   mrec_.helpId = kMrecHelpId;
   esc_.helpId = kEscHelpId;
   OnClicked(mrec_.hwnd(), [this] { OpenSwitchMenu(true); });
   OnClicked(esc_.hwnd(), [this] { OpenSwitchMenu(false); });
   for (int layer = 0; layer < kLayerCount; ++layer) {
-    if (!skin::win32::CreatePageButton(hwnd_, layers_[layer], kLayerSpecs[layer], faces, false, help_)) return false;
+    if (!skin::win32::CreatePageButton(hwnd_, layers_[layer], kLayerSpecs[layer], faces, false,
+                                       help_))
+      return false;
     OnClicked(layers_[layer].hwnd(), [this, layer] {
       const int slot = working_.settings[Setting::CurrentProfile];
       if (slot < 0 || slot >= kProfileCount) return;
@@ -166,7 +175,8 @@ void KeyAssignmentPage::OnControlHover(bool entering, int helpId) {
   GetWindowRect(keys_[key].hwnd(), &button);
   MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&button), 2);
   hint_.SetText(KeyFunctionText(EditedKeyRecord(working_, key), layout_));
-  SetWindowPos(hint_.hwnd(), HWND_TOP, button.left + 15, button.top + 20, kHintWidth, kHintHeight, SWP_NOACTIVATE);
+  SetWindowPos(hint_.hwnd(), HWND_TOP, button.left + 15, button.top + 20, kHintWidth, kHintHeight,
+               SWP_NOACTIVATE);
   ShowWindow(hint_.hwnd(), SW_SHOWNA);
 }
 
@@ -175,8 +185,9 @@ void KeyAssignmentPage::OpenKeyMenu(int key) {
   editingKey_ = EditedKeyRecord(working_, key);
   ShowWindow(hint_.hwnd(), SW_HIDE);
   const winui::Font font = skin::win32::MakeFont(skin::win32::kSkinFace, 15, 0, FW_NORMAL);
-  skin::win32::ShowMenuUnder(hwnd_, keys_[key], KeyFunctionMenu(editingKey_, key, configuration_.macros(), layout_), font.Get(),
-                             kMenuWidth);
+  skin::win32::ShowMenuUnder(hwnd_, keys_[key],
+                             KeyFunctionMenu(editingKey_, key, configuration_.macros(), layout_),
+                             font.Get(), kMenuWidth);
   SetFocus(hwnd_);
 }
 
@@ -231,7 +242,8 @@ void KeyAssignmentPage::RunKeyCommand(unsigned id) {
       WriteFunctionCode(record, command.code);
       break;
     case KeyCommand::kShortcut: {
-      ShortcutDialog dialog(record.events[0].keyCode, ShortcutModifiersOf(record.events[0].action), layout_);
+      ShortcutDialog dialog(record.events[0].keyCode, ShortcutModifiersOf(record.events[0].action),
+                            layout_);
       if (dialog.RunModal(hwnd_) != IDOK) return;
       // A reload while the dialog was open may have changed the current layer: the
       // shortcut goes to the record the change flag will name.

@@ -12,7 +12,8 @@ HWND g_window = nullptr;
 
 void TraceHook(const char* format, const void* handle) {
   char line[64];
-  std::snprintf(line, sizeof line, format, static_cast<unsigned>(reinterpret_cast<UINT_PTR>(handle)));
+  std::snprintf(line, sizeof line, format,
+                static_cast<unsigned>(reinterpret_cast<UINT_PTR>(handle)));
   OutputDebugStringA(line);
 }
 
@@ -20,8 +21,8 @@ LRESULT CALLBACK CaptureKey(int code, WPARAM, LPARAM lParam) {
   if (code >= 0) {
     const auto* stroke = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
     char line[64];
-    std::snprintf(line, sizeof line, "vkcode=%x,scancode=%x\n", static_cast<unsigned>(stroke->vkCode),
-                  static_cast<unsigned>(stroke->scanCode));
+    std::snprintf(line, sizeof line, "vkcode=%x,scancode=%x\n",
+                  static_cast<unsigned>(stroke->vkCode), static_cast<unsigned>(stroke->scanCode));
     OutputDebugStringA(line);
     PostMessageA(g_window, UM_HOOK_KEY, stroke->vkCode, stroke->flags & 0x80);
   }

@@ -9,8 +9,9 @@
 namespace zuno::option::win32 {
 namespace {
 
-constexpr const char* kBoxSpecs[5] = {"None,20,102,20,20,", "Ctrl,81,102,20,20,", "Shift,134,102,20,20,",
-                                      "Alt,184,102,20,20,", "Win,230,102,20,20,"};
+constexpr const char* kBoxSpecs[5] = {"None,20,102,20,20,", "Ctrl,81,102,20,20,",
+                                      "Shift,134,102,20,20,", "Alt,184,102,20,20,",
+                                      "Win,230,102,20,20,"};
 
 bool& Choice(ShortcutModifiers& choices, int box) {
   switch (box) {
@@ -29,8 +30,12 @@ bool& Choice(ShortcutModifiers& choices, int box) {
 
 }  // namespace
 
-ShortcutDialog::ShortcutDialog(std::uint8_t keyCode, const ShortcutModifiers& choices, KeyboardLayout& layout)
-    : SkinnedDialog(kBmpShortcutMask, kBmpShortcutFace), keyCode_(keyCode), choices_(choices), layout_(layout) {}
+ShortcutDialog::ShortcutDialog(std::uint8_t keyCode, const ShortcutModifiers& choices,
+                               KeyboardLayout& layout)
+    : SkinnedDialog(kBmpShortcutMask, kBmpShortcutFace),
+      keyCode_(keyCode),
+      choices_(choices),
+      layout_(layout) {}
 
 bool ShortcutDialog::CreateControls() {
   skin::win32::EditOptions name;
@@ -48,7 +53,8 @@ bool ShortcutDialog::CreateControls() {
   EndOnClick(close_.hwnd(), IDCANCEL);
   for (int box = 0; box < 5; ++box) {
     if (!skin::win32::CreateBitmapButton(hwnd_, boxes_[box], kBoxSpecs[box], skin::kBmpCheckNormal,
-                                         skin::kBmpCheckOver, skin::kBmpCheckChecked, skin::kBmpCheckDisabled, true))
+                                         skin::kBmpCheckOver, skin::kBmpCheckChecked,
+                                         skin::kBmpCheckDisabled, true))
       return false;
     OnClicked(boxes_[box].hwnd(), [this, box] { Toggle(box); });
   }
@@ -95,6 +101,8 @@ void ShortcutDialog::OnHookKey(UINT virtualKey, bool) {
   ShowKeyName();
 }
 
-void ShortcutDialog::ShowKeyName() { SetWindowTextA(keyName_.hwnd(), KeyCodeName(keyCode_, layout_).c_str()); }
+void ShortcutDialog::ShowKeyName() {
+  SetWindowTextA(keyName_.hwnd(), KeyCodeName(keyCode_, layout_).c_str());
+}
 
 }  // namespace zuno::option::win32

@@ -49,8 +49,9 @@ MacroEventList::~MacroEventList() = default;
 bool MacroEventList::Create(const RECT& rect, HWND parent, int id) {
   font_ = skin::win32::MakeFont(skin::win32::kSkinFace, 14, 0, 300);
   SetColours(0, 0);
-  if (!CreateControl("LISTBOX", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_NOTIFY |
-                                    LBS_NOINTEGRALHEIGHT,
+  if (!CreateControl("LISTBOX",
+                     WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_NODATA |
+                         LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
                      0, parent, rect, id))
     return false;
   SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
@@ -85,7 +86,9 @@ void MacroEventList::DeleteItem(int index) {
 
 void MacroEventList::Clear() { SetItems({}); }
 int MacroEventList::Count() const { return static_cast<int>(items_.size()); }
-int MacroEventList::Selection() const { return static_cast<int>(SendMessageA(hwnd_, LB_GETCURSEL, 0, 0)); }
+int MacroEventList::Selection() const {
+  return static_cast<int>(SendMessageA(hwnd_, LB_GETCURSEL, 0, 0));
+}
 void MacroEventList::Select(int index) { SendMessageA(hwnd_, LB_SETCURSEL, index, 0); }
 
 std::uint32_t MacroEventList::ItemData(int index) const {
@@ -93,7 +96,8 @@ std::uint32_t MacroEventList::ItemData(int index) const {
 }
 
 std::string MacroEventList::ItemText(int index) const {
-  return index >= 0 && index < Count() ? items_[static_cast<std::size_t>(index)].text : std::string();
+  return index >= 0 && index < Count() ? items_[static_cast<std::size_t>(index)].text
+                                       : std::string();
 }
 
 void MacroEventList::SetCaret(int index) { SendMessageA(hwnd_, LB_SETCARETINDEX, index, FALSE); }
@@ -158,8 +162,8 @@ bool MacroEventList::OnReflectedDrawItem(const DRAWITEMSTRUCT& item) {
       const SIZE size = skin::win32::BitmapSize(bitmap);
       winui::MemoryDC source(dc);
       winui::Selection picture(source.Get(), bitmap);
-      TransparentBlt(dc, area.left + kTextIndent, area.top + 2, size.cx, size.cy, source.Get(), 0, 0, size.cx, size.cy,
-                     RGB(0, 0, 0));
+      TransparentBlt(dc, area.left + kTextIndent, area.top + 2, size.cx, size.cy, source.Get(), 0,
+                     0, size.cx, size.cy, RGB(0, 0, 0));
     }
   }
   return true;

@@ -21,8 +21,8 @@ constexpr const char* kToBasic = "SWITCH TO BASIC EDIT";
 
 }  // namespace
 
-MacroManagerDialog::MacroManagerDialog(MacroLibrary& library, const KeyRecord& editingKey, int preferredSet,
-                                       bool newMacro)
+MacroManagerDialog::MacroManagerDialog(MacroLibrary& library, const KeyRecord& editingKey,
+                                       int preferredSet, bool newMacro)
     : SkinnedDialog(kBmpManagerMask, kBmpManagerFace),
       library_(library),
       editingKey_(editingKey),
@@ -43,14 +43,15 @@ bool MacroManagerDialog::CreateControls() {
   if (!MakeOkButton(hwnd_, ok_, "BUTTON_OK,534,430,56,26,") ||
       !MakeCancelButton(hwnd_, cancel_, "BUTTON_Cancel,600,430,100,26,") ||
       !MakeCloseButton(hwnd_, close_, "BUTTON_Exit,686,4,22,22,") ||
-      !CreateBitmapButton(hwnd_, selector_, "BUTTON_combox_macro_select,16,75,196,23,", kBmpSelectorNormal,
-                          kBmpSelectorOver, kBmpSelectorDown, kBmpSelectorNormal, false) ||
-      !CreateBitmapButton(hwnd_, new_, "BUTTON_New,15,430,71,26,", kBmpNewNormal, kBmpNewOver, kBmpNewDown,
-                          kBmpNewNormal, false) ||
-      !CreateBitmapButton(hwnd_, delete_, "BUTTON_Delete,89,431,96,26,", kBmpDeleteNormal, kBmpDeleteOver,
-                          kBmpDeleteDown, kBmpDeleteNormal, false) ||
-      !CreateBitmapButton(hwnd_, switch_, "BUTTON_Switch_editor,219,430,45,26,", kBmpSwitchNormal, kBmpSwitchOver,
-                          kBmpSwitchDown, kBmpSwitchNormal, true) ||
+      !CreateBitmapButton(hwnd_, selector_, "BUTTON_combox_macro_select,16,75,196,23,",
+                          kBmpSelectorNormal, kBmpSelectorOver, kBmpSelectorDown,
+                          kBmpSelectorNormal, false) ||
+      !CreateBitmapButton(hwnd_, new_, "BUTTON_New,15,430,71,26,", kBmpNewNormal, kBmpNewOver,
+                          kBmpNewDown, kBmpNewNormal, false) ||
+      !CreateBitmapButton(hwnd_, delete_, "BUTTON_Delete,89,431,96,26,", kBmpDeleteNormal,
+                          kBmpDeleteOver, kBmpDeleteDown, kBmpDeleteNormal, false) ||
+      !CreateBitmapButton(hwnd_, switch_, "BUTTON_Switch_editor,219,430,45,26,", kBmpSwitchNormal,
+                          kBmpSwitchOver, kBmpSwitchDown, kBmpSwitchNormal, true) ||
       !skin::win32::CreateLabel(hwnd_, label_, "BUTTON_LABLE,265,434,175,20,") ||
       !names_.Create(kNamesRect, hwnd_, kNamesListId) || !recorder_.CreateModeless(hwnd_) ||
       !timeline_.CreateModeless(hwnd_))
@@ -62,7 +63,8 @@ bool MacroManagerDialog::CreateControls() {
   label_.SetBackgroundColour(RGB(0x18, 0x18, 0x18));  // the button bar's
   switch_.SetCheck(true);
   for (HWND panel : {recorder_.hwnd(), timeline_.hwnd()})
-    SetWindowPos(panel, nullptr, kPanelOrigin.x, kPanelOrigin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(panel, nullptr, kPanelOrigin.x, kPanelOrigin.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(recorder_.hwnd(), SW_SHOW);
   ShowWindow(timeline_.hwnd(), SW_HIDE);
   OnClicked(ok_.hwnd(), [this] { OnOk(); });
@@ -105,8 +107,8 @@ void MacroManagerDialog::OnDestroy() {
 }
 
 void MacroManagerDialog::EnableManagerControls(bool enable) {
-  for (HWND control : {ok_.hwnd(), cancel_.hwnd(), close_.hwnd(), selector_.hwnd(), new_.hwnd(), delete_.hwnd(),
-                       switch_.hwnd(), names_.hwnd()})
+  for (HWND control : {ok_.hwnd(), cancel_.hwnd(), close_.hwnd(), selector_.hwnd(), new_.hwnd(),
+                       delete_.hwnd(), switch_.hwnd(), names_.hwnd()})
     EnableWindow(control, enable ? TRUE : FALSE);
 }
 
@@ -144,10 +146,14 @@ void MacroManagerDialog::LoadEditors() {
 void MacroManagerDialog::OpenSetMenu() {
   static constexpr int kWidth[] = {176};
   std::vector<skin::MenuEntry> entries;
-  const int sets = std::min(library_.SetCount(), static_cast<int>(kCommandAddSet - kCommandFirstSet));
+  const int sets =
+      std::min(library_.SetCount(), static_cast<int>(kCommandAddSet - kCommandFirstSet));
   for (int s = 0; s < sets; ++s) {
     const MacroSet& set = *library_.FindMacroSet(s);
-    entries.push_back({kCommandFirstSet + static_cast<unsigned>(s), set.name, CarriesMacroOfSet(editingKey_, set.name), {}});
+    entries.push_back({kCommandFirstSet + static_cast<unsigned>(s),
+                       set.name,
+                       CarriesMacroOfSet(editingKey_, set.name),
+                       {}});
   }
   entries.push_back({});
   entries.push_back({kCommandAddSet, "[+]Add Macro Set", false, {}});
@@ -274,7 +280,8 @@ void MacroManagerDialog::OnOk() {
 
 bool MacroManagerDialog::OnKeyBeforeDialog(UINT key, HWND target) {
   const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-  if (!control || (key != 'Z' && key != 'Y') || Capturing() || target == names_.editWindow()) return false;
+  if (!control || (key != 'Z' && key != 'Y') || Capturing() || target == names_.editWindow())
+    return false;
   char className[16] = {};
   GetClassNameA(target, className, sizeof className);
   if (lstrcmpiA(className, "Edit") == 0) return false;  // an edit's own undo

@@ -28,7 +28,8 @@ class MacroManagerDialog : public skin::win32::SkinnedDialog {
   // `editingKey` is the record of the key whose menu opened the manager; `preferredSet` the
   // set whose "Edit Macro..." was chosen (-1 for "Create New Macro...", which opens with no
   // set chosen: `newMacro`).
-  MacroManagerDialog(MacroLibrary& library, const KeyRecord& editingKey, int preferredSet, bool newMacro);
+  MacroManagerDialog(MacroLibrary& library, const KeyRecord& editingKey, int preferredSet,
+                     bool newMacro);
 
   int setIndex() const { return set_; }
   int macroIndex() const { return macro_; }

@@ -29,10 +29,12 @@ MacroRecorderPanel::MacroRecorderPanel(const MacroEditorContext& context)
     : SkinnedDialog(kBmpPanelMask, kBmpRecorderFace, Kind::kPage), context_(context) {}
 
 bool MacroRecorderPanel::CreateControls() {
-  if (!skin::win32::CreateBitmapButton(hwnd_, record_, "BUTTON_Start_Record,263,57,133,23,", kBmpRecordNormal,
-                                       kBmpRecordOver, kBmpRecordDown, kBmpRecordNormal, false) ||
-      !skin::win32::CreateBitmapButton(hwnd_, delays_, "BUTTON_Delay_ON_OFF,262,97,15,15,", skin::kBmpCheckNormal,
-                                       skin::kBmpCheckOver, skin::kBmpCheckChecked, skin::kBmpCheckNormal, true) ||
+  if (!skin::win32::CreateBitmapButton(hwnd_, record_, "BUTTON_Start_Record,263,57,133,23,",
+                                       kBmpRecordNormal, kBmpRecordOver, kBmpRecordDown,
+                                       kBmpRecordNormal, false) ||
+      !skin::win32::CreateBitmapButton(hwnd_, delays_, "BUTTON_Delay_ON_OFF,262,97,15,15,",
+                                       skin::kBmpCheckNormal, skin::kBmpCheckOver,
+                                       skin::kBmpCheckChecked, skin::kBmpCheckNormal, true) ||
       !list_.Create(kListRect, hwnd_, kEventListId))
     return false;
   list_.SetColours(RGB(0, 0, 0), kSelection);
@@ -68,7 +70,8 @@ void MacroRecorderPanel::Rebuild() {
   const int caret = CaretRowAfterRebuild(scroll, count);
   if (caret >= 0) {
     list_.SetCaret(caret);
-    SendMessageA(list_.hwnd(), LB_SETTOPINDEX, caret >= kVisibleRows ? caret - kVisibleRows + 1 : 0, 0);
+    SendMessageA(list_.hwnd(), LB_SETTOPINDEX, caret >= kVisibleRows ? caret - kVisibleRows + 1 : 0,
+                 0);
   }
 }
 
@@ -86,7 +89,8 @@ void MacroRecorderPanel::OnPaintFace(HDC dc) {
   SetTextColor(dc, RGB(0xFF, 0xB0, 0x40));
   RECT area = kReportRect;
   const std::string text = report_ + "\nThey stay held down after the macro has played.";
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area,
+            DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
 }
 
 void MacroRecorderPanel::WriteBack(const MacroState& before) {
@@ -155,7 +159,8 @@ void MacroRecorderPanel::OnListContext() {
   static constexpr int kWidths[] = {140, 100, 40};
   const winui::Font font = skin::win32::MakeFont("Arial", 15, 0, FW_NORMAL);
   std::deque<skin::win32::SkinMenu> menus;
-  skin::win32::SkinMenu& menu = skin::win32::BuildSkinMenu(menus, RecorderContextMenu(), font.Get(), kWidths);
+  skin::win32::SkinMenu& menu =
+      skin::win32::BuildSkinMenu(menus, RecorderContextMenu(), font.Get(), kWidths);
   POINT at;
   GetCursorPos(&at);
   menu.TrackPopup(hwnd_, at.x, at.y);

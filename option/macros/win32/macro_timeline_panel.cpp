@@ -1,8 +1,8 @@
 #include "option/macros/win32/macro_timeline_panel.h"
 
 #include "core/key_names.h"
-#include "option/macros/macro_timeline.h"
 #include "option/keys/win32/key_capture_hook.h"
+#include "option/macros/macro_timeline.h"
 #include "option/win32/option_resources.h"
 
 namespace zuno::option::win32 {
@@ -14,29 +14,37 @@ constexpr RECT kGridRect = {2, 23, 481, 350};
 
 std::vector<skin::TimelineBar> BarsOf(const MacroRecord* macro) {
   if (macro == nullptr) return {};
-  return EventsToBars({macro->events, static_cast<std::size_t>(UsableEventCount(macro->eventCount))});
+  return EventsToBars(
+      {macro->events, static_cast<std::size_t>(UsableEventCount(macro->eventCount))});
 }
 
 }  // namespace
 
 MacroAdvancedEditorPanel::MacroAdvancedEditorPanel(const MacroEditorContext& context,
                                                    const skin::win32::ScrollSkin& scrollSkin)
-    : SkinnedDialog(kBmpPanelMask, kBmpTimelinePanelFace, Kind::kPage), context_(context), scrollSkin_(scrollSkin) {}
+    : SkinnedDialog(kBmpPanelMask, kBmpTimelinePanelFace, Kind::kPage),
+      context_(context),
+      scrollSkin_(scrollSkin) {}
 
 bool MacroAdvancedEditorPanel::CreateControls() {
   // The grid first: the bar buttons sit in its lower left corner, above it.
-  if (!grid_.Create(kGridRect, hwnd_, kTimelineGridId, scrollSkin_,
-                    [this](int key) { return KeyCodeName(static_cast<std::uint8_t>(key), layout_); }) ||
-      !skin::win32::CreateBitmapButton(hwnd_, add_, "BUTTON_ADD,5,330,30,20,", kBmpBarAddNormal, kBmpBarAddOver,
-                                       kBmpBarAddDown, kBmpBarAddNormal, false) ||
-      !skin::win32::CreateBitmapButton(hwnd_, delete_, "BUTTON_DELETE,35,330,30,20,", kBmpBarDeleteNormal,
-                                       kBmpBarDeleteOver, kBmpBarDeleteDown, kBmpBarDeleteNormal, false) ||
-      !skin::win32::CreateBitmapButton(hwnd_, zoomIn_, "BUTTON_ZOOM_OUT,435,1,22,20,", kBmpZoomPlusNormal,
-                                       kBmpZoomPlusOver, kBmpZoomPlusDown, kBmpZoomPlusNormal, false) ||
-      !skin::win32::CreateBitmapButton(hwnd_, zoomOut_, "BUTTON_ZOOM_IN,457,1,22,20,", kBmpZoomMinusNormal,
-                                       kBmpZoomMinusOver, kBmpZoomMinusDown, kBmpZoomMinusNormal, false))
+  if (!grid_.Create(
+          kGridRect, hwnd_, kTimelineGridId, scrollSkin_,
+          [this](int key) { return KeyCodeName(static_cast<std::uint8_t>(key), layout_); }) ||
+      !skin::win32::CreateBitmapButton(hwnd_, add_, "BUTTON_ADD,5,330,30,20,", kBmpBarAddNormal,
+                                       kBmpBarAddOver, kBmpBarAddDown, kBmpBarAddNormal, false) ||
+      !skin::win32::CreateBitmapButton(hwnd_, delete_, "BUTTON_DELETE,35,330,30,20,",
+                                       kBmpBarDeleteNormal, kBmpBarDeleteOver, kBmpBarDeleteDown,
+                                       kBmpBarDeleteNormal, false) ||
+      !skin::win32::CreateBitmapButton(hwnd_, zoomIn_, "BUTTON_ZOOM_OUT,435,1,22,20,",
+                                       kBmpZoomPlusNormal, kBmpZoomPlusOver, kBmpZoomPlusDown,
+                                       kBmpZoomPlusNormal, false) ||
+      !skin::win32::CreateBitmapButton(hwnd_, zoomOut_, "BUTTON_ZOOM_IN,457,1,22,20,",
+                                       kBmpZoomMinusNormal, kBmpZoomMinusOver, kBmpZoomMinusDown,
+                                       kBmpZoomMinusNormal, false))
     return false;
-  SetWindowLongA(grid_.hwnd(), GWL_STYLE, GetWindowLongA(grid_.hwnd(), GWL_STYLE) | WS_CLIPSIBLINGS);
+  SetWindowLongA(grid_.hwnd(), GWL_STYLE,
+                 GetWindowLongA(grid_.hwnd(), GWL_STYLE) | WS_CLIPSIBLINGS);
   for (HWND button : {add_.hwnd(), delete_.hwnd()})
     SetWindowPos(button, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   OnClicked(add_.hwnd(), [this] { AddClicked(); });
@@ -71,8 +79,8 @@ std::vector<skin::TimelineBar> MacroAdvancedEditorPanel::GridBars() const {
 void MacroAdvancedEditorPanel::CommitBars() {
   if (macro_ == nullptr) return;
   std::vector<skin::TimelineBar> bars = GridBars();
-  const std::optional<std::vector<KeyEvent>> events =
-      CommittedEvents({macro_->events, static_cast<std::size_t>(UsableEventCount(macro_->eventCount))}, bars);
+  const std::optional<std::vector<KeyEvent>> events = CommittedEvents(
+      {macro_->events, static_cast<std::size_t>(UsableEventCount(macro_->eventCount))}, bars);
   // Bars as they were loaded leave the macro as it is, to the last byte.
   if (!events) {
     loaded_ = std::move(bars);

@@ -21,7 +21,8 @@ inline constexpr int kTimelineGridId = 4097;
 
 class MacroAdvancedEditorPanel : public skin::win32::SkinnedDialog {
  public:
-  MacroAdvancedEditorPanel(const MacroEditorContext& context, const skin::win32::ScrollSkin& scrollSkin);
+  MacroAdvancedEditorPanel(const MacroEditorContext& context,
+                           const skin::win32::ScrollSkin& scrollSkin);
   void LoadMacro(int set, int macro);
   // Writes the grid's bars into the macro (an undo step when that changes it).
   void CommitBars();

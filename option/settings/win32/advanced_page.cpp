@@ -49,7 +49,8 @@ applets::LocalTime Now() {
 }  // namespace
 
 bool LcdPreview::Create(const RECT& rect, HWND parent) {
-  if (!winui::Window::Create("ZunoLcdPreview", WS_CHILD | WS_VISIBLE, 0, parent, rect, 0)) return false;
+  if (!winui::Window::Create("ZunoLcdPreview", WS_CHILD | WS_VISIBLE, 0, parent, rect, 0))
+    return false;
   SetTimer(hwnd_, kPreviewTimer, kPreviewTickMs, nullptr);
   return true;
 }
@@ -102,7 +103,8 @@ void LcdPreview::OnPaint() {
   SetTextColor(dc, 0xFFCF6A);
   for (int row = 0; row < 2; ++row) {
     for (int column = 0; column < static_cast<int>(kLcdRowLength); ++column) {
-      RECT box = {left + column * pitch, top[row], left + column * pitch + cellWidth, top[row] + cellHeight};
+      RECT box = {left + column * pitch, top[row], left + column * pitch + cellWidth,
+                  top[row] + cellHeight};
       FillRect(dc, &box, cell.Get());
       const std::string& text = rows_[row];
       if (column < static_cast<int>(text.size()) && text[column] != ' ')
@@ -116,7 +118,8 @@ AdvancedPage::AdvancedPage(const PageContext& context) : OptionPage(kBmpAdvanced
 
 bool AdvancedPage::CreateControls() {
   // Every button of the page is cut out of the four whole-page pictures.
-  const skin::win32::LoadedPagePictures loaded(background(), kBmpAdvancedOver, kBmpAdvancedDown, kBmpAdvancedDisabled);
+  const skin::win32::LoadedPagePictures loaded(background(), kBmpAdvancedOver, kBmpAdvancedDown,
+                                               kBmpAdvancedDisabled);
   const skin::win32::PagePictures& faces = loaded.get();
   auto make = [&](BitmapButton& button, const char* spec, bool toggle) {
     return skin::win32::CreatePageButton(hwnd_, button, spec, faces, toggle, help_);
@@ -124,15 +127,17 @@ bool AdvancedPage::CreateControls() {
 
   for (std::size_t k = 0; k < keys_.size(); ++k) {
     if (!make(keys_[k], kKeyBoxes[k].spec, true)) return false;
-    OnClicked(keys_[k].hwnd(), [this, k] {
-      working_.settings[kKeyBoxes[k].field] = keys_[k].checked() ? 1 : 0;
-    });
+    OnClicked(keys_[k].hwnd(),
+              [this, k] { working_.settings[kKeyBoxes[k].field] = keys_[k].checked() ? 1 : 0; });
   }
-  if (!make(actAsWindows_, "Act as Windows Key,550,194,150,16,Select for Windows key to function as Windows key",
+  if (!make(actAsWindows_,
+            "Act as Windows Key,550,194,150,16,Select for Windows key to function as Windows key",
             false) ||
-      !make(openDriverMenu_, "Open Driver Menu,550,213,130,16,Select to open Zuno driver via the Windows key",
+      !make(openDriverMenu_,
+            "Open Driver Menu,550,213,130,16,Select to open Zuno driver via the Windows key",
             false) ||
-      !make(onScreenMenu_, "Enable on-screen menu,550,288,170,16,Enable/disable the on-screen display", true))
+      !make(onScreenMenu_,
+            "Enable on-screen menu,550,288,170,16,Enable/disable the on-screen display", true))
     return false;
   OnClicked(actAsWindows_.hwnd(), [this] {
     working_.settings[Setting::WindowsKey] = 0;
@@ -142,26 +147,30 @@ bool AdvancedPage::CreateControls() {
     working_.settings[Setting::WindowsKey] = 1;
     ShowWindowsKeyMode(1);
   });
-  OnClicked(onScreenMenu_.hwnd(), [this] {
-    working_.settings[Setting::OnScreenMenu] = onScreenMenu_.checked() ? 1 : 0;
-  });
+  OnClicked(onScreenMenu_.hwnd(),
+            [this] { working_.settings[Setting::OnScreenMenu] = onScreenMenu_.checked() ? 1 : 0; });
 
   for (int slot = 0; slot < kLcdSlotCount; ++slot) {
     if (!make(selectors_[slot], kSelectorSpecs[slot], false)) return false;
     OnClicked(selectors_[slot].hwnd(), [this, slot] { ChooseItem(slot); });
   }
   if (!CreateTenthsBox(row1Speed_,
-                       "LCD Row1 Cycle Speed,150,127,50,19,Choose the intervals at which the Information is shown",
+                       "LCD Row1 Cycle Speed,150,127,50,19,Choose the intervals at which the "
+                       "Information is shown",
                        kRow1SpeedId, 50, 1000) ||
       !CreateTenthsBox(row2Speed_,
-                       "LCD Row2 Cycle Speed,149,281,50,19,Choose the intervals at which the Information is shown",
+                       "LCD Row2 Cycle Speed,149,281,50,19,Choose the intervals at which the "
+                       "Information is shown",
                        kRow2SpeedId, 50, 1000) ||
       !make(date_, "Button Date,319,48,174,24,Select which format the date is shown in", false) ||
       !make(time_, "Button Time,319,79,174,24,Select which format the time is shown in", false) ||
-      !make(mail_, "Button Email/Pop3,319,110,174,24,Enter the POP3 settings for your email account", false) ||
-      !make(restore_, "Button Restore Defaults,319,247,174,24,Restore keyboard to default settings", false) ||
-      !skin::win32::CreateStateImage(hwnd_, windowsKeyFlag_, "Windows Key Flag,724,170,35,35,", 0, background(),
-                                     faces.over, faces.down) ||
+      !make(mail_,
+            "Button Email/Pop3,319,110,174,24,Enter the POP3 settings for your email account",
+            false) ||
+      !make(restore_, "Button Restore Defaults,319,247,174,24,Restore keyboard to default settings",
+            false) ||
+      !skin::win32::CreateStateImage(hwnd_, windowsKeyFlag_, "Windows Key Flag,724,170,35,35,", 0,
+                                     background(), faces.over, faces.down) ||
       !preview_.Create(kPreviewRect, hwnd_))
     return false;
   OnClicked(date_.hwnd(), [this] { EditFormat(LcdFormat::kDate); });
@@ -202,15 +211,14 @@ void AdvancedPage::RefreshLcdControls() {
   RestartPreview();
 }
 
-void AdvancedPage::RestartPreview() {
-  preview_.Restart(working_, configuration_.lcdOptions());
-}
+void AdvancedPage::RestartPreview() { preview_.Restart(working_, configuration_.lcdOptions()); }
 
 void AdvancedPage::ChooseItem(int slot) {
   editedSlot_ = slot;
   static constexpr int kWidth[] = {140};
   std::vector<skin::MenuEntry> entries;
-  for (const LcdMenuEntry& entry : kLcdItemMenu) entries.push_back({entry.command, entry.name, false, {}});
+  for (const LcdMenuEntry& entry : kLcdItemMenu)
+    entries.push_back({entry.command, entry.name, false, {}});
   const winui::Font font = skin::win32::MakeFont(skin::win32::kSkinFace, 15, 0, FW_NORMAL);
   skin::win32::ShowMenuUnder(hwnd_, selectors_[slot], entries, font.Get(), kWidth);
   SetFocus(hwnd_);

@@ -6,14 +6,21 @@ namespace zuno::option::win32 {
 
 bool BrightnessPage::CreateControls() {
   using skin::win32::CreateSlider;
-  const skin::win32::SliderOptions level{skin::kBmpSliderThumbSmall, 0, 5, true, background(), help_};
-  const skin::win32::SliderOptions minutes{skin::kBmpSliderThumbLarge, 50, 150, false, background(), help_};
-  if (!CreateSlider(hwnd_, logo_, "logo-light,20,68,200,20,Adjust logo brightness", kLogoSliderId, level) ||
-      !CreateSlider(hwnd_, lcd_, "LCD-Display,20,175,200,20,Adjust display brightness", kLcdSliderId, level) ||
-      !CreateSlider(hwnd_, key_, "Key-EL Backlight,18,282,200,20,Adjust key brightness", kKeySliderId, level) ||
-      !CreateSlider(hwnd_, saving_, "Key-Light Energy Saving,415,113,264,25,Automatically dim key lighting to 50%",
+  const skin::win32::SliderOptions level{
+      skin::kBmpSliderThumbSmall, 0, 5, true, background(), help_};
+  const skin::win32::SliderOptions minutes{
+      skin::kBmpSliderThumbLarge, 50, 150, false, background(), help_};
+  if (!CreateSlider(hwnd_, logo_, "logo-light,20,68,200,20,Adjust logo brightness", kLogoSliderId,
+                    level) ||
+      !CreateSlider(hwnd_, lcd_, "LCD-Display,20,175,200,20,Adjust display brightness",
+                    kLcdSliderId, level) ||
+      !CreateSlider(hwnd_, key_, "Key-EL Backlight,18,282,200,20,Adjust key brightness",
+                    kKeySliderId, level) ||
+      !CreateSlider(hwnd_, saving_,
+                    "Key-Light Energy Saving,415,113,264,25,Automatically dim key lighting to 50%",
                     kSavingId, minutes) ||
-      !CreateSlider(hwnd_, timeout_, "Key-Light Timeout,415,272,264,25,Automatically turn off key lighting",
+      !CreateSlider(hwnd_, timeout_,
+                    "Key-Light Timeout,415,272,264,25,Automatically turn off key lighting",
                     kTimeoutId, minutes))
     return false;
   return CreateTenthsBox(savingBox_, "Key-Light Energy Saving,409,72,50,19,", kSavingId, 50, 150) &&

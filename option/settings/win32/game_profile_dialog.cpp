@@ -35,7 +35,8 @@ bool GameProfileDialog::CreateControls() {
   names.background = 0x000000;
   skin::win32::EditOptions paths = names;
   paths.limit = kPathLimit;
-  if (!skin::win32::CreateEdit(hwnd_, name_, "Profile name,120,78,180,16,", kEditId, names)) return false;
+  if (!skin::win32::CreateEdit(hwnd_, name_, "Profile name,120,78,180,16,", kEditId, names))
+    return false;
   for (int layer = 0; layer < kLayerCount; ++layer) {
     char spec[64];
     std::snprintf(spec, sizeof spec, "layer%d name,89,%d,170,16,", layer + 1, kEditY[layer]);
@@ -43,23 +44,26 @@ bool GameProfileDialog::CreateControls() {
   }
   for (int layer = 0; layer < kLayerCount; ++layer) {
     char spec[64];
-    std::snprintf(spec, sizeof spec, "layer%d path to executeable,271,%d,206,16,", layer + 1, kEditY[layer]);
+    std::snprintf(spec, sizeof spec, "layer%d path to executeable,271,%d,206,16,", layer + 1,
+                  kEditY[layer]);
     if (!skin::win32::CreateEdit(hwnd_, paths_[layer], spec, kEditId, paths)) return false;
   }
   for (int layer = 0; layer < kLayerCount; ++layer) {
     char spec[32];
     std::snprintf(spec, sizeof spec, "browser%d,481,%d,25,20,", layer + 1, kBrowseY[layer]);
-    if (!CreateBitmapButton(hwnd_, browse_[layer], spec, skin::kBmpBrowseNormal, skin::kBmpBrowseOver,
-                            skin::kBmpBrowseDown, skin::kBmpBrowseDisabled, false))
+    if (!CreateBitmapButton(hwnd_, browse_[layer], spec, skin::kBmpBrowseNormal,
+                            skin::kBmpBrowseOver, skin::kBmpBrowseDown, skin::kBmpBrowseDisabled,
+                            false))
       return false;
     OnClicked(browse_[layer].hwnd(), [this, layer] { Browse(layer); });
   }
-  if (!CreateBitmapButton(hwnd_, ok_, "OK,14,310,60,26,", skin::kBmpOkNormal, skin::kBmpOkOver, skin::kBmpOkDown,
-                          skin::kBmpOkNormal, false) ||
-      !CreateBitmapButton(hwnd_, cancel_, "Cancel,78,310,100,26,", skin::kBmpCancelNormal, skin::kBmpCancelOver,
-                          skin::kBmpCancelDown, skin::kBmpCancelNormal, false) ||
-      !CreateBitmapButton(hwnd_, close_, "Exit,496,5,22,22,", skin::kBmpCloseNormal, skin::kBmpCloseOver,
-                          skin::kBmpCloseDown, skin::kBmpCloseNormal, false))
+  if (!CreateBitmapButton(hwnd_, ok_, "OK,14,310,60,26,", skin::kBmpOkNormal, skin::kBmpOkOver,
+                          skin::kBmpOkDown, skin::kBmpOkNormal, false) ||
+      !CreateBitmapButton(hwnd_, cancel_, "Cancel,78,310,100,26,", skin::kBmpCancelNormal,
+                          skin::kBmpCancelOver, skin::kBmpCancelDown, skin::kBmpCancelNormal,
+                          false) ||
+      !CreateBitmapButton(hwnd_, close_, "Exit,496,5,22,22,", skin::kBmpCloseNormal,
+                          skin::kBmpCloseOver, skin::kBmpCloseDown, skin::kBmpCloseNormal, false))
     return false;
   OnClicked(ok_.hwnd(), [this] { Store(); });
   EndOnClick(cancel_.hwnd(), IDCANCEL);

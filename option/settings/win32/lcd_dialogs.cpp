@@ -29,8 +29,8 @@ const FormatLook& LookOf(LcdFormat format) {
                                "BUTTON_CANCEL,185,127,100,30,",
                                "BUTTON_EXIT,372,4,22,22,",
                                4,
-                               {"YYYYMMDD,38,60,20,20,", "YY/MM/DD,116,60,20,20,", "DD/MM/YY,202,60,20,20,",
-                                "DDMMYYYY,288,60,20,20,"}};
+                               {"YYYYMMDD,38,60,20,20,", "YY/MM/DD,116,60,20,20,",
+                                "DD/MM/YY,202,60,20,20,", "DDMMYYYY,288,60,20,20,"}};
   static const FormatLook time{kBmpTimeMask,
                                kBmpTimeFace,
                                "BUTTON_OK,72,163,60,30,",
@@ -75,7 +75,8 @@ bool LcdFormatDialog::CreateControls() {
   EndOnClick(close_.hwnd(), IDCANCEL);
   for (int v = 0; v < look.formats; ++v) {
     if (!skin::win32::CreateBitmapButton(hwnd_, radios_[v], look.radios[v], skin::kBmpRadioNormal,
-                                         skin::kBmpRadioOver, skin::kBmpRadioChecked, skin::kBmpRadioNormal, false))
+                                         skin::kBmpRadioOver, skin::kBmpRadioChecked,
+                                         skin::kBmpRadioNormal, false))
       return false;
     radios_[v].SetCheck(v == value_);
     OnClicked(radios_[v].hwnd(), [this, v] { Choose(v); });
@@ -88,7 +89,8 @@ void LcdFormatDialog::Choose(int value) {
   for (int v = 0; v < LookOf(format_).formats; ++v) radios_[v].SetCheck(v == value);
 }
 
-Pop3Dialog::Pop3Dialog(const LcdOptions& options) : SkinnedDialog(kBmpPop3Mask, kBmpPop3Face), options_(options) {}
+Pop3Dialog::Pop3Dialog(const LcdOptions& options)
+    : SkinnedDialog(kBmpPop3Mask, kBmpPop3Face), options_(options) {}
 
 bool Pop3Dialog::CreateControls() {
   skin::win32::EditOptions digits = AccountEdit(4);

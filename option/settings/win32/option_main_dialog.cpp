@@ -7,13 +7,13 @@
 #include "core/current_layer.h"
 #include "core/process_links.h"
 #include "core/program_messages.h"
+#include "option/keys/win32/shortcut_dialog.h"
+#include "option/macros/win32/macro_manager_dialog.h"
 #include "option/settings/profile_slots.h"
 #include "option/settings/win32/game_profile_dialog.h"
-#include "option/macros/win32/macro_manager_dialog.h"
+#include "option/settings/win32/storage_type_dialog.h"
 #include "option/win32/file_dialog.h"
 #include "option/win32/option_dialogs.h"
-#include "option/keys/win32/shortcut_dialog.h"
-#include "option/settings/win32/storage_type_dialog.h"
 #include "skin/control_spec.h"
 #include "skin/win32/bitmaps.h"
 #include "skin/win32/fonts.h"
@@ -53,8 +53,11 @@ constexpr const char* kNameSpecs[] = {
     "Profile 4 name,481, 514,152,21,Profile assigned to profile slot #4",
     "Profile 5 name,639, 514,152,21,Profile assigned to profile slot #5",
 };
-constexpr int kLayerX[kProfileCount][kLayerCount] = {
-    {68, 92, 116, 140}, {225, 249, 273, 297}, {382, 406, 430, 454}, {540, 564, 588, 612}, {698, 722, 746, 770}};
+constexpr int kLayerX[kProfileCount][kLayerCount] = {{68, 92, 116, 140},
+                                                     {225, 249, 273, 297},
+                                                     {382, 406, 430, 454},
+                                                     {540, 564, 588, 612},
+                                                     {698, 722, 746, 770}};
 constexpr RECT kHelpBarRect = {20, 568, 580, 588};
 constexpr const char* kPageArea = "Page position,6,115,790,330,";
 
@@ -69,7 +72,8 @@ constexpr POINT kFirmwareVersionAt = {282, 12};
 
 std::string LayerSpec(int layer, int x) {
   char spec[96];
-  std::snprintf(spec, sizeof spec, "L%d,%d,537,23,20,Click here to activate layer %d", layer + 1, x, layer + 1);
+  std::snprintf(spec, sizeof spec, "L%d,%d,537,23,20,Click here to activate layer %d", layer + 1, x,
+                layer + 1);
   return spec;
 }
 
@@ -84,13 +88,15 @@ OptionMainDialog::~OptionMainDialog() = default;
 
 winui::DialogTemplate OptionMainDialog::MakeTemplate() const {
   // The system menu and the minimize box let the task bar minimize and restore the window.
-  return winui::DialogTemplate(WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, 0, 100, 100);
+  return winui::DialogTemplate(WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, 0, 100,
+                               100);
 }
 
 bool OptionMainDialog::CreateControls() {
   help_.SetTarget(hwnd_);
   // Every button of the window is cut out of the four whole-window pictures.
-  const skin::win32::LoadedPagePictures loaded(background(), kBmpMainOver, kBmpMainDown, kBmpMainDisabled);
+  const skin::win32::LoadedPagePictures loaded(background(), kBmpMainOver, kBmpMainDown,
+                                               kBmpMainDisabled);
   const skin::win32::PagePictures& faces = loaded.get();
   auto make = [&](BitmapButton& button, std::string_view spec) {
     return CreatePageButton(hwnd_, button, spec, faces, false, &help_);
@@ -110,15 +116,18 @@ bool OptionMainDialog::CreateControls() {
   OnClicked(load_.hwnd(), [this] { LoadProfile(); });
   OnClicked(save_.hwnd(), [this] { SaveProfile(); });
   for (int slot = 0; slot < kProfileCount; ++slot) {
-    if (!make(slots_[slot], kSlotSpecs[slot]) || !make(storeTypes_[slot], kStoreTypeSpecs[slot])) return false;
+    if (!make(slots_[slot], kSlotSpecs[slot]) || !make(storeTypes_[slot], kStoreTypeSpecs[slot]))
+      return false;
     OnClicked(slots_[slot].hwnd(), [this, slot] { SelectSlot(slot); });
   }
   OnClicked(storeTypes_[kProfileCount - 1].hwnd(), [this] { ChangeStorageType(); });
   if (!make(minimize_, "Min,749, 4,22,22,Minimize the application") ||
-      !make(exit_, "Exit,771, 4,22,22,Close the application without saving the changes to the device") ||
+      !make(exit_,
+            "Exit,771, 4,22,22,Close the application without saving the changes to the device") ||
       !make(ok_, "OK,582,563,58,30,Save the setting on the device and close the application") ||
       !make(apply_, "Apply,640,563,72,30,Apply the setting to the device") ||
-      !make(cancel_, "Cancel,712,563,80,30,Close the application without saving the changes to the device"))
+      !make(cancel_,
+            "Cancel,712,563,80,30,Close the application without saving the changes to the device"))
     return false;
   OnClicked(minimize_.hwnd(), [this] { ShowWindow(hwnd_, SW_MINIMIZE); });
   OnClicked(exit_.hwnd(), [this] { CloseWithoutApplying(); });
@@ -130,7 +139,8 @@ bool OptionMainDialog::CreateControls() {
   });
 
   for (int slot = 0; slot < kProfileCount; ++slot)
-    if (!skin::win32::CreateLabel(hwnd_, profileNames_[slot], kNameSpecs[slot], &help_)) return false;
+    if (!skin::win32::CreateLabel(hwnd_, profileNames_[slot], kNameSpecs[slot], &help_))
+      return false;
   for (int button = 0; button < kProfileCount * kLayerCount; ++button) {
     const int slot = button / kLayerCount, layer = button % kLayerCount;
     if (!make(layers_[button], LayerSpec(layer, kLayerX[slot][layer]))) return false;
@@ -145,8 +155,8 @@ bool OptionMainDialog::CreatePages() {
   const skin::Rect area = skin::ParseControlSpec(kPageArea).rect;
   for (OptionPage* page : pages_) {
     if (!page->CreateModeless(hwnd_)) return false;
-    SetWindowPos(page->hwnd(), nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(page->hwnd(), nullptr, area.left, area.top, area.right - area.left,
+                 area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   ShowWindow(mainPage_.hwnd(), SW_SHOW);
   currentPage_ = kMainPage;
@@ -232,14 +242,16 @@ void OptionMainDialog::SaveProfile() {
   const int slot = ShownProfileLayer(configuration_.working()).profile;
   const std::string path = ChooseProfileFile(hwnd_, directory_, true);
   if (path.empty()) return;
-  ShowStatus(SaveSlotProfile(configuration_.working(), slot, path, directory_) ? "Saved"
-                                                                                : "The profile could not be saved.");
+  ShowStatus(SaveSlotProfile(configuration_.working(), slot, path, directory_)
+                 ? "Saved"
+                 : "The profile could not be saved.");
 }
 
 void OptionMainDialog::ChangeStorageType() {
   const StorageChoice opened = StorageChoiceOf(configuration_.working());
   StorageTypeDialog dialog(opened);
-  if (dialog.RunModal(hwnd_) != IDOK || TakeStorageChange(configuration_.working(), opened, dialog.choice()) < 0)
+  if (dialog.RunModal(hwnd_) != IDOK ||
+      TakeStorageChange(configuration_.working(), opened, dialog.choice()) < 0)
     return;
   RefreshViews();
   ApplySettings(ApplyMode::kUpload);
@@ -252,7 +264,8 @@ void OptionMainDialog::RefreshViews() {
   for (int button = 0; button < kProfileCount * kLayerCount; ++button)
     EnableWindow(layers_[button].hwnd(), button / kLayerCount == slot);
   for (int l = 0; l < kLayerCount; ++l) layers_[slot * kLayerCount + l].SetCheck(l == layer);
-  for (int k = 0; k < kProfileCount; ++k) profileNames_[k].SetText(ProfileName(working.profiles[k]), k == slot);
+  for (int k = 0; k < kProfileCount; ++k)
+    profileNames_[k].SetText(ProfileName(working.profiles[k]), k == slot);
   mainPage_.Reload();
   brightnessPage_.Reload();
   advancedPage_.Reload();
@@ -273,7 +286,8 @@ void OptionMainDialog::ApplySettings(ApplyMode mode) {
 void OptionMainDialog::OnTimer(UINT_PTR id) {
   if (id != kApplyWatchTimer) return SkinnedDialog::OnTimer(id);
   const bool serviceThere = FindWindowA(nullptr, kMonitorWindowTitle) != nullptr;
-  if (const std::optional<std::string> text = applyProgress_.Check(GetTickCount64(), serviceThere)) {
+  if (const std::optional<std::string> text =
+          applyProgress_.Check(GetTickCount64(), serviceThere)) {
     ShowStatus(*text);
     LeaveBusy();
   }
@@ -282,8 +296,10 @@ void OptionMainDialog::OnTimer(UINT_PTR id) {
 void OptionMainDialog::ShowStatus(const std::string& text) { helpBar_.SetText(text); }
 
 void OptionMainDialog::SetSupportAddresses() {
-  updatePage_.SetAddress(SupportAddress(supportHost_, SupportPage::kUpdate, kSoftwareVersionText, firmwareVersion_));
-  helpPage_.SetAddress(SupportAddress(supportHost_, SupportPage::kHelp, kSoftwareVersionText, firmwareVersion_));
+  updatePage_.SetAddress(
+      SupportAddress(supportHost_, SupportPage::kUpdate, kSoftwareVersionText, firmwareVersion_));
+  helpPage_.SetAddress(
+      SupportAddress(supportHost_, SupportPage::kHelp, kSoftwareVersionText, firmwareVersion_));
 }
 
 void OptionMainDialog::EnterBusy() {
@@ -325,7 +341,9 @@ void OptionMainDialog::OnLeftButtonDown(POINT point, UINT keys) {
   if (!applyProgress_.busy()) SkinnedDialog::OnLeftButtonDown(point, keys);
 }
 
-bool OptionMainDialog::OnKeyBeforeDialog(UINT key, HWND) { return key == VK_ESCAPE || key == VK_RETURN; }
+bool OptionMainDialog::OnKeyBeforeDialog(UINT key, HWND) {
+  return key == VK_ESCAPE || key == VK_RETURN;
+}
 
 void OptionMainDialog::OnQuickHelp(bool) { helpBar_.SetText(help_.text()); }
 
@@ -340,7 +358,8 @@ void OptionMainDialog::OnPaintFace(HDC dc) {
 }
 
 void OptionMainDialog::RepaintFirmwareVersion() {
-  RECT text = {kFirmwareVersionAt.x, kFirmwareVersionAt.y, kFirmwareVersionAt.x + 80, kFirmwareVersionAt.y + 16};
+  RECT text = {kFirmwareVersionAt.x, kFirmwareVersionAt.y, kFirmwareVersionAt.x + 80,
+               kFirmwareVersionAt.y + 16};
   InvalidateRect(hwnd_, &text, FALSE);
 }
 
@@ -364,8 +383,9 @@ LRESULT OptionMainDialog::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM l
       LeaveBusy();
       return 0;
     case UM_APPLY_PROGRESS:
-      if (const std::optional<std::string> text = applyProgress_.Progress(
-              static_cast<std::int64_t>(wParam), static_cast<std::int32_t>(lParam), GetTickCount64()))
+      if (const std::optional<std::string> text =
+              applyProgress_.Progress(static_cast<std::int64_t>(wParam),
+                                      static_cast<std::int32_t>(lParam), GetTickCount64()))
         ShowStatus(*text);
       return 0;
     case UM_RELOAD_LIGHTING:

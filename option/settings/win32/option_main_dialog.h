@@ -12,13 +12,13 @@
 #include <string>
 
 #include "core/win32/process_ports_win32.h"
+#include "option/keys/win32/key_assignment_page.h"
 #include "option/settings/configuration.h"
 #include "option/settings/win32/advanced_page.h"
 #include "option/settings/win32/brightness_page.h"
 #include "option/settings/win32/game_profile_dialog.h"
-#include "option/keys/win32/key_assignment_page.h"
-#include "option/win32/option_pages.h"
 #include "option/settings/win32/support_page.h"
+#include "option/win32/option_pages.h"
 #include "skin/win32/bitmap_button.h"
 #include "skin/win32/display_controls.h"
 #include "skin/win32/hover_help.h"
@@ -96,7 +96,8 @@ class OptionMainDialog : public skin::win32::SkinnedDialog, private PageHost {
   AdvancedPage advancedPage_{PageContextOf()};
   UpdatePage updatePage_{PageContextOf()};
   HelpPage helpPage_{PageContextOf()};
-  std::array<OptionPage*, kPageCount> pages_{&mainPage_, &brightnessPage_, &advancedPage_, &updatePage_, &helpPage_};
+  std::array<OptionPage*, kPageCount> pages_{&mainPage_, &brightnessPage_, &advancedPage_,
+                                             &updatePage_, &helpPage_};
   Page currentPage_ = kMainPage;
 };
 

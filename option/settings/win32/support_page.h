@@ -7,8 +7,8 @@
 #include <string>
 
 #include "option/settings/support_pages.h"
-#include "option/win32/option_pages.h"
 #include "option/settings/win32/web_browser.h"
+#include "option/win32/option_pages.h"
 #include "skin/win32/bitmap_button.h"
 
 namespace zuno::option::win32 {

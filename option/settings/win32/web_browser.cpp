@@ -9,8 +9,10 @@ namespace zuno::option::win32 {
 namespace {
 
 // The platform's web browser control and its automation interface.
-constexpr CLSID kWebBrowserClass = {0x8856F961, 0x340A, 0x11D0, {0xA9, 0x6B, 0x00, 0xC0, 0x4F, 0xD7, 0x05, 0xA2}};
-constexpr IID kWebBrowser2 = {0xD30C1661, 0xCDAF, 0x11D0, {0x8A, 0x3E, 0x00, 0xC0, 0x4F, 0xC9, 0xE2, 0x6E}};
+constexpr CLSID kWebBrowserClass = {
+    0x8856F961, 0x340A, 0x11D0, {0xA9, 0x6B, 0x00, 0xC0, 0x4F, 0xD7, 0x05, 0xA2}};
+constexpr IID kWebBrowser2 = {
+    0xD30C1661, 0xCDAF, 0x11D0, {0x8A, 0x3E, 0x00, 0xC0, 0x4F, 0xC9, 0xE2, 0x6E}};
 constexpr DISPID kNavigate = 0x68;
 
 template <typename T>
@@ -88,8 +90,8 @@ class WebBrowser::Site : public IOleClientSite, public IOleInPlaceSite, public I
   STDMETHODIMP CanInPlaceActivate() override { return S_OK; }
   STDMETHODIMP OnInPlaceActivate() override { return S_OK; }
   STDMETHODIMP OnUIActivate() override { return S_OK; }
-  STDMETHODIMP GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document, LPRECT position,
-                                LPRECT clip, LPOLEINPLACEFRAMEINFO info) override {
+  STDMETHODIMP GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document,
+                                LPRECT position, LPRECT clip, LPOLEINPLACEFRAMEINFO info) override {
     if (frame) {
       *frame = static_cast<IOleInPlaceFrame*>(this);
       AddRef();
@@ -150,13 +152,15 @@ bool WebBrowser::Create(HWND parent, const RECT& rect) {
   site_->object = object;
   RECT place = rect;
   if (FAILED(object->SetClientSite(static_cast<IOleClientSite*>(site_))) ||
-      FAILED(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, static_cast<IOleClientSite*>(site_), 0, parent,
-                            &place))) {
+      FAILED(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, static_cast<IOleClientSite*>(site_),
+                            0, parent, &place))) {
     Destroy();
     return false;
   }
   IOleInPlaceObject* inPlace = nullptr;
-  if (SUCCEEDED(object->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace))) && inPlace) {
+  if (SUCCEEDED(
+          object->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace))) &&
+      inPlace) {
     inPlace->SetObjectRects(&place, &place);
     inPlace->Release();
   }
@@ -166,7 +170,8 @@ bool WebBrowser::Create(HWND parent, const RECT& rect) {
 bool WebBrowser::Navigate(const std::string& address) {
   if (!created()) return false;
   IDispatch* dispatch = nullptr;
-  if (FAILED(site_->object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch))) || !dispatch)
+  if (FAILED(site_->object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch))) ||
+      !dispatch)
     return false;
   // Arguments go in reverse: headers, post data, target frame, flags, then the address.
   VARIANT arguments[5];
@@ -174,8 +179,8 @@ bool WebBrowser::Navigate(const std::string& address) {
   arguments[4].vt = VT_BSTR;
   arguments[4].bstrVal = SysAllocString(Wide(address).c_str());
   DISPPARAMS parameters{arguments, nullptr, 5, 0};
-  const HRESULT result =
-      dispatch->Invoke(kNavigate, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr);
+  const HRESULT result = dispatch->Invoke(kNavigate, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
+                                          &parameters, nullptr, nullptr, nullptr);
   VariantClear(&arguments[4]);
   dispatch->Release();
   return SUCCEEDED(result);
@@ -184,7 +189,9 @@ bool WebBrowser::Navigate(const std::string& address) {
 std::string WebBrowser::LocationUrl() const {
   if (!created()) return {};
   IWebBrowser2* browser = nullptr;
-  if (FAILED(site_->object->QueryInterface(kWebBrowser2, reinterpret_cast<void**>(&browser))) || !browser) return {};
+  if (FAILED(site_->object->QueryInterface(kWebBrowser2, reinterpret_cast<void**>(&browser))) ||
+      !browser)
+    return {};
   BSTR url = nullptr;
   std::string text;
   if (SUCCEEDED(browser->get_LocationURL(&url)) && url) {

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/win32/keyboard_layout_win32.h"
 #include "option/macros/macro_library.h"
 #include "option/macros/macro_recording.h"
 #include "option/macros/macro_timeline.h"
-#include "core/win32/keyboard_layout_win32.h"
 #include "option/macros/win32/macro_manager_dialog.h"
 #include "skin/win32/skin_menu.h"
 

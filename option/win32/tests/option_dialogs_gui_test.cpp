@@ -11,14 +11,14 @@
 #include <thread>
 
 #include "core/win32/keyboard_layout_win32.h"
+#include "option/keys/win32/shortcut_dialog.h"
 #include "option/settings/profile_slots.h"
 #include "option/settings/win32/game_profile_dialog.h"
 #include "option/settings/win32/lcd_dialogs.h"
-#include "option/keys/win32/shortcut_dialog.h"
-#include "option/win32/option_dialogs.h"
 #include "option/settings/win32/storage_type_dialog.h"
-#include "skin/win32/skin_menu.h"
+#include "option/win32/option_dialogs.h"
 #include "option/win32/tests/dialog_driver.h"
+#include "skin/win32/skin_menu.h"
 #include "tools/win32/program_windows.h"
 
 namespace zuno::option::win32 {
