@@ -56,19 +56,26 @@ windows: deps
 	fi
 
 # Every tree is built before any test runs; each tree's tests all run even when another's
-# fail, and the exit status is non-zero if any failed.
-test: native windows fuzz
-	@status=0; tree=build/$$(tools/winarch); \
-	echo "== format of the C++ lines changed since the rule began (tools/format-check)"; \
+# fail, and the exit status is non-zero if any failed. Each step says when it began.
+test:
+	@start=$$(date +%s); status=0; \
+	step() { t=$$(( $$(date +%s) - start )); printf '== [%d:%02d] %s\n' $$((t / 60)) $$((t % 60)) "$$1"; }; \
+	step "Debian packages"; $(MAKE) --no-print-directory deps || exit 1; \
+	step "native build"; $(MAKE) --no-print-directory native || exit 1; \
+	step "Windows build"; $(MAKE) --no-print-directory windows || exit 1; \
+	step "fuzz build"; $(MAKE) --no-print-directory fuzz || exit 1; \
+	tree=build/$$(tools/winarch); \
+	step "format of the C++ lines changed since the rule began (tools/format-check)"; \
 	tools/format-check || status=1; \
-	echo "== native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"; \
+	step "native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"; \
 	ctest --test-dir $(NATIVE) --output-on-failure -j2 || status=1; \
-	echo "== Windows tests under Wine ($$tree), two prefixes at once"; \
+	step "Windows tests under Wine ($$tree), two prefixes at once"; \
 	ctest --test-dir $$tree --output-on-failure -j2 \
 	  --resource-spec-file $$tree/wine-prefixes.json || status=1; \
 	tools/winerun --prefix=$$tree/wine --shutdown; \
-	echo "== fuzz targets"; \
+	step "fuzz targets"; \
 	ctest --test-dir $(FUZZ) --output-on-failure -j2 || status=1; \
+	step "done"; \
 	exit $$status
 
 demo: windows

@@ -37,11 +37,14 @@ function(zuno_wine_test name)
   endif()
 endfunction()
 
-# zuno_test(name SOURCES ... LIBS ... [MAIN] [COST seconds]) adds one test program and
-# registers it as one CTest test: under Wine each program start costs about a second, so cases
-# stay inside. Without MAIN the program links gtest_main; with it the sources provide main().
+# zuno_test(name SOURCES ... LIBS ... [MAIN] [SHARDS n] [COST seconds]) adds one test program
+# and registers it as one CTest test: under Wine each program start costs about a second, so
+# cases stay inside. Without MAIN the program links gtest_main; with it the sources provide
+# main(). A long program is registered as SHARDS tests (name/1, name/2, ...), each running
+# every n-th case (GoogleTest's sharding), so that the shards run in parallel prefixes; COST
+# is then the seconds of the whole program.
 function(zuno_test name)
-  cmake_parse_arguments(T "MAIN" "COST" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "MAIN" "COST;SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${ZUNO_WARNINGS})
   if(T_MAIN)
@@ -49,9 +52,23 @@ function(zuno_test name)
   else()
     target_link_libraries(${name} PRIVATE ${T_LIBS} gmock gtest_main)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
-  zuno_wine_test(${name} COST ${T_COST})
+  if(NOT T_SHARDS)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+    zuno_wine_test(${name} COST ${T_COST})
+    return()
+  endif()
+  if(T_COST)
+    math(EXPR T_COST "${T_COST} / ${T_SHARDS}")
+  endif()
+  math(EXPR last "${T_SHARDS} - 1")
+  foreach(index RANGE 0 ${last})
+    math(EXPR shard "${index} + 1")
+    add_test(NAME ${name}/${shard} COMMAND ${name})
+    set_tests_properties(${name}/${shard} PROPERTIES TIMEOUT 600
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
+    zuno_wine_test(${name}/${shard} COST ${T_COST})
+  endforeach()
 endfunction()
 
 # zuno_fuzz(name SOURCES ... LIBS ... [RSS_LIMIT_MB n]) adds a libFuzzer target, run briefly
