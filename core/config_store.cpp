@@ -236,4 +236,31 @@ int ReadUpdaterFirmwareVersion(const std::string& directory) {
   return IniFile(UpdaterConfigPath(directory)).ReadInt("Firmware", "Version", -1);
 }
 
+std::string ReadUpdaterImageName(const std::string& updaterDirectory) {
+  return IniFile(updaterDirectory + "config.ini").ReadString("Firmware", "Name", "");
+}
+
+bool WriteMacroOsdNames(const std::string& directory, const MacroOsdNames& names) {
+  return IniFile(ConfigIniPath(directory)).Update([&](IniDocument& document) {
+    document.WriteString("MacroOSD", "KeyName", names.keyName);
+    document.WriteString("MacroOSD", "SetName", names.setName);
+    document.WriteString("MacroOSD", "SubName", names.subName);
+  });
+}
+
+MacroOsdNames ReadMacroOsdNames(const std::string& directory) {
+  const IniFile file(ConfigIniPath(directory));
+  return {file.ReadString("MacroOSD", "KeyName", ""), file.ReadString("MacroOSD", "SetName", ""),
+          file.ReadString("MacroOSD", "SubName", "")};
+}
+
+bool WriteProfileFileTitle(const std::string& directory, int slot, const std::string& title) {
+  return IniFile(ConfigIniPath(directory))
+      .WriteString("FileName", "Profile" + std::to_string(slot + 1), title);
+}
+
+std::string ReadSupportHostSetting(const std::string& directory) {
+  return IniFile(ConfigIniPath(directory)).ReadString("Support", "Host", "");
+}
+
 }  // namespace zuno

@@ -58,5 +58,21 @@ bool ReadRestoreAfterUpdate(const std::string& directory);
 bool WriteRestoreAfterUpdate(const std::string& directory, bool restore);
 // FWUpdate\config.ini [Firmware] Version, -1 when missing.
 int ReadUpdaterFirmwareVersion(const std::string& directory);
+// [Firmware] Name of the updater's own config.ini (`updaterDirectory` is FWUpdate\): the
+// image it ships, by name beside it or by path; empty when missing.
+std::string ReadUpdaterImageName(const std::string& updaterDirectory);
+
+// [MacroOSD]: the macro key the on-screen display names, written by the service each time
+// it plays one. Empty texts when missing.
+struct MacroOsdNames {
+  std::string keyName, setName, subName;
+};
+bool WriteMacroOsdNames(const std::string& directory, const MacroOsdNames& names);
+MacroOsdNames ReadMacroOsdNames(const std::string& directory);
+// [FileName] Profile1..5: the title a slot's profile was last saved under.
+bool WriteProfileFileTitle(const std::string& directory, int slot, const std::string& title);
+// [Support] Host as written, empty when missing: the configuration application's support
+// site.
+std::string ReadSupportHostSetting(const std::string& directory);
 
 }  // namespace zuno

@@ -6,11 +6,10 @@
 #include <string_view>
 
 #include "core/config_store.h"
-#include "core/ini_file.h"
+#include "core/current_layer.h"
 #include "core/process_links.h"
 #include "core/text_case.h"
 #include "core/trace.h"
-#include "core/current_layer.h"
 
 namespace zuno::monitor {
 namespace {
@@ -236,11 +235,7 @@ bool Dispatcher::PrepareMacroDisplay(int keyIndex) {
     return Names{std::string(FieldText(record.setName)), std::string(FieldText(record.macroName))};
   });
   if (!names) return false;
-  return IniFile(ConfigIniPath(directory_)).Update([&](IniDocument& document) {
-    document.WriteString("MacroOSD", "KeyName", KeyServiceName(keyIndex));
-    document.WriteString("MacroOSD", "SetName", names->set);
-    document.WriteString("MacroOSD", "SubName", names->macro);
-  });
+  return WriteMacroOsdNames(directory_, {KeyServiceName(keyIndex), names->set, names->macro});
 }
 
 void Dispatcher::RunKeyFunction(std::uint16_t value) {

@@ -1,5 +1,6 @@
 #include "osd/osd_model.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/config_store.h"
@@ -72,9 +73,10 @@ std::vector<std::string> ReadProfileLayerLines(const std::string& directory, int
 }
 
 std::vector<std::string> ReadMacroLine(const std::string& directory) {
-  const IniFile file(ConfigIniPath(directory));
-  return {MacroLineText(ReadCut(file, "MacroOSD", "KeyName", kKeyNameLength),
-                        ReadCut(file, "MacroOSD", "SubName", kSubNameLength))};
+  MacroOsdNames names = ReadMacroOsdNames(directory);
+  names.keyName.resize(std::min(names.keyName.size(), kKeyNameLength));
+  names.subName.resize(std::min(names.subName.size(), kSubNameLength));
+  return {MacroLineText(names.keyName, names.subName)};
 }
 
 OsdRect OsdFirstPlacement(int screenWidth, int screenHeight, int taskbarHeight) {

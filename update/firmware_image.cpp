@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <fstream>
 
-#include "core/ini_file.h"
+#include "core/config_store.h"
 #include "core/program_directory.h"
 
 namespace zuno::update {
 
 std::string FirmwareImagePath(const std::string& updaterDirectory) {
-  std::string name = IniFile(updaterDirectory + "config.ini").ReadString("Firmware", "Name", "");
+  std::string name = ReadUpdaterImageName(updaterDirectory);
   if (name.size() > 259) name.resize(259);
   if (name.find(kPathSeparator) == std::string::npos) return updaterDirectory + name;
   return name;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/config_store.h"
 #include "core/ini_file.h"
@@ -244,8 +245,24 @@ TEST(ConfigStore, SingleValueReadersAndWriters) {
             "D2029649" + std::string(24, '0') + "B3");
 
   std::filesystem::create_directory(dir.File("FWUpdate"));
-  WriteTextFile(UpdaterConfigPath(d), "[Firmware]\r\nVersion=110\r\n");
+  EXPECT_EQ(ReadUpdaterImageName(dir.File("FWUpdate") + kPathSeparator), "");
+  WriteTextFile(UpdaterConfigPath(d), "[Firmware]\r\nVersion=110\r\nName=zuno110.bin\r\n");
   EXPECT_EQ(ReadUpdaterFirmwareVersion(d), 110);
+  EXPECT_EQ(ReadUpdaterImageName(dir.File("FWUpdate") + kPathSeparator), "zuno110.bin");
+
+  // The names the on-screen display shows, the saved profile titles and the support site:
+  // other programs read these keys by name.
+  EXPECT_EQ(ReadMacroOsdNames(d).keyName, "");
+  EXPECT_EQ(ReadSupportHostSetting(d), "");
+  EXPECT_TRUE(WriteMacroOsdNames(d, {"M1", "Raid set", "Heal"}));
+  EXPECT_TRUE(WriteProfileFileTitle(d, 4, "Raid export"));
+  const MacroOsdNames names = ReadMacroOsdNames(d);
+  EXPECT_EQ((std::vector<std::string>{names.keyName, names.setName, names.subName}),
+            (std::vector<std::string>{"M1", "Raid set", "Heal"}));
+  EXPECT_EQ(config.ReadString("MacroOSD", "SubName", ""), "Heal");
+  EXPECT_EQ(config.ReadString("FileName", "Profile5", ""), "Raid export");
+  EXPECT_TRUE(config.WriteString("Support", "Host", "http://127.0.0.1:8123/"));
+  EXPECT_EQ(ReadSupportHostSetting(d), "http://127.0.0.1:8123/");
 }
 
 // An apply's config.ini, written once, gives the applets their options (they read the file of

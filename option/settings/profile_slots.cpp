@@ -4,7 +4,6 @@
 
 #include "core/config_store.h"
 #include "core/file_io.h"
-#include "core/ini_file.h"
 #include "core/program_directory.h"
 #include "core/trace.h"
 
@@ -62,8 +61,7 @@ bool SaveSlotProfile(const ConfigModel& working, int slot, const std::string& ch
   if (slot < 0 || slot >= kProfileCount) return false;
   if (!ReplaceProfileFile(working.profiles[slot], chosenPath)) return false;
   const std::string title = FileTitle(chosenPath);
-  IniFile(ConfigIniPath(directory))
-      .WriteString("FileName", "Profile" + std::to_string(slot + 1), title);
+  WriteProfileFileTitle(directory, slot, title);
   // The copy in the config folder; saving to that very file leaves it as written.
   const std::string copy = directory + "config" + kPathSeparator + title + ".kkp";
   if (const std::optional<std::string> written = ReadWholeFile(chosenPath)) {

@@ -4,13 +4,11 @@
 #include <cctype>
 
 #include "core/config_store.h"
-#include "core/ini_file.h"
 
 namespace zuno::option {
 
 std::string ReadSupportHost(const std::string& directory) {
-  std::string host =
-      IniFile(ConfigIniPath(directory)).ReadString("Support", "Host", kDefaultSupportHost);
+  std::string host = ReadSupportHostSetting(directory);
   while (!host.empty() && host.back() == '/') host.pop_back();
   return host.empty() ? kDefaultSupportHost : host;
 }
