@@ -64,14 +64,14 @@ bool ShortcutDialog::CreateControls() {
 bool ShortcutDialog::OnInitDialog() {
   if (!SkinnedDialog::OnInitDialog()) return false;
   SetWindowTextA(hwnd_, kShortcutDialogTitle);
-  InstallCaptureHook(hwnd_);
+  capture_.Start(hwnd_);
   ShowKeyName();
   RefreshChoices();
   return true;
 }
 
 void ShortcutDialog::OnDestroy() {
-  RemoveCaptureHook();
+  capture_.Stop();
   SkinnedDialog::OnDestroy();
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/key_codes.h"
 #include "option/keys/key_functions.h"
+#include "option/keys/win32/key_capture_hook.h"
 #include "skin/win32/bitmap_button.h"
 #include "skin/win32/bitmap_edit.h"
 #include "skin/win32/skinned_dialog.h"
@@ -40,6 +41,7 @@ class ShortcutDialog : public skin::win32::SkinnedDialog {
   skin::win32::BitmapEdit keyName_;
   skin::win32::BitmapButton ok_, cancel_, close_;
   std::array<skin::win32::BitmapButton, 5> boxes_;  // None, Ctrl, Shift, Alt, Win
+  KeyCapture capture_;                              // while the dialog is open
 };
 
 }  // namespace zuno::option::win32

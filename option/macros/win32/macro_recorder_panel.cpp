@@ -46,7 +46,7 @@ bool MacroRecorderPanel::CreateControls() {
 }
 
 void MacroRecorderPanel::OnDestroy() {
-  if (model_.recording()) RemoveCaptureHook();
+  capture_.Stop();
   SkinnedDialog::OnDestroy();
 }
 
@@ -126,7 +126,7 @@ void MacroRecorderPanel::StartRecordClicked() {
 void MacroRecorderPanel::StartRecording() {
   if (!model_.recording()) return;
   ShowRecordFaces(true);
-  InstallCaptureHook(hwnd_);
+  capture_.Start(hwnd_);
   EnableWindow(list_.hwnd(), FALSE);
   if (context_.enableManager) context_.enableManager(false);
   UpdateReport();
@@ -136,7 +136,7 @@ void MacroRecorderPanel::StartRecording() {
 void MacroRecorderPanel::StopRecording() {
   model_.StopRecording();
   ShowRecordFaces(false);
-  RemoveCaptureHook();
+  capture_.Stop();
   EnableWindow(list_.hwnd(), TRUE);
   if (context_.enableManager) context_.enableManager(true);
   WriteBack(beforeRecording_);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/win32/keyboard_layout_win32.h"
+#include "option/keys/win32/key_capture_hook.h"
 #include "option/macros/macro_history.h"
 #include "option/macros/macro_recording.h"
 #include "option/macros/win32/macro_editor_panel.h"
@@ -62,6 +63,7 @@ class MacroRecorderPanel : public skin::win32::SkinnedDialog {
   std::string report_;
   skin::win32::BitmapButton record_, delays_;
   MacroEventList list_;
+  KeyCapture capture_;  // while recording
 };
 
 }  // namespace zuno::option::win32

@@ -56,7 +56,7 @@ bool MacroAdvancedEditorPanel::CreateControls() {
 }
 
 void MacroAdvancedEditorPanel::OnDestroy() {
-  if (capturing()) RemoveCaptureHook();
+  capture_.Stop();
   SkinnedDialog::OnDestroy();
 }
 
@@ -112,7 +112,7 @@ void MacroAdvancedEditorPanel::AddClicked() {
   pendingBar_ = grid_.AddBar();
   if (pendingBar_ < 0) return;
   // Without the hook no key would come: the bar stays without one, for the user to delete.
-  if (!InstallCaptureHook(hwnd_)) {
+  if (!capture_.Start(hwnd_)) {
     pendingBar_ = -1;
     return;
   }
@@ -126,7 +126,7 @@ void MacroAdvancedEditorPanel::OnHookKey(UINT virtualKey, bool) {
   if (code == 0) return;  // keep waiting for a key that has a key code
   grid_.SetBarKey(pendingBar_, code);
   pendingBar_ = -1;
-  RemoveCaptureHook();
+  capture_.Stop();
   if (context_.enableManager) context_.enableManager(true);
   EnableWindow(hwnd_, TRUE);
 }

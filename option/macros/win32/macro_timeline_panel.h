@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/win32/keyboard_layout_win32.h"
+#include "option/keys/win32/key_capture_hook.h"
 #include "option/macros/macro_history.h"
 #include "option/macros/win32/macro_editor_panel.h"
 #include "skin/timeline_grid_model.h"
@@ -53,6 +54,7 @@ class MacroAdvancedEditorPanel : public skin::win32::SkinnedDialog {
   int pendingBar_ = -1;
   skin::win32::BitmapButton add_, delete_, zoomIn_, zoomOut_;
   skin::win32::TimelineGrid grid_;
+  KeyCapture capture_;  // while a new bar waits for its key
 };
 
 }  // namespace zuno::option::win32
