@@ -1,7 +1,7 @@
 // Ownership of kernel and user handles: each is closed exactly once, when its owner goes.
 // Kernel objects (events, mutexes, semaphores, threads, files, mappings) close with
-// CloseHandle; views, libraries and hooks each with their own call. Header-only, needing
-// nothing but <windows.h>: the core's Windows back ends and the window framework share it.
+// CloseHandle; views, libraries, hooks and COM interfaces each with their own call. Header-only,
+// needing nothing but <windows.h>: the core's Windows back ends and the window framework share it.
 #pragma once
 
 #include <windows.h>
@@ -64,9 +64,19 @@ struct HookTraits {
   static void Release(HHOOK h) { UnhookWindowsHookEx(h); }
 };
 
+// A COM interface pointer: one reference, released once.
+template <typename T>
+struct ComTraits {
+  using Value = T*;
+  static bool IsValid(T* pointer) { return pointer != nullptr; }
+  static void Release(T* pointer) { pointer->Release(); }
+};
+
 using UniqueHandle = UniqueOwner<KernelHandleTraits>;
 using MappedView = UniqueOwner<MappedViewTraits>;
 using LoadedLibrary = UniqueOwner<LibraryTraits>;
 using InstalledHook = UniqueOwner<HookTraits>;
+template <typename T>
+using ComPtr = UniqueOwner<ComTraits<T>>;
 
 }  // namespace zuno

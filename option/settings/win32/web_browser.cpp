@@ -15,10 +15,12 @@ constexpr IID kWebBrowser2 = {
     0xD30C1661, 0xCDAF, 0x11D0, {0x8A, 0x3E, 0x00, 0xC0, 0x4F, 0xC9, 0xE2, 0x6E}};
 constexpr DISPID kNavigate = 0x68;
 
+// The object's interface `id` as an owner; empty when it has none.
 template <typename T>
-void ReleaseAndClear(T*& pointer) {
-  if (pointer != nullptr) pointer->Release();
-  pointer = nullptr;
+ComPtr<T> Query(IUnknown* object, REFIID id) {
+  void* raw = nullptr;
+  if (object == nullptr || FAILED(object->QueryInterface(id, &raw))) return {};
+  return ComPtr<T>(static_cast<T*>(raw));
 }
 
 std::wstring Wide(const std::string& text) {
@@ -40,7 +42,7 @@ class WebBrowser::Site : public IOleClientSite, public IOleInPlaceSite, public I
   Site(HWND parent, const RECT& rect) : parent_(parent), rect_(rect) {}
   virtual ~Site() = default;
 
-  IOleObject* object = nullptr;
+  ComPtr<IOleObject> object;
 
   // IUnknown
   STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
@@ -137,64 +139,58 @@ class WebBrowser::Site : public IOleClientSite, public IOleInPlaceSite, public I
 WebBrowser::WebBrowser() = default;
 WebBrowser::~WebBrowser() { Destroy(); }
 
-bool WebBrowser::created() const { return site_ != nullptr && site_->object != nullptr; }
+bool WebBrowser::created() const { return site_ && site_.Get()->object; }
 
 bool WebBrowser::Create(HWND parent, const RECT& rect) {
   Destroy();
-  site_ = new Site(parent, rect);
-  IOleObject* object = nullptr;
+  site_ = ComPtr<Site>(new Site(parent, rect));
+  Site* site = site_.Get();
+  void* object = nullptr;
   if (FAILED(CoCreateInstance(kWebBrowserClass, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
-                              reinterpret_cast<void**>(&object))) ||
+                              &object)) ||
       object == nullptr) {
     Destroy();
     return false;
   }
-  site_->object = object;
+  site->object = ComPtr<IOleObject>(static_cast<IOleObject*>(object));
   RECT place = rect;
-  if (FAILED(object->SetClientSite(static_cast<IOleClientSite*>(site_))) ||
-      FAILED(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, static_cast<IOleClientSite*>(site_),
-                            0, parent, &place))) {
+  IOleClientSite* client = static_cast<IOleClientSite*>(site);
+  if (FAILED(site->object.Get()->SetClientSite(client)) ||
+      FAILED(site->object.Get()->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, client, 0, parent,
+                                        &place))) {
     Destroy();
     return false;
   }
-  IOleInPlaceObject* inPlace = nullptr;
-  if (SUCCEEDED(
-          object->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace))) &&
-      inPlace) {
-    inPlace->SetObjectRects(&place, &place);
-    inPlace->Release();
-  }
+  if (const ComPtr<IOleInPlaceObject> inPlace =
+          Query<IOleInPlaceObject>(site->object.Get(), IID_IOleInPlaceObject))
+    inPlace.Get()->SetObjectRects(&place, &place);
   return true;
 }
 
 bool WebBrowser::Navigate(const std::string& address) {
   if (!created()) return false;
-  IDispatch* dispatch = nullptr;
-  if (FAILED(site_->object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch))) ||
-      !dispatch)
-    return false;
+  const ComPtr<IDispatch> dispatch = Query<IDispatch>(site_.Get()->object.Get(), IID_IDispatch);
+  if (!dispatch) return false;
   // Arguments go in reverse: headers, post data, target frame, flags, then the address.
   VARIANT arguments[5];
   for (VARIANT& argument : arguments) VariantInit(&argument);
   arguments[4].vt = VT_BSTR;
   arguments[4].bstrVal = SysAllocString(Wide(address).c_str());
   DISPPARAMS parameters{arguments, nullptr, 5, 0};
-  const HRESULT result = dispatch->Invoke(kNavigate, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
-                                          &parameters, nullptr, nullptr, nullptr);
+  const HRESULT result =
+      dispatch.Get()->Invoke(kNavigate, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters,
+                             nullptr, nullptr, nullptr);
   VariantClear(&arguments[4]);
-  dispatch->Release();
   return SUCCEEDED(result);
 }
 
 std::string WebBrowser::LocationUrl() const {
   if (!created()) return {};
-  IWebBrowser2* browser = nullptr;
-  if (FAILED(site_->object->QueryInterface(kWebBrowser2, reinterpret_cast<void**>(&browser))) ||
-      !browser)
-    return {};
+  const ComPtr<IWebBrowser2> browser = Query<IWebBrowser2>(site_.Get()->object.Get(), kWebBrowser2);
+  if (!browser) return {};
   BSTR url = nullptr;
   std::string text;
-  if (SUCCEEDED(browser->get_LocationURL(&url)) && url) {
+  if (SUCCEEDED(browser.Get()->get_LocationURL(&url)) && url) {
     const int length = WideCharToMultiByte(CP_ACP, 0, url, -1, nullptr, 0, nullptr, nullptr);
     if (length > 1) {
       std::vector<char> bytes(static_cast<std::size_t>(length));
@@ -203,20 +199,18 @@ std::string WebBrowser::LocationUrl() const {
     }
     SysFreeString(url);
   }
-  browser->Release();
   return text;
 }
 
 void WebBrowser::Destroy() {
-  if (site_ == nullptr) return;
-  if (site_->object) {
-    site_->object->Close(OLECLOSE_NOSAVE);
-    site_->object->SetClientSite(nullptr);
-    ReleaseAndClear(site_->object);
+  if (!site_) return;
+  if (IOleObject* object = site_.Get()->object.Get()) {
+    object->Close(OLECLOSE_NOSAVE);
+    object->SetClientSite(nullptr);
+    site_.Get()->object.Reset();
   }
   // Our reference; the site goes when the control has let go of its own too.
-  static_cast<IOleClientSite*>(site_)->Release();
-  site_ = nullptr;
+  site_.Reset();
 }
 
 }  // namespace zuno::option::win32

@@ -7,12 +7,14 @@
 
 #include <string>
 
+#include "core/win32/handles.h"
+
 namespace zuno::option::win32 {
 
 class WebBrowser {
  public:
   WebBrowser();
-  ~WebBrowser();
+  ~WebBrowser();  // made where Site is whole
   WebBrowser(const WebBrowser&) = delete;
   WebBrowser& operator=(const WebBrowser&) = delete;
 
@@ -31,7 +33,7 @@ class WebBrowser {
  private:
   class Site;
   // Reference counted: the control may hold on to it until it lets go itself.
-  Site* site_ = nullptr;
+  ComPtr<Site> site_;
 };
 
 }  // namespace zuno::option::win32
