@@ -66,9 +66,8 @@ class Window {
   void Destroy();
   // Paints the window now rather than at the next paint (a face that must change before a
   // modal loop or a long step runs).
-  void RedrawNow() const { RedrawWindowNow(hwnd_); }
-  static void RedrawWindowNow(HWND window) {
-    if (window) RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  void RedrawNow() const {
+    if (hwnd_) RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   }
 
   // Command routing by control handle: the action runs when that control sends a click.

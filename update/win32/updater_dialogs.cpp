@@ -208,15 +208,13 @@ bool DownloadDialog::CreateControls() {
   OnClicked(close_.hwnd(), [this] { RequestClose(); });
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
-  progress_ = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, kProgressRect.left, kProgressRect.top,
-                              kProgressRect.right - kProgressRect.left, kProgressRect.bottom - kProgressRect.top,
-                              hwnd_, nullptr, GetModuleHandleA(nullptr), nullptr);
-  if (progress_ == nullptr) return false;
-  SendMessageA(progress_, PBM_SETBKCOLOR, 0, kBarBackground);
-  SendMessageA(progress_, PBM_SETBARCOLOR, 0, kBarColour);
-  SendMessageA(progress_, PBM_SETRANGE32, 0, kProgressLast);
-  SendMessageA(progress_, PBM_SETSTEP, 1, 0);
-  SendMessageA(progress_, PBM_SETPOS, 0, 0);
+  if (!progress_.CreateControl(PROGRESS_CLASSA, WS_CHILD | WS_VISIBLE, 0, hwnd_, kProgressRect))
+    return false;
+  SendMessageA(progress_.hwnd(), PBM_SETBKCOLOR, 0, kBarBackground);
+  SendMessageA(progress_.hwnd(), PBM_SETBARCOLOR, 0, kBarColour);
+  SendMessageA(progress_.hwnd(), PBM_SETRANGE32, 0, kProgressLast);
+  SendMessageA(progress_.hwnd(), PBM_SETSTEP, 1, 0);
+  SendMessageA(progress_.hwnd(), PBM_SETPOS, 0, 0);
   font_ = skin::win32::MakeFont("Arial", 13, 0, FW_NORMAL);
   return true;
 }
@@ -274,8 +272,8 @@ void DownloadDialog::OnTimer(UINT_PTR id) {
 }
 
 void DownloadDialog::StartDownload() {
-  SendMessageA(progress_, PBM_SETPOS, 0, 0);
-  RedrawWindowNow(progress_);
+  SendMessageA(progress_.hwnd(), PBM_SETPOS, 0, 0);
+  progress_.RedrawNow();
   Workers& w = *workers_;
   std::optional<FirmwareImage> image = w.driverOpen ? LoadFirmwareImage(imagePath_) : std::nullopt;
   if (!image) return ShowFailure();
@@ -284,7 +282,8 @@ void DownloadDialog::StartDownload() {
     return ShowFailure("The settings could not be backed up. Nothing was sent to the keyboard.");
   w.image = std::move(*image);
   w.keyboardBack = false;
-  SendMessageA(progress_, PBM_SETRANGE32, 0, static_cast<LPARAM>(w.image.length / kLoaderBlockSize));
+  SendMessageA(progress_.hwnd(), PBM_SETRANGE32, 0,
+               static_cast<LPARAM>(w.image.length / kLoaderBlockSize));
   downloading_ = true;
   SetEvent(w.startEvent.Get());
 }
@@ -296,8 +295,8 @@ void DownloadDialog::ShowFailure(std::string note) {
 
 LRESULT DownloadDialog::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == UM_DOWNLOAD_PROGRESS) {
-    SendMessageA(progress_, PBM_SETPOS, wParam, 0);
-    RedrawWindowNow(progress_);
+    SendMessageA(progress_.hwnd(), PBM_SETPOS, wParam, 0);
+    progress_.RedrawNow();
     return 0;
   }
   if (message == UM_DOWNLOAD_FINISHED) {

@@ -125,7 +125,7 @@ class DownloadDialog : public skin::win32::SkinnedDialog {
   std::optional<bool> finishedWhileAsking_;
   bool restartService_ = false;
   skin::win32::BitmapButton close_;
-  HWND progress_ = nullptr;
+  winui::Window progress_;  // the platform's progress bar
   winui::Font font_;
 };
 
