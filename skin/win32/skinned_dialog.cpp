@@ -1,5 +1,6 @@
 #include "skin/win32/skinned_dialog.h"
 
+#include "core/trace.h"
 #include "skin/control_messages.h"
 #include "skin/win32/bitmap_edit.h"
 #include "skin/win32/bitmaps.h"
@@ -37,7 +38,7 @@ bool SkinnedDialog::OnInitDialog() {
   const SIZE size = BitmapSize(background_.Get());
   SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   if (!CreateControls()) {
-    OutputDebugStringA("SkinnedDialog: a control could not be made\n");
+    Trace("SkinnedDialog: a control could not be made\n");
     End(-1);
     return false;
   }

@@ -11,6 +11,7 @@
 #include "core/event_words.h"
 #include "core/ini_file.h"
 #include "core/process_links.h"
+#include "core/trace.h"
 #include "skin/win32/bitmaps.h"
 #include "skin/win32/fonts.h"
 #include "update/firmware_download.h"
@@ -98,7 +99,7 @@ DWORD WINAPI RunWorker(void* parameter) {
   try {
     start->body(*start->workers);
   } catch (...) {
-    OutputDebugStringA("ZunoUpdate: a worker thread ended on an exception\n");
+    Trace("ZunoUpdate: a worker thread ended on an exception\n");
   }
   return 0;
 }
@@ -362,7 +363,8 @@ bool DownloadDialog::StopWorkers() {
   if (reader_) threads[count++] = reader_.Get();
   const DWORD waited = WaitForMultipleObjects(count, threads, TRUE, kWorkerStopMs);
   workersEnded_ = waited < WAIT_OBJECT_0 + count;
-  if (!workersEnded_) OutputDebugStringA("ZunoUpdate: a worker is held in a driver call; it ends with the process\n");
+  if (!workersEnded_)
+    Trace("ZunoUpdate: a worker is held in a driver call; it ends with the process\n");
   downloader_.Reset();
   reader_.Reset();
   return workersEnded_;

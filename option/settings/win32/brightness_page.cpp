@@ -1,5 +1,6 @@
 #include "option/settings/win32/brightness_page.h"
 
+#include "core/trace.h"
 #include "skin/skin_resources.h"
 
 namespace zuno::option::win32 {
@@ -67,7 +68,7 @@ void BrightnessPage::OnSliderChanged(int id, int value) {
 void BrightnessPage::OnSpinChanged(int id, int value) {
   char line[32];
   wsprintfA(line, "lParam = %d\n", id);
-  OutputDebugStringA(line);
+  Trace(line);
   if (id == kSavingId) {
     working_.settings[Setting::KeyLightSaving] = value;
     saving_.SetValue(value);
