@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace zuno {
 
@@ -182,6 +183,10 @@ const char* TextEnd(const char (&field)[N]) {
   for (std::size_t i = 0; i < N; ++i)
     if (field[i] == '\0') return field + i;
   return field + N;
+}
+template <std::size_t N>
+std::string_view FieldText(const char (&field)[N]) {
+  return std::string_view(field, static_cast<std::size_t>(TextEnd(field) - field));
 }
 
 }  // namespace zuno

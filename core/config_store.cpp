@@ -24,11 +24,6 @@ std::string Format(const char* format, int value) {
 }
 
 template <std::size_t N>
-std::string_view FieldText(const char (&field)[N]) {
-  return std::string_view(field, static_cast<std::size_t>(TextEnd(field) - field));
-}
-
-template <std::size_t N>
 void ReadTextField(const IniDocument& document, std::string_view section, std::string_view key,
                    char (&field)[N]) {
   if (auto value = document.FindString(section, key)) SetText(field, value->data(), value->size());

@@ -36,8 +36,6 @@ std::string_view GameFileName(const LayerRecord& layer) {
   return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
-std::string_view FieldText(const char (&field)[20]) { return {field, TextEnd(field)}; }
-
 }  // namespace
 
 Dispatcher::Dispatcher(GuardedModel& model, std::string directory, DeviceLink& link,

@@ -22,11 +22,6 @@ const char* const kFunctionNames[] = {
 
 bool HasStandardFunction(int key) { return (key >= 0 && key <= 12) || (key >= kRow2First && key <= kRow2First + 12); }
 
-template <std::size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, TextEnd(field));
-}
-
 KeyMenuEntry Command(unsigned id, std::string text) { return KeyMenuEntry{id, std::move(text), false, {}}; }
 KeyMenuEntry Separator() { return KeyMenuEntry{}; }
 
@@ -53,7 +48,7 @@ std::string KeyFunctionText(const KeyRecord& record, KeyboardLayout& layout) {
     }
     return text + KeyCodeName(record.events[0].keyCode, layout);
   }
-  if (code == kFunctionMacro) return FieldText(record.macroName);
+  if (code == kFunctionMacro) return std::string(FieldText(record.macroName));
   return {};
 }
 
@@ -102,7 +97,7 @@ std::vector<KeyMenuEntry> KeyFunctionMenu(const KeyRecord& editing, int key, con
     const int count = std::min(static_cast<int>(set.macros.size()), kMaxMacrosPerSet);
     if (count > 0) entry.submenu.push_back(Separator());
     for (int j = 0; j < count; ++j) {
-      const std::string name = FieldText(set.macros[j]->name);
+      const std::string name(FieldText(set.macros[j]->name));
       KeyMenuEntry macro = Command(kKeyMenuFirstMacro + static_cast<unsigned>(kMaxMacrosPerSet * s + j), name);
       macro.highlighted = entry.highlighted && CarriesMacro(editing, set.name, name);
       entry.submenu.push_back(std::move(macro));
@@ -171,7 +166,7 @@ bool AssignMacro(KeyRecord& record, const MacroLibrary& library, int set, int ma
   // The names as the library compares them with a key's (KeyNameMatches).
   const std::string_view setName = KeyFieldName(found->name);
   SetText(record.setName, setName.data(), setName.size());
-  const std::string macroName = FieldText(source->name);
+  const std::string macroName(FieldText(source->name));
   const std::string_view name = KeyFieldName(macroName);
   SetText(record.macroName, name.data(), name.size());
   std::memcpy(record.events, source->events, sizeof record.events);

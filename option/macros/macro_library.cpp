@@ -108,11 +108,6 @@ std::string StoredSetName(std::string_view name) {
   return stored;
 }
 
-template <std::size_t N>
-std::string_view FieldText(const char (&field)[N]) {
-  return std::string_view(field, static_cast<std::size_t>(TextEnd(field) - field));
-}
-
 // The record's macro as a new library record: its name, count and the events it uses.
 std::unique_ptr<MacroRecord> RecordOfKey(const KeyRecord& key) {
   auto record = std::make_unique<MacroRecord>();

@@ -13,11 +13,6 @@ namespace {
 constexpr int kSlot5 = 4;
 
 template <std::size_t N>
-std::string FieldString(const char (&field)[N]) {
-  return std::string(field, TextEnd(field));
-}
-
-template <std::size_t N>
 void SetField(char (&field)[N], const std::string& text) {
   SetText(field, text.data(), text.size());
 }
@@ -73,10 +68,10 @@ bool SaveSlotProfile(const ConfigModel& working, int slot, const std::string& ch
 
 GameProfileTexts GameProfileTextsOf(const ProfileRecord& profile) {
   GameProfileTexts texts;
-  texts.profileName = FieldString(profile.profileName);
+  texts.profileName = FieldText(profile.profileName);
   for (int layer = 0; layer < kLayerCount; ++layer) {
-    texts.layerNames[layer] = FieldString(profile.layers[layer].layerName);
-    texts.gameFiles[layer] = FieldString(profile.layers[layer].gameFile);
+    texts.layerNames[layer] = FieldText(profile.layers[layer].layerName);
+    texts.gameFiles[layer] = FieldText(profile.layers[layer].gameFile);
   }
   return texts;
 }

@@ -50,11 +50,6 @@ skin::win32::EditOptions AccountEdit(int limit) {
   return options;
 }
 
-template <std::size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, TextEnd(field));
-}
-
 // The POP3 edits all carry the same identifier.
 constexpr int kPop3EditId = 4010;
 // The password field holds 99 characters and its terminator.
@@ -112,10 +107,10 @@ bool Pop3Dialog::CreateControls() {
   EndOnClick(close_.hwnd(), IDCANCEL);
 
   // The record's texts may lack their terminator when the file was damaged.
-  SetWindowTextA(server_.hwnd(), FieldText(options_.pop3Server).c_str());
+  SetWindowTextA(server_.hwnd(), std::string(FieldText(options_.pop3Server)).c_str());
   SetWindowTextA(port_.hwnd(), std::to_string(options_.pop3Port).c_str());
-  SetWindowTextA(user_.hwnd(), FieldText(options_.pop3User).c_str());
-  SetWindowTextA(password_.hwnd(), FieldText(options_.pop3Password).c_str());
+  SetWindowTextA(user_.hwnd(), std::string(FieldText(options_.pop3User)).c_str());
+  SetWindowTextA(password_.hwnd(), std::string(FieldText(options_.pop3Password)).c_str());
   SetWindowTextA(interval_.hwnd(), std::to_string(options_.mailIntervalMinutes).c_str());
   SetFocus(server_.hwnd());
   return true;
