@@ -159,21 +159,12 @@ void MediaPlayerDialog::ShowChoice() {
 }
 
 void MediaPlayerDialog::OpenMenu() {
-  choice_.SetHover(true);
-  choice_.RedrawNow();
+  static constexpr int kWidth[] = {140};
+  std::vector<skin::MenuEntry> entries;
+  for (unsigned command = kFirstPlayerCommand; command <= kLastPlayerCommand; ++command)
+    entries.push_back({command, kPlayerNames[command - kFirstPlayerCommand], false, {}});
   const winui::Font font = skin::win32::MakeFont(skin::win32::kSkinFace, 15, 0, FW_NORMAL);
-  {
-    skin::win32::SkinMenu menu;
-    menu.SetFont(font.Get());
-    for (unsigned command = kFirstPlayerCommand; command <= kLastPlayerCommand; ++command)
-      menu.AppendItem(command, kPlayerNames[command - kFirstPlayerCommand], nullptr, 0);
-    menu.SetMenuWidth(140);
-    RECT button;
-    GetWindowRect(choice_.hwnd(), &button);
-    menu.TrackPopup(hwnd_, button.left + 1, button.bottom - 1);
-  }
-  choice_.SetHover(false);
-  InvalidateRect(choice_.hwnd(), nullptr, FALSE);
+  skin::win32::ShowMenuUnder(hwnd_, choice_, entries, font.Get(), kWidth, {1, -1});
 }
 
 void MediaPlayerDialog::OnCommand(int id, int code, HWND control) {

@@ -107,8 +107,8 @@ SkinMenu& BuildSkinMenu(std::deque<SkinMenu>& menus, const std::vector<MenuEntry
   return menu;
 }
 
-unsigned ShowMenuUnder(HWND owner, BitmapButton& button, const std::vector<MenuEntry>& entries, HFONT font,
-                       std::span<const int> widths) {
+unsigned ShowMenuUnder(HWND owner, BitmapButton& button, const std::vector<MenuEntry>& entries,
+                       HFONT font, std::span<const int> widths, POINT offset) {
   auto redraw = [&] { button.RedrawNow(); };
   button.SetHover(true);
   redraw();
@@ -118,7 +118,7 @@ unsigned ShowMenuUnder(HWND owner, BitmapButton& button, const std::vector<MenuE
     SkinMenu& menu = BuildSkinMenu(menus, entries, font, widths);
     RECT place;
     GetWindowRect(button.hwnd(), &place);
-    command = menu.TrackPopup(owner, place.left + 1, place.bottom);
+    command = menu.TrackPopup(owner, place.left + offset.x, place.bottom + offset.y);
   }
   button.SetHover(false);
   redraw();

@@ -70,11 +70,11 @@ class SkinMenu {
 SkinMenu& BuildSkinMenu(std::deque<SkinMenu>& menus, const std::vector<MenuEntry>& entries, HFONT font,
                         std::span<const int> widths, std::size_t level = 0);
 
-// A menu described as data, opened under `button` (its left edge + 1, its bottom edge) and
-// tracked for `owner`, the button lit meanwhile; the chosen command reaches the owner as from
-// TrackPopup and is returned (0 for none).
-unsigned ShowMenuUnder(HWND owner, BitmapButton& button, const std::vector<MenuEntry>& entries, HFONT font,
-                       std::span<const int> widths);
+// A menu described as data, opened under `button` (its bottom left corner moved by
+// `offset`) and tracked for `owner`, the button lit meanwhile; the chosen command reaches the
+// owner as from TrackPopup and is returned (0 for none).
+unsigned ShowMenuUnder(HWND owner, BitmapButton& button, const std::vector<MenuEntry>& entries,
+                       HFONT font, std::span<const int> widths, POINT offset = {1, 0});
 
 namespace CoolMenu {
 inline constexpr const char* kOldProcProperty = "CoolMenu_oldProc";

@@ -192,18 +192,14 @@ void KeyAssignmentPage::OpenKeyMenu(int key) {
 }
 
 void KeyAssignmentPage::OpenSwitchMenu(bool fromMrec) {
-  BitmapButton& button = fromMrec ? mrec_ : esc_;
-  {
-    const winui::Font font = skin::win32::MakeFont("Arial", 15, 0, FW_NORMAL);
-    skin::win32::SkinMenu menu;
-    menu.SetFont(font.Get());
-    menu.SetMenuWidth(140);
-    const bool swapped = working_.settings[Setting::SwitchEscFlag] != 0;
-    menu.AppendItem(kSwitchCommand, swapped ? "MRec/ESC Switch" : "ESC/MRec Switch", nullptr, 0);
-    RECT place;
-    GetWindowRect(button.hwnd(), &place);
-    menu.TrackPopup(hwnd_, place.left + (fromMrec ? 10 : -10), place.bottom);
-  }
+  static constexpr int kWidth[] = {140};
+  const bool swapped = working_.settings[Setting::SwitchEscFlag] != 0;
+  const winui::Font font = skin::win32::MakeFont("Arial", 15, 0, FW_NORMAL);
+  skin::win32::ShowMenuUnder(
+      hwnd_, fromMrec ? mrec_ : esc_,
+      {{kSwitchCommand, swapped ? "MRec/ESC Switch" : "ESC/MRec Switch", false, {}}}, font.Get(),
+      kWidth, {fromMrec ? 10 : -10, 0});
+  // Both faces show the switch's new state.
   mrec_.SetHover(false);
   esc_.SetHover(false);
   mrec_.RedrawNow();
