@@ -45,6 +45,22 @@ void ChooseFromMenu(int entry) {
   Sleep(250);
 }
 
+// Chooses "[+]Add Macro Set", the selector's last entry but one, and types `name` into the
+// dialog that asks for it; that dialog, or null when none came.
+HWND AddSetThroughTheSelector(HWND window, const char* name) {
+  Click(window, 114, 86);  // the set selector
+  if (!WaitForMenu()) return nullptr;
+  tools::StrikeKey(VK_END);
+  tools::StrikeKey(VK_UP);
+  tools::StrikeKey(VK_RETURN);
+  HWND ask = WaitForDialog(kSmallDialog);
+  if (!ask) return nullptr;
+  tools::TypeText(name);
+  tools::StrikeKey(VK_RETURN);
+  Sleep(300);
+  return ask;
+}
+
 void ContextCommand(HWND window, POINT row, int entry) {
   tools::RightClickClientPoint(window, row);
   ChooseFromMenu(entry);
@@ -355,16 +371,7 @@ TEST_F(MacroManager, SetsAndNamesFollowTheirRules) {
                          Click(window, kNew.x, kNew.y);
                          EXPECT_FALSE(limits.names().editing())
                              << "the 51st macro cannot be started";
-                         Click(window, 114, 86);  // the set selector
-                         ASSERT_TRUE(WaitForMenu());
-                         tools::StrikeKey(VK_END);
-                         tools::StrikeKey(VK_UP);  // "[+]Add Macro Set"
-                         tools::StrikeKey(VK_RETURN);
-                         HWND ask = WaitForDialog(kSmallDialog);
-                         ASSERT_TRUE(ask);
-                         tools::TypeText("Fortieth");
-                         tools::StrikeKey(VK_RETURN);
-                         Sleep(300);
+                         ASSERT_TRUE(AddSetThroughTheSelector(window, "Fortieth"));
                          Click(window, kCancel.x, kCancel.y);
                        }),
             IDCANCEL);
@@ -388,16 +395,8 @@ TEST_F(MacroManager, NamesWithSpacesAtTheirEndsCollideToo) {
                            Sleep(200);
                          }
                          EXPECT_EQ(Rows(manager.names()), (std::vector<std::string>{" Dash "}));
-                         Click(window, 114, 86);  // the set selector
-                         ASSERT_TRUE(WaitForMenu());
-                         tools::StrikeKey(VK_END);
-                         tools::StrikeKey(VK_UP);  // "[+]Add Macro Set"
-                         tools::StrikeKey(VK_RETURN);
-                         HWND ask = WaitForDialog(kSmallDialog);
+                         HWND ask = AddSetThroughTheSelector(window, "raid");
                          ASSERT_TRUE(ask);
-                         tools::TypeText("raid");
-                         tools::StrikeKey(VK_RETURN);
-                         Sleep(300);
                          EXPECT_TRUE(IsWindowVisible(ask)) << "the name is refused where it was typed";
                          Screenshot(ask, "macro-set-name-refused");
                          Click(ask, 212, 177);  // No
