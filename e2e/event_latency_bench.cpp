@@ -19,12 +19,7 @@
 
 namespace {
 
-double MicrosSince(const LARGE_INTEGER& start) {
-  LARGE_INTEGER now, frequency;
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&frequency);
-  return 1e6 * static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+double MicrosSince(double startMs) { return 1000.0 * (zuno::win32::StopwatchMs() - startMs); }
 
 void PrintPercentiles(const char* what, std::vector<double> micros) {
   std::sort(micros.begin(), micros.end());
@@ -45,8 +40,7 @@ void MeasureSemaphorePingPong(int samples) {
   });
   std::vector<double> micros;
   for (int i = 0; i < samples; ++i) {
-    LARGE_INTEGER start;
-    QueryPerformanceCounter(&start);
+    const double start = zuno::win32::StopwatchMs();
     ReleaseSemaphore(ping.Get(), 1, nullptr);
     WaitForSingleObject(pong.Get(), INFINITE);
     micros.push_back(MicrosSince(start) / 2);  // one way
@@ -75,8 +69,7 @@ void MeasurePipeRoundTrip(int samples) {
   std::uint8_t buffer[16] = {};
   DWORD moved = 0;
   for (int i = 0; client && i < samples; ++i) {
-    LARGE_INTEGER start;
-    QueryPerformanceCounter(&start);
+    const double start = zuno::win32::StopwatchMs();
     if (!WriteFile(client.Get(), buffer, sizeof buffer, &moved, nullptr) ||
         !ReadFile(client.Get(), buffer, sizeof buffer, &moved, nullptr))
       break;
@@ -104,12 +97,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the emulated keyboard did not open\n");
     return 1;
   }
-  LARGE_INTEGER frequency, start, end;
-  QueryPerformanceFrequency(&frequency);
   std::vector<double> micros;
   micros.reserve(static_cast<std::size_t>(samples));
   for (int i = 0; i < samples; ++i) {
-    QueryPerformanceCounter(&start);
+    const double start = zuno::win32::StopwatchMs();
     auto answer = sim::SendControlCommand("press 1");
     std::uint32_t word = 0;
     if (!answer || !answer->ok || WaitForSingleObject(semaphore.Get(), 5000) != WAIT_OBJECT_0 ||
@@ -117,8 +108,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "event %d was lost\n", i);
       return 1;
     }
-    QueryPerformanceCounter(&end);
-    micros.push_back(1e6 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart));
+    micros.push_back(MicrosSince(start));
   }
   link.CloseDevice();
   std::sort(micros.begin(), micros.end());

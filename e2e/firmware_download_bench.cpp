@@ -41,15 +41,9 @@ int main() {
   const std::optional<update::FirmwareImage> image = update::MakeFirmwareImage(bytes.data(), bytes.size());
   std::atomic<bool> closing{false};
   update::FirmwareDownload download(driver, clock, closing);
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
   std::vector<double> doneMs;
-  auto now = [&] {
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-  };
-  const bool ok = image && download.DownloadFirmware(*image, [&](int) { doneMs.push_back(now()); });
+  const bool ok = image && download.DownloadFirmware(
+                               *image, [&](int) { doneMs.push_back(win32::StopwatchMs()); });
   driver.Close();
   if (!ok || doneMs.size() != kBlocks) {
     std::fprintf(stderr, "the download failed after %zu blocks\n", doneMs.size());

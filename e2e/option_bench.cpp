@@ -21,6 +21,7 @@
 #include "core/process_links.h"
 #include "core/tests/model_fixture.h"
 #include "core/win32/process_ports_win32.h"
+#include "core/win32/system_clock.h"
 #include "e2e/installation.h"
 #include "option/macros/macro_library.h"
 #include "option/settings/configuration.h"
@@ -35,17 +36,6 @@ constexpr int kSets = 39, kMacros = 50;
 // The checked Main tab at client (80, 100): the accent blue of the skin, as the screen holds it.
 constexpr POINT kMainTab = {80, 100};
 constexpr COLORREF kCheckedTab = RGB(0x35, 0xA0, 0xDE);
-
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -76,7 +66,7 @@ std::size_t FileSize(const std::string& path) {
 
 // One start: the time to the first painted window, and the peak working set once it shows.
 bool StartOnce(const e2e::Installation& install, double& paintedMs, double& peakMegabytes) {
-  const double start = Now();
+  const double start = win32::StopwatchMs();
   UniqueHandle process = install.Start("ZunoOption.exe");
   if (!process) return false;
   HWND window = nullptr;
@@ -87,10 +77,10 @@ bool StartOnce(const e2e::Installation& install, double& paintedMs, double& peak
       ClientToScreen(window, &at);
       if (tools::ScreenPixel(at.x, at.y) == kCheckedTab) break;
     }
-    if (Now() - start > 30000) return false;
+    if (win32::StopwatchMs() - start > 30000) return false;
     Sleep(1);
   }
-  paintedMs = Now() - start;
+  paintedMs = win32::StopwatchMs() - start;
   Sleep(300);
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof counters;
@@ -103,7 +93,7 @@ bool StartOnce(const e2e::Installation& install, double& paintedMs, double& peak
 // What start-up reads, through the platform's profile functions: every key record of the
 // five profile files and every macro of the library, one value at a time.
 double PlatformLoadMs(const std::string& directory, const option::MacroLibrary& library) {
-  const double start = Now();
+  const double start = win32::StopwatchMs();
   auto record = std::make_unique<KeyRecord>();
   char key[32];
   for (int p = 0; p < kProfileCount; ++p) {
@@ -127,17 +117,17 @@ double PlatformLoadMs(const std::string& directory, const option::MacroLibrary& 
       GetPrivateProfileStructA(section.c_str(), key, macro.get(), sizeof *macro, sequence.c_str());
     }
   }
-  return Now() - start;
+  return win32::StopwatchMs() - start;
 }
 
 double OurLoadMs(const std::string& directory) {
-  const double start = Now();
+  const double start = win32::StopwatchMs();
   auto model = std::make_unique<ConfigModel>();
   ClearConfig(*model);
   LoadConfig(*model, directory);
   option::MacroLibrary library;
   option::LoadMacroLibrary(library, directory);
-  return Now() - start;
+  return win32::StopwatchMs() - start;
 }
 
 }  // namespace
@@ -196,16 +186,16 @@ int main() {
     // Start-up's own work in this process, step by step.
     auto model = std::make_unique<ConfigModel>();
     option::MacroLibrary library;
-    double t0 = Now();
+    double t0 = win32::StopwatchMs();
     ClearConfig(*model);
     LoadConfig(*model, directory);
-    const double t1 = Now();
+    const double t1 = win32::StopwatchMs();
     option::LoadMacroLibrary(library, directory);
-    const double t2 = Now();
+    const double t2 = win32::StopwatchMs();
     option::MergeProfileMacros(library, *model);
-    const double t3 = Now();
+    const double t3 = win32::StopwatchMs();
     option::SaveMacroLibrary(library, directory);
-    const double t4 = Now();
+    const double t4 = win32::StopwatchMs();
     std::printf("start-up's steps: files %.1f ms, library %.1f ms, merge %.1f ms, library saved %.1f ms\n", t1 - t0,
                 t2 - t1, t3 - t2, t4 - t3);
   }
@@ -218,9 +208,9 @@ int main() {
     ConfigModel& working = configuration.working();
     working.profiles[0].currentLayer = (working.profiles[0].currentLayer + 1) % kLayerCount;
     working.settings[Setting::LogoBrightness] = i % 6;
-    const double start = Now();
+    const double start = win32::StopwatchMs();
     configuration.Apply(ApplyMode::kUpload);
-    applies.push_back(Now() - start);
+    applies.push_back(win32::StopwatchMs() - start);
   }
   std::printf("apply (LCD settings, five profile files, access code, library): median %.1f ms over %d\n",
               Median(applies), kApplies);

@@ -19,4 +19,15 @@ std::uint64_t SystemClock::NowMs() { return GetTickCount64(); }
 
 void SystemClock::SleepMs(std::uint32_t ms) { Sleep(static_cast<DWORD>(ms / scale_)); }
 
+double StopwatchMs() {
+  static const LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
 }  // namespace zuno::win32

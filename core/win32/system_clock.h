@@ -23,4 +23,8 @@ class SystemClock : public Clock {
   double scale_ = 1.0;
 };
 
+// The performance counter in milliseconds, for measuring what takes microseconds to seconds:
+// the stopwatch of the benchmarks and the latency probe's readers.
+double StopwatchMs();
+
 }  // namespace zuno::win32

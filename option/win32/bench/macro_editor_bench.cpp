@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/win32/keyboard_layout_win32.h"
+#include "core/win32/system_clock.h"
 #include "option/macros/macro_library.h"
 #include "option/macros/macro_recording.h"
 #include "option/macros/macro_timeline.h"
@@ -21,17 +22,6 @@ namespace {
 
 constexpr int kRuns = 21;
 constexpr double kGoalMs = 50.0;
-
-double NowMs() {
-  static const LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // 250 keys, each pressed while the one before is still down: 500 events, each with a delay.
 void FillLargestMacro(MacroRecord& macro) {
@@ -52,9 +42,9 @@ template <typename Work>
 Figure Measure(Work work) {
   std::vector<double> runs;
   for (int run = 0; run < kRuns; ++run) {
-    const double start = NowMs();
+    const double start = zuno::win32::StopwatchMs();
     work();
-    runs.push_back(NowMs() - start);
+    runs.push_back(zuno::win32::StopwatchMs() - start);
   }
   std::sort(runs.begin(), runs.end());
   return {runs[runs.size() / 2], runs.back()};
