@@ -233,7 +233,8 @@ bool Dispatcher::PrepareMacroDisplay(int keyIndex) {
     return Names{std::string(FieldText(record.setName)), std::string(FieldText(record.macroName))};
   });
   if (!names) return false;
-  return WriteMacroOsdNames(directory_, {KeyServiceName(keyIndex), names->set, names->macro});
+  return WriteMacroOsdNames(directory_,
+                            {std::string(KeyServiceName(keyIndex)), names->set, names->macro});
 }
 
 void Dispatcher::RunKeyFunction(std::uint16_t value) {
