@@ -27,7 +27,6 @@
 namespace {
 
 using namespace zuno;
-using UniqueHandle;
 using sim::kControlPipePath;
 
 constexpr std::size_t kMaxCommandLength = 1024;
