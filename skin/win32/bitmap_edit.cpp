@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "skin/control_messages.h"
 #include "skin/control_spec.h"
 #include "skin/spin_box_model.h"
 #include "skin/win32/fonts.h"

@@ -1,5 +1,6 @@
 #include "skin/win32/slider.h"
 
+#include "skin/control_messages.h"
 #include "skin/control_spec.h"
 #include "skin/win32/bitmaps.h"
 

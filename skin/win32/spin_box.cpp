@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "skin/control_messages.h"
 #include "skin/control_spec.h"
 #include "skin/win32/bitmaps.h"
 #include "skin/win32/fonts.h"

@@ -150,7 +150,7 @@ void KeyAssignmentPage::Reload() {
 void KeyAssignmentPage::ShowSwitchFaces() {
   // Swapped, the MRec place shows the Esc key and the other way round; any value but 0 is
   // shown swapped.
-  const bool swapped = working_ != nullptr && working_.settings[Setting::SwitchEscFlag] != 0;
+  const bool swapped = working_.settings[Setting::SwitchEscFlag] != 0;
   SetSwitchFaces(mrec_, !swapped);
   SetSwitchFaces(esc_, swapped);
   mrec_.RedrawNow();
