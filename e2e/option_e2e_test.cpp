@@ -1016,7 +1016,7 @@ TEST_F(OptionE2e, TheWindowReachesAServiceThatCameLaterOrCameBack) {
   ASSERT_TRUE(TerminateProcess(service.Get(), 1));
   WaitForSingleObject(service.Get(), 5000);
   EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(apply) != 0; }, 5000)) << "the window stayed busy";
-  EXPECT_EQ(TextOf(helpBar), "Not confirmed: the keyboard service ended before it confirmed. The settings were saved.");
+  EXPECT_EQ(TextOf(helpBar), "Not confirmed: the keyboard service ended. Settings saved.");
   Screenshot(window, "main-unconfirmed");
   EXPECT_EQ(Saved(install.Directory())->profiles[slot].currentLayer, 1);
   EmulatorSays("busy 0");

@@ -9,9 +9,8 @@ std::string ApplyProgress::Start(const ApplyReport& report, std::uint64_t nowMs)
   if (!report.loaded) return "Nothing applied: the settings could not be loaded.";
   if (busy_) return "";
   if (report.serviceRunning)
-    return unsaved_.empty()
-               ? "Saved, but not applied: the keyboard service did not take the settings."
-               : "Not applied, and not saved: " + unsaved_ + ".";
+    return unsaved_.empty() ? "Saved, but not applied: the keyboard service did not take them."
+                            : "Not applied, and not saved: " + unsaved_ + ".";
   return unsaved_.empty() ? "Saved. The keyboard service is not running."
                           : "Not saved: " + unsaved_ + ".";
 }
@@ -29,12 +28,12 @@ std::optional<std::string> ApplyProgress::Done() {
   if (!busy_) return std::nullopt;
   busy_ = false;
   if (unsaved_.empty()) return "Applied";
-  return "Applied to the keyboard, but not saved: " + unsaved_ + ".";
+  return "Applied, but not saved: " + unsaved_ + ".";
 }
 
 std::optional<std::string> ApplyProgress::Check(std::uint64_t nowMs, bool serviceWindowThere) {
   if (!busy_) return std::nullopt;
-  if (!serviceWindowThere) return Unconfirmed("the keyboard service ended before it confirmed");
+  if (!serviceWindowThere) return Unconfirmed("the keyboard service ended");
   if (nowMs >= lastHeardMs_ + kApplySilenceLimitMs)
     return Unconfirmed("the keyboard service did not answer");
   return std::nullopt;
@@ -43,7 +42,7 @@ std::optional<std::string> ApplyProgress::Check(std::uint64_t nowMs, bool servic
 std::string ApplyProgress::Unconfirmed(const char* why) {
   busy_ = false;
   std::string text = std::string("Not confirmed: ") + why + ". ";
-  return text + (unsaved_.empty() ? "The settings were saved." : "Not saved: " + unsaved_ + ".");
+  return text + (unsaved_.empty() ? "Settings saved." : "Not saved: " + unsaved_ + ".");
 }
 
 }  // namespace zuno::option

@@ -337,13 +337,26 @@ TEST(ApplyProgress, SaysAppliedOnlyWhenSavedAndConfirmed) {
   const Case cases[] = {
       {"told", {true, true, true, ""}, "", true},
       {"told, a file failed", {true, true, true, "config.ini"}, "", true},
-      {"block not written", {true, true, false, ""},
-       "Saved, but not applied: the keyboard service did not take the settings.", false},
-      {"block and files failed", {true, true, false, "the profile files"},
-       "Not applied, and not saved: the profile files.", false},
-      {"no service", {true, false, false, ""}, "Saved. The keyboard service is not running.", false},
-      {"no service, a file failed", {true, false, false, "config.ini"}, "Not saved: config.ini.", false},
-      {"not loaded", {false, true, false, ""}, "Nothing applied: the settings could not be loaded.", false},
+      {"block not written",
+       {true, true, false, ""},
+       "Saved, but not applied: the keyboard service did not take them.",
+       false},
+      {"block and files failed",
+       {true, true, false, "the profile files"},
+       "Not applied, and not saved: the profile files.",
+       false},
+      {"no service",
+       {true, false, false, ""},
+       "Saved. The keyboard service is not running.",
+       false},
+      {"no service, a file failed",
+       {true, false, false, "config.ini"},
+       "Not saved: config.ini.",
+       false},
+      {"not loaded",
+       {false, true, false, ""},
+       "Nothing applied: the settings could not be loaded.",
+       false},
   };
   for (const Case& c : cases) {
     ApplyProgress progress;
@@ -361,7 +374,7 @@ TEST(ApplyProgress, SaysAppliedOnlyWhenSavedAndConfirmed) {
   EXPECT_FALSE(progress.Done()) << "a second answer belongs to no apply";
 
   progress.Start({true, true, true, "config.ini"}, 0);
-  EXPECT_EQ(progress.Done(), "Applied to the keyboard, but not saved: config.ini.");
+  EXPECT_EQ(progress.Done(), "Applied, but not saved: config.ini.");
 }
 
 // A service that dies or stays silent after taking the apply does not keep the window busy
@@ -373,12 +386,12 @@ TEST(ApplyProgress, TheWaitEndsWhenTheServiceIsGoneOrSilent) {
   progress.Progress(1, 2, kApplySilenceLimitMs - 1);
   EXPECT_FALSE(progress.Check(2 * kApplySilenceLimitMs - 2, true));
   EXPECT_EQ(progress.Check(2 * kApplySilenceLimitMs - 1, true),
-            "Not confirmed: the keyboard service did not answer. The settings were saved.");
+            "Not confirmed: the keyboard service did not answer. Settings saved.");
   EXPECT_FALSE(progress.busy());
 
   progress.Start({true, true, true, "the macro library"}, 0);
   EXPECT_EQ(progress.Check(5, false),
-            "Not confirmed: the keyboard service ended before it confirmed. Not saved: the macro library.");
+            "Not confirmed: the keyboard service ended. Not saved: the macro library.");
   EXPECT_FALSE(progress.Done());
 }
 
