@@ -1,9 +1,9 @@
 #include "option/macros/win32/macro_manager_dialog.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
-#include "option/keys/key_functions.h"
-#include "option/macros/macro_names.h"
 #include "option/win32/option_dialogs.h"
 #include "option/win32/option_resources.h"
 #include "skin/win32/fonts.h"
@@ -25,7 +25,7 @@ MacroManagerDialog::MacroManagerDialog(MacroLibrary& library, const KeyRecord& e
                                        int preferredSet, bool newMacro)
     : SkinnedDialog(kBmpManagerMask, kBmpManagerFace),
       library_(library),
-      editingKey_(editingKey),
+      model_(library, editingKey),
       preferredSet_(preferredSet),
       newMacro_(newMacro),
       recorder_(context_),
@@ -80,16 +80,9 @@ bool MacroManagerDialog::CreateControls() {
 bool MacroManagerDialog::OnInitDialog() {
   if (!SkinnedDialog::OnInitDialog()) return false;
   SetWindowTextA(hwnd_, kMacroManagerTitle);
-  if (library_.SetCount() == 0 || newMacro_) {
-    set_ = -1;
-    macro_ = -1;
-    // A user without sets is asked for one at once.
-    if (library_.SetCount() == 0) SetTimer(hwnd_, kAskForSetTimer, 100, nullptr);
-  } else {
-    set_ = LocateKeyMacro(library_, editingKey_).set;
-    if (set_ == -1) set_ = preferredSet_;
-  }
-  SelectSet(set_);
+  // A user without sets is asked for one at once.
+  if (model_.Open(preferredSet_, newMacro_)) SetTimer(hwnd_, kAskForSetTimer, 100, nullptr);
+  SelectSet(model_.set());
   return true;
 }
 
@@ -113,59 +106,35 @@ void MacroManagerDialog::EnableManagerControls(bool enable) {
 }
 
 void MacroManagerDialog::SelectSet(int set) {
-  set_ = set;
+  model_.ChooseSet(set);
   names_.Clear();
-  const MacroSet* chosen = library_.FindMacroSet(set);
-  caption_ = chosen != nullptr ? chosen->name : std::string();
+  caption_ = model_.SetCaption();
   selector_.SetCaption(caption_);
   InvalidateRect(selector_.hwnd(), nullptr, FALSE);
-  macro_ = -1;
-  if (chosen != nullptr && !chosen->macros.empty()) {
-    std::vector<std::string> names;
-    for (const auto& macro : chosen->macros) {
-      names.emplace_back(macro->name, strnlen(macro->name, sizeof macro->name));
-      names_.AddItem(names.back(), 0);
-    }
-    macro_ = 0;
-    // The key's own macro, by the names' one rule.
-    for (std::size_t m = 0; m < names.size(); ++m) {
-      if (!CarriesMacro(editingKey_, chosen->name, names[m])) continue;
-      macro_ = static_cast<int>(m);
-      break;
-    }
-    names_.Select(macro_);
-  }
+  for (const std::string& name : model_.MacroNames()) names_.AddItem(name, 0);
+  SelectChosenMacro();
   LoadEditors();
 }
 
+void MacroManagerDialog::SelectChosenMacro() {
+  if (model_.macro() >= 0) names_.Select(model_.macro());
+}
+
 void MacroManagerDialog::LoadEditors() {
-  recorder_.LoadMacro(set_, macro_);
-  timeline_.LoadMacro(set_, macro_);
+  recorder_.LoadMacro(model_.set(), model_.macro());
+  timeline_.LoadMacro(model_.set(), model_.macro());
 }
 
 void MacroManagerDialog::OpenSetMenu() {
   static constexpr int kWidth[] = {176};
-  std::vector<skin::MenuEntry> entries;
-  const int sets =
-      std::min(library_.SetCount(), static_cast<int>(kCommandAddSet - kCommandFirstSet));
-  for (int s = 0; s < sets; ++s) {
-    const MacroSet& set = *library_.FindMacroSet(s);
-    entries.push_back({kCommandFirstSet + static_cast<unsigned>(s),
-                       set.name,
-                       CarriesMacroOfSet(editingKey_, set.name),
-                       {}});
-  }
-  entries.push_back({});
-  entries.push_back({kCommandAddSet, "[+]Add Macro Set", false, {}});
-  entries.push_back({kCommandDeleteSet, "[x]Delete Macro Set", false, {}});
   const winui::Font font = skin::win32::MakeFont("Arial", 15, 0, FW_NORMAL);
-  skin::win32::ShowMenuUnder(hwnd_, selector_, entries, font.Get(), kWidth);
+  skin::win32::ShowMenuUnder(hwnd_, selector_, model_.SetMenu(), font.Get(), kWidth);
 }
 
 void MacroManagerDialog::OnCommand(int id, int code, HWND control) {
   if (control == names_.hwnd() && code == LBN_SELCHANGE) {
     if (names_.editing()) return;
-    macro_ = names_.Selection();
+    model_.ChooseMacro(names_.Selection());
     LoadEditors();
     return;
   }
@@ -183,34 +152,29 @@ void MacroManagerDialog::OnCommand(int id, int code, HWND control) {
     AddSet();
   else if (command == kCommandDeleteSet)
     DeleteSet();
-  else if (command >= kCommandFirstSet && command < kCommandAddSet)
-    SelectSet(static_cast<int>(command - kCommandFirstSet));
+  else if (const int set = MacroManagerModel::SetOfCommand(command); set >= 0)
+    SelectSet(set);
 }
 
 void MacroManagerDialog::AddSet() {
-  const int before = library_.SetCount();
   MacroSetNameDialog dialog(library_);
-  if (dialog.RunModal(hwnd_) != IDOK || before >= kMaxMacroSets) return;
-  // A name the dialog took may still be refused: the library is the judge of collisions.
-  if (!library_.AddMacroSet(TrimmedName(dialog.name()))) return;
-  SelectSet(library_.SetCount() - 1);
+  if (dialog.RunModal(hwnd_) != IDOK || !model_.AddSet(dialog.name())) return;
+  SelectSet(model_.set());
 }
 
 void MacroManagerDialog::DeleteSet() {
-  MacroSet* set = library_.FindMacroSet(set_);
+  const MacroSet* set = model_.chosenSet();
   if (set == nullptr) return;
   QuestionDialog question(Question::kDeleteMacroSet);
   if (question.RunModal(hwnd_) != IDOK) return;
   histories_.ForgetSet(*set);
-  library_.DeleteMacroSet(set_);
-  if (library_.SetCount() == 0) set_ = -1;
-  if (set_ >= library_.SetCount()) set_ = library_.SetCount() - 1;
-  SelectSet(set_);
+  model_.DeleteChosenSet();
+  SelectSet(model_.set());
 }
 
 void MacroManagerDialog::NewMacro() {
-  if (names_.Count() >= kMaxMacrosPerSet || names_.editing()) return;
-  if (set_ == -1) {
+  if (!MacroManagerModel::RoomForMacro(names_.Count()) || names_.editing()) return;
+  if (model_.set() == -1) {
     AskForMacroSet(context_);
     return;
   }
@@ -221,29 +185,16 @@ void MacroManagerDialog::OnListEditDone(int index) {
   std::vector<std::string> items;
   for (int i = 0; i < names_.Count(); ++i) items.push_back(names_.ItemText(i));
   if (index < 0 || index >= static_cast<int>(items.size())) return;
-  const std::string name(TrimmedName(items[static_cast<std::size_t>(index)]));
-  if (NewMacroNameAccepted(items, index, name) && library_.AddMacro(set_, name)) {
-    names_.DeleteItem(index);
-    names_.InsertItem(index, name, 0);
-    macro_ = index;
-    names_.Select(macro_);
+  const std::optional<std::string> taken = model_.TakeNewMacro(items, index);
+  names_.DeleteItem(index);
+  if (taken) {
+    names_.InsertItem(index, *taken, 0);
+    SelectChosenMacro();
     LoadEditors();
     return;
   }
-  // Refused without a word: the same name as one of the set's, the beginning of one, or no
-  // name.
-  names_.DeleteItem(index);
-  KeepMacroIndexInList();
   LoadEditors();
-  if (macro_ >= 0) names_.Select(macro_);
-}
-
-void MacroManagerDialog::KeepMacroIndexInList() {
-  const int count = names_.Count();
-  if (count == 0)
-    macro_ = -1;
-  else if (macro_ >= count)
-    macro_ = count - 1;
+  SelectChosenMacro();
 }
 
 void MacroManagerDialog::DeleteMacro() {
@@ -251,11 +202,10 @@ void MacroManagerDialog::DeleteMacro() {
   if (item < 0 || names_.editing()) return;
   QuestionDialog question(Question::kDeleteMacro);
   if (question.RunModal(hwnd_) != IDOK) return;
-  histories_.Forget(library_.FindMacro(set_, item));
+  histories_.Forget(library_.FindMacro(model_.set(), item));
   names_.DeleteItem(item);
-  library_.DeleteMacro(set_, item);
-  KeepMacroIndexInList();
-  if (macro_ >= 0) names_.Select(macro_);
+  model_.DeleteMacro(item);
+  SelectChosenMacro();
   LoadEditors();
 }
 

@@ -9,6 +9,7 @@
 #include "core/config_model.h"
 #include "option/macros/macro_history.h"
 #include "option/macros/macro_library.h"
+#include "option/macros/macro_manager_model.h"
 #include "option/macros/win32/macro_editor_panel.h"
 #include "option/macros/win32/macro_event_list.h"
 #include "option/macros/win32/macro_recorder_panel.h"
@@ -21,7 +22,6 @@
 namespace zuno::option::win32 {
 
 inline constexpr const char* kMacroManagerTitle = "Zuno Macro Manager";
-inline constexpr unsigned kCommandFirstSet = 2000, kCommandAddSet = 2998, kCommandDeleteSet = 2999;
 
 class MacroManagerDialog : public skin::win32::SkinnedDialog {
  public:
@@ -31,8 +31,8 @@ class MacroManagerDialog : public skin::win32::SkinnedDialog {
   MacroManagerDialog(MacroLibrary& library, const KeyRecord& editingKey, int preferredSet,
                      bool newMacro);
 
-  int setIndex() const { return set_; }
-  int macroIndex() const { return macro_; }
+  int setIndex() const { return model_.set(); }
+  int macroIndex() const { return model_.macro(); }
   bool basicEditorShown() const { return switch_.checked(); }
   MacroRecorderPanel& recorder() { return recorder_; }
   MacroAdvancedEditorPanel& timeline() { return timeline_; }
@@ -58,17 +58,15 @@ class MacroManagerDialog : public skin::win32::SkinnedDialog {
   void DeleteSet();
   void NewMacro();
   void DeleteMacro();
-  // After a name left the list: none when it is empty, else at most its last.
-  void KeepMacroIndexInList();
+  // The list shows the model's choice of macro.
+  void SelectChosenMacro();
   void SwitchEditor();
   bool Capturing() const { return recorder_.recording() || timeline_.capturing(); }
 
   MacroLibrary& library_;
-  KeyRecord editingKey_;
+  MacroManagerModel model_;
   int preferredSet_;
   bool newMacro_;
-  int set_ = -1;
-  int macro_ = -1;
   std::string caption_;
   MacroHistories histories_;
   MacroEditorContext context_;
