@@ -71,7 +71,7 @@ test:
 	ctest --test-dir $(NATIVE) --output-on-failure -j2 || status=1; \
 	step "Windows tests under Wine ($$tree), two prefixes at once"; \
 	ctest --test-dir $$tree --output-on-failure -j2 \
-	  --resource-spec-file $$tree/wine-prefixes.json || status=1; \
+	  --resource-spec-file $$PWD/$$tree/wine-prefixes.json || status=1; \
 	tools/winerun --prefix=$$tree/wine --shutdown; \
 	step "fuzz targets"; \
 	ctest --test-dir $(FUZZ) --output-on-failure -j2 || status=1; \
