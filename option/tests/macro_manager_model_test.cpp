@@ -26,7 +26,9 @@ MacroLibrary LibraryOf(int sets, const Names& macros) {
 // A key that carries macro `macro` of set `set`, or nothing.
 KeyRecord KeyCarrying(MacroLibrary& library, int set, int macro) {
   KeyRecord key{};
-  if (set >= 0) EXPECT_TRUE(AssignMacro(key, library, set, macro));
+  if (set >= 0) {
+    EXPECT_TRUE(AssignMacro(key, library, set, macro));
+  }
   return key;
 }
 
