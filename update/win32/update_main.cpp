@@ -15,8 +15,6 @@ namespace {
 using zuno::update::win32::DownloadDialog;
 using zuno::update::win32::MessageDialog;
 
-constexpr const char* kUpdaterMutex = "KORVAN_Zuno_Keyboard_Firmware_Download";
-
 void CloseService() {
   if (HWND service = FindWindowA(nullptr, zuno::kMonitorWindowTitle)) PostMessageA(service, WM_CLOSE, 0, 0);
 }
@@ -24,7 +22,7 @@ void CloseService() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
-  zuno::UniqueHandle mutex(CreateMutexA(nullptr, FALSE, kUpdaterMutex));
+  zuno::UniqueHandle mutex(CreateMutexA(nullptr, FALSE, zuno::kUpdaterInstanceMutex));
   if (!mutex || GetLastError() == ERROR_ALREADY_EXISTS) return 0;
 
   while (commandLine != nullptr && *commandLine == ' ') ++commandLine;

@@ -1,21 +1,20 @@
 #include "update/win32/updater_dialogs.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include <cstdio>
-#include <ctime>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "core/config_store.h"
-#include "core/event_words.h"
-#include "core/ini_file.h"
-#include "core/process_links.h"
 #include "core/trace.h"
+#include "core/win32/driver_win32.h"
+#include "core/win32/handles.h"
+#include "core/win32/system_clock.h"
 #include "skin/win32/bitmaps.h"
 #include "skin/win32/fonts.h"
-#include "update/firmware_download.h"
-#include "update/settings_backup.h"
+#include "update/win32/update_ports.h"
 #include "update/win32/update_resources.h"
 
 namespace zuno::update::win32 {
@@ -27,15 +26,11 @@ constexpr COLORREF kBarBackground = 0xA1A1A1;
 constexpr COLORREF kBarColour = 0xBF893C;
 constexpr RECT kProgressRect = {43, 181, 479, 198};
 constexpr int kProgressLast = 127;
-constexpr std::uint32_t kKeyboardArrived = 0x70000001;
 // How long closing waits for the workers. A download ends at its next wait (100 ms at most)
 // once told to; a worker not back by then is held in a driver call that may never return.
 constexpr DWORD kWorkerStopMs = 2000;
 constexpr SIZE_T kReaderStackSize = 4096;
 constexpr SIZE_T kDownloaderStackSize = 8192;
-constexpr const char* kStoppedNote = "Stopped: the keyboard waits in its loader. Run the updater again to finish.";
-
-using Workers = DownloadDialog::Workers;
 
 struct Face {
   int background;
@@ -62,55 +57,19 @@ bool HasCancel(MessageDialog::Kind kind) {
   return kind == MessageDialog::Kind::kQuestion || kind == MessageDialog::Kind::kStopQuestion;
 }
 
-// The download thread: one download each time the start event is signalled.
-void DownloadLoop(Workers& w) {
-  FirmwareDownload download(w.driver, w.clock, w.exit);
-  while (!w.exit) {
-    WaitForSingleObject(w.startEvent.Get(), INFINITE);
-    if (w.exit) return;
-    const bool done = download.DownloadFirmware(w.image, [&w](int block) {
-      PostMessageA(w.dialog, UM_DOWNLOAD_PROGRESS, static_cast<WPARAM>(block), 0);
-    });
-    // A download the user stopped ends without a word: the dialog has said what happened.
-    if (!w.exit) PostMessageA(w.dialog, UM_DOWNLOAD_FINISHED, 0, done ? 1 : 0);
-  }
-}
-
-// The event reader: tells the success dialog when the keyboard is back.
-void ReadEvents(Workers& w) {
-  while (!w.exit) {
-    WaitForSingleObject(w.semaphore.Get(), INFINITE);
-    if (w.exit) return;
-    std::uint32_t word = 0;
-    if (w.driverOpen && w.driver.FetchEvent(word) && word == kKeyboardArrived) {
-      w.keyboardBack = true;
-      if (HWND success = FindWindowA(nullptr, kSuccessTitle)) PostMessageA(success, UM_KEYBOARD_BACK, 0, 0);
-    }
-  }
-}
-
-struct WorkerStart {
-  std::shared_ptr<Workers> workers;
-  void (*body)(Workers&);
-};
-
-DWORD WINAPI RunWorker(void* parameter) {
-  std::unique_ptr<WorkerStart> start(static_cast<WorkerStart*>(parameter));
-  try {
-    start->body(*start->workers);
-  } catch (...) {
-    Trace("ZunoUpdate: a worker thread ended on an exception\n");
-  }
-  return 0;
-}
-
-// A thread running `body` that shares `workers`; none when it could not start.
-UniqueHandle StartWorker(std::shared_ptr<Workers> workers, void (*body)(Workers&),
-                         SIZE_T stackSize) {
-  auto start = std::make_unique<WorkerStart>(WorkerStart{std::move(workers), body});
-  UniqueHandle thread(CreateThread(nullptr, stackSize, &RunWorker, start.get(), 0, nullptr));
-  if (thread) start.release();
-  return thread;
+// A message thread that runs `job` for every `message` posted to it and sets `ended` as it
+// ends; none when it could not start. The thread's loop keeps exceptions from its entry.
+std::unique_ptr<winui::MessageThread> StartWorker(UINT message, std::function<void()> job,
+                                                  HANDLE ended, SIZE_T stackSize) {
+  auto thread = std::make_unique<winui::MessageThread>();
+  winui::MessageThread::Hooks hooks;
+  hooks.tearDown = [ended] { SetEvent(ended); };
+  const bool started = thread->Start(
+      [message, job = std::move(job)](UINT posted, WPARAM, LPARAM) {
+        if (posted == message) job();
+      },
+      std::move(hooks), stackSize);
+  return started ? std::move(thread) : nullptr;
 }
 
 void CentreOnScreen(HWND window) {
@@ -194,11 +153,29 @@ LRESULT MessageDialog::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lPar
   return 0;
 }
 
+struct DownloadDialog::Session {
+  Session(const std::string& imagePath, const std::string& installDirectory,
+          UpdateObserver& observer)
+      : service(installDirectory),
+        settings(installDirectory),
+        update(driver, clock, service, settings, observer, imagePath) {}
+
+  zuno::win32::Win32Driver driver;
+  zuno::win32::SystemClock clock;
+  ServiceWindow service;
+  InstalledSettings settings;
+  FirmwareUpdate update;
+  // Released by the driver once for every event it queues, and once more to end the reader.
+  UniqueHandle semaphore{CreateSemaphoreA(nullptr, 0, 100, nullptr)};
+  // Set by each worker as its thread ends.
+  UniqueHandle downloaderEnded{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+  UniqueHandle readerEnded{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+};
+
 DownloadDialog::DownloadDialog(std::string updaterDirectory, std::string installDirectory)
     : SkinnedDialog(kBmpDownloadMask, kBmpDownloadFace),
       updaterDirectory_(std::move(updaterDirectory)),
-      installDirectory_(std::move(installDirectory)),
-      workers_(std::make_shared<Workers>()) {}
+      installDirectory_(std::move(installDirectory)) {}
 
 DownloadDialog::~DownloadDialog() { StopWorkers(); }
 
@@ -206,7 +183,7 @@ bool DownloadDialog::CreateControls() {
   if (!skin::win32::CreateBitmapButton(hwnd_, close_, "BUTTON_EXIT,497,4,22,22,", kBmpCloseNormal, kBmpCloseOver,
                                        kBmpCloseDown, kBmpCloseNormal, false))
     return false;
-  OnClicked(close_.hwnd(), [this] { RequestClose(); });
+  OnClicked(close_.hwnd(), [this] { OnCancel(); });
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   if (!progress_.CreateControl(PROGRESS_CLASSA, WS_CHILD | WS_VISIBLE, 0, hwnd_, kProgressRect))
@@ -225,30 +202,34 @@ bool DownloadDialog::OnInitDialog() {
   imagePath_ = FirmwareImagePath(updaterDirectory_);
   versionText_ = VersionText(installDirectory_);
   CentreOnScreen(hwnd_);
-  Workers& w = *workers_;
-  // The service holds the keyboard: it is asked to close and given a moment to let go.
-  if (HWND service = FindWindowA(nullptr, kMonitorWindowTitle)) {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(service, WM_CLOSE, 0, 0, SMTO_NORMAL, 15000, &result);
-    w.clock.SleepMs(1000);
-  }
-  w.dialog = hwnd_;
-  w.semaphore = UniqueHandle(CreateSemaphoreA(nullptr, 0, 100, nullptr));
-  w.startEvent = UniqueHandle(CreateEventA(nullptr, FALSE, FALSE, nullptr));
-  reader_ = StartWorker(workers_, &ReadEvents, kReaderStackSize);
-  downloader_ = StartWorker(workers_, &DownloadLoop, kDownloaderStackSize);
-  workersEnded_ = false;
-  // A keyboard whose events cannot reach us counts as not there: the image step fails.
-  bool open = w.driver.Open();
-  if (open && !w.driver.RegisterSemaphore(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(w.semaphore.Get())))) {
-    w.driver.Close();
-    open = false;
-  }
-  w.driverOpen = open;
+  session_ =
+      std::make_shared<Session>(imagePath_, installDirectory_, static_cast<UpdateObserver&>(*this));
+  StartWorkers();
+  session_->update.Begin(
+      static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(session_->semaphore.Get())));
   SetWindowTextA(hwnd_, kDownloadTitle);
   skin::win32::SetWindowIcons(hwnd_, kIconUpdater);
-  SetTimer(hwnd_, kStartTimer, w.clock.ScaledMs(1000), nullptr);
+  SetTimer(hwnd_, kStartTimer, session_->clock.ScaledMs(1000), nullptr);
   return true;
+}
+
+void DownloadDialog::StartWorkers() {
+  std::shared_ptr<Session> session = session_;
+  // The event reader: each release of the semaphore is one event queued, or the wake to end.
+  reader_ = StartWorker(
+      TM_READ_EVENTS,
+      [session] {
+        while (!session->update.Stopped()) {
+          WaitForSingleObject(session->semaphore.Get(), INFINITE);
+          session->update.ReadEvent();
+        }
+      },
+      session->readerEnded.Get(), kReaderStackSize);
+  downloader_ = StartWorker(
+      TM_DOWNLOAD, [session] { session->update.Download(); }, session->downloaderEnded.Get(),
+      kDownloaderStackSize);
+  if (reader_) reader_->Post(TM_READ_EVENTS, 0, 0);
+  workersEnded_ = false;
 }
 
 void DownloadDialog::OnPaintFace(HDC dc) {
@@ -269,29 +250,9 @@ void DownloadDialog::OnTimer(UINT_PTR id) {
     return;
   }
   KillTimer(hwnd_, kStartTimer);
-  StartDownload();
-}
-
-void DownloadDialog::StartDownload() {
   SendMessageA(progress_.hwnd(), PBM_SETPOS, 0, 0);
   progress_.RedrawNow();
-  Workers& w = *workers_;
-  std::optional<FirmwareImage> image = w.driverOpen ? LoadFirmwareImage(imagePath_) : std::nullopt;
-  if (!image) return ShowFailure();
-  // Nothing goes to the keyboard before the user's settings are safe.
-  if (!BackUpSettings(installDirectory_, std::time(nullptr)))
-    return ShowFailure("The settings could not be backed up. Nothing was sent to the keyboard.");
-  w.image = std::move(*image);
-  w.keyboardBack = false;
-  SendMessageA(progress_.hwnd(), PBM_SETRANGE32, 0,
-               static_cast<LPARAM>(w.image.length / kLoaderBlockSize));
-  downloading_ = true;
-  SetEvent(w.startEvent.Get());
-}
-
-void DownloadDialog::ShowFailure(std::string note) {
-  MessageDialog failure(MessageDialog::Kind::kFailure, std::move(note));
-  failure.RunModal(hwnd_);
+  if (session_->update.StartDownload() && downloader_) downloader_->Post(TM_DOWNLOAD, 0, 0);
 }
 
 LRESULT DownloadDialog::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -301,92 +262,98 @@ LRESULT DownloadDialog::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lPa
     return 0;
   }
   if (message == UM_DOWNLOAD_FINISHED) {
-    OnDownloadFinished(lParam == 1);
+    session_->update.OnDownloadEnded(lParam == 1);
     return 0;
   }
   return SkinnedDialog::OnPrivateMessage(message, wParam, lParam);
 }
 
-void DownloadDialog::OnDownloadFinished(bool done) {
-  // An end posted just before the user stopped the download: the stop was answered already.
-  if (workers_->exit) return;
-  downloading_ = false;
-  if (stopQuestion_ != nullptr) {
-    // Whether to stop is no longer the question: it goes, and the end is shown after it.
-    finishedWhileAsking_ = done;
-    stopQuestion_->End(IDCANCEL);
-    return;
-  }
-  if (!done) return ShowFailure();
-  // The new firmware may start with the keyboard's memory empty: the service's next
-  // read-back writes the saved configuration back instead of reading the empty one.
-  WriteRestoreAfterUpdate(installDirectory_, true);
-  MessageDialog success(MessageDialog::Kind::kSuccess, "", &workers_->keyboardBack);
+void DownloadDialog::OnCancel() {
+  if (!session_ || session_->update.RequestClose()) End(IDCANCEL);
+}
+
+void DownloadDialog::DownloadStarting(std::uint32_t imageLength) {
+  SendMessageA(progress_.hwnd(), PBM_SETRANGE32, 0,
+               static_cast<LPARAM>(imageLength / kLoaderBlockSize));
+}
+
+void DownloadDialog::Failed(const std::string& note) {
+  MessageDialog failure(MessageDialog::Kind::kFailure, note);
+  failure.RunModal(hwnd_);
+}
+
+void DownloadDialog::Succeeded() {
+  MessageDialog success(MessageDialog::Kind::kSuccess, "", &session_->update.KeyboardIsBack());
   success.RunModal(hwnd_);
-  restartService_ = true;
   PostMessageA(hwnd_, WM_CLOSE, 0, 0);
 }
 
-void DownloadDialog::OnCancel() { RequestClose(); }
-
-void DownloadDialog::RequestClose() {
-  if (stopQuestion_ != nullptr) return;
-  if (!downloading_) return End(IDCANCEL);
-  // A download stopped halfway leaves the keyboard in its loader and the service stopped:
-  // the user is asked first.
+bool DownloadDialog::AskToStop() {
   MessageDialog question(MessageDialog::Kind::kStopQuestion);
   stopQuestion_ = &question;
   const INT_PTR answer = question.RunModal(hwnd_);
   stopQuestion_ = nullptr;
-  if (finishedWhileAsking_) {
-    const bool done = *finishedWhileAsking_;
-    finishedWhileAsking_.reset();
-    return OnDownloadFinished(done);
-  }
-  if (answer != IDOK) return;
-  // The user insists: the download ends at its next wait, and the user learns how to finish.
-  downloading_ = false;
-  StopWorkers();
-  ShowFailure(kStoppedNote);
-  End(IDCANCEL);
+  return answer == IDOK;
+}
+
+void DownloadDialog::WithdrawStopQuestion() {
+  if (stopQuestion_ != nullptr) stopQuestion_->End(IDCANCEL);
+}
+
+void DownloadDialog::DownloadStopped() { StopWorkers(); }
+
+void DownloadDialog::BlockSent(int block) {
+  PostMessageA(hwnd_, UM_DOWNLOAD_PROGRESS, static_cast<WPARAM>(block), 0);
+}
+
+void DownloadDialog::DownloadEnded(bool done) {
+  PostMessageA(hwnd_, UM_DOWNLOAD_FINISHED, 0, done ? 1 : 0);
+}
+
+void DownloadDialog::KeyboardBack() {
+  // The success dialog reads the flag the update set once it carries its title.
+  if (HWND success = FindWindowA(nullptr, kSuccessTitle))
+    PostMessageA(success, UM_KEYBOARD_BACK, 0, 0);
 }
 
 bool DownloadDialog::StopWorkers() {
   if (!downloader_ && !reader_) return workersEnded_;
-  Workers& w = *workers_;
-  w.exit = true;
-  SetEvent(w.startEvent.Get());
-  ReleaseSemaphore(w.semaphore.Get(), 1, nullptr);
-  HANDLE threads[2];
+  Session& s = *session_;
+  // The download ends at its next wait and the reader as it wakes; neither reports after this.
+  s.update.Stop();
+  ReleaseSemaphore(s.semaphore.Get(), 1, nullptr);
+  struct Worker {
+    std::unique_ptr<winui::MessageThread>& thread;
+    HANDLE ended;
+  };
+  Worker workers[] = {{downloader_, s.downloaderEnded.Get()}, {reader_, s.readerEnded.Get()}};
+  HANDLE ended[2];
   DWORD count = 0;
-  if (downloader_) threads[count++] = downloader_.Get();
-  if (reader_) threads[count++] = reader_.Get();
-  const DWORD waited = WaitForMultipleObjects(count, threads, TRUE, kWorkerStopMs);
+  for (Worker& worker : workers) {
+    if (!worker.thread) continue;
+    worker.thread->Post(WM_QUIT, 0, 0);
+    ended[count++] = worker.ended;
+  }
+  const DWORD waited = WaitForMultipleObjects(count, ended, TRUE, kWorkerStopMs);
   workersEnded_ = waited < WAIT_OBJECT_0 + count;
   if (!workersEnded_)
     Trace("ZunoUpdate: a worker is held in a driver call; it ends with the process\n");
-  downloader_.Reset();
-  reader_.Reset();
+  for (Worker& worker : workers) {
+    // A worker still held runs on its thread's object, which holds the session it shares:
+    // both are left to the end of the process instead of being waited for.
+    if (worker.thread && WaitForSingleObject(worker.ended, 0) != WAIT_OBJECT_0)
+      static_cast<void>(worker.thread.release());
+    worker.thread.reset();
+  }
   return workersEnded_;
 }
 
 void DownloadDialog::OnDestroy() {
   KillTimer(hwnd_, kStartTimer);
-  // Both workers wake and end; a download in progress ends at its next wait. A worker held
-  // in a driver call holds the driver too: it is not closed under it, the process ends it.
-  if (StopWorkers() && workers_->driverOpen) workers_->driver.Close();
-  workers_->driverOpen = false;
-  if (restartService_) {
-    const std::string service = installDirectory_ + "ZunoMonitor.EXE";
-    SHELLEXECUTEINFOA start{};
-    start.cbSize = sizeof start;
-    start.fMask = SEE_MASK_FLAG_NO_UI;
-    start.lpVerb = "open";
-    start.lpFile = service.c_str();
-    start.lpDirectory = installDirectory_.c_str();
-    start.nShow = SW_SHOWNORMAL;
-    ShellExecuteExA(&start);
-  }
+  // Both workers wake and end; a download in progress ends at its next wait. A worker held in
+  // a driver call holds the driver too: it is not closed under it, the process ends it. After a
+  // successful update the service starts again.
+  if (session_) session_->update.Finish(StopWorkers());
   SkinnedDialog::OnDestroy();
 }
 

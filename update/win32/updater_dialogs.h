@@ -1,21 +1,19 @@
 // The updater's windows: the four small dialogs (question, notice, failure, success) and the
-// download dialog with its progress bar and its two worker threads.
+// download dialog, the update's window, with its progress bar.
 #pragma once
 
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "core/win32/driver_win32.h"
-#include "core/win32/handles.h"
-#include "core/win32/system_clock.h"
 #include "skin/control_messages.h"
 #include "skin/win32/bitmap_button.h"
 #include "skin/win32/skinned_dialog.h"
-#include "update/firmware_image.h"
+#include "update/firmware_update.h"
+#include "winui/message_thread.h"
 
 namespace zuno::update::win32 {
 
@@ -23,9 +21,12 @@ namespace zuno::update::win32 {
 inline constexpr unsigned UM_DOWNLOAD_PROGRESS = 1424;  // wParam the block just sent
 inline constexpr unsigned UM_DOWNLOAD_FINISHED = 1426;  // lParam 1 success, 0 failure
 inline constexpr unsigned UM_KEYBOARD_BACK = 1428;      // → success dialog: the keyboard returned
+// ... and from the download dialog to its threads.
+inline constexpr unsigned TM_DOWNLOAD = 1430;     // the download thread: run the download
+inline constexpr unsigned TM_READ_EVENTS = 1432;  // the event reader: read until the update stops
 static_assert(MessagesDistinct(kControlMessages, kProgramMessages,
                                std::array{UM_DOWNLOAD_PROGRESS, UM_DOWNLOAD_FINISHED,
-                                          UM_KEYBOARD_BACK}),
+                                          UM_KEYBOARD_BACK, TM_DOWNLOAD, TM_READ_EVENTS}),
               "an updater message shares its number with a control's or a program's");
 
 inline constexpr const char* kDownloadTitle = "KORVAN Zuno Firmware update";
@@ -61,33 +62,20 @@ class MessageDialog : public skin::win32::SkinnedDialog {
   skin::win32::BitmapButton close_;
 };
 
-// The download: closes the service, loads the image, backs the settings up, runs the
-// download on its thread and shows its progress; on success waits in the success dialog for
-// the keyboard's return and restarts the service when it closes. Closing it while the
-// download runs asks first; stopped, it says how to finish.
-class DownloadDialog : public skin::win32::SkinnedDialog {
+// The download: the update's window. It starts the update, shows the download's progress and
+// tells the user what the update reports; the download and the event reader run on message
+// threads of their own. On success it waits in the success dialog for the keyboard's return and
+// closes.
+class DownloadDialog : public skin::win32::SkinnedDialog, private UpdateObserver {
  public:
   // `updaterDirectory` and `installDirectory` end with their separator.
   DownloadDialog(std::string updaterDirectory, std::string installDirectory);
   ~DownloadDialog() override;
 
-  // What the two worker threads use. They own it with the dialog: a worker held in a
-  // driver call that never returns is left behind when the updater closes, and finds all
-  // of it still there should the call come back before the process ends.
-  struct Workers {
-    zuno::win32::Win32Driver driver;
-    zuno::win32::SystemClock clock;
-    std::atomic<bool> exit{false};
-    std::atomic<bool> driverOpen{false};
-    // The keyboard reported its return since the download began (the event reader sets it
-    // before it looks for the success dialog, which reads it once it carries its title).
-    std::atomic<bool> keyboardBack{false};
-    HWND dialog = nullptr;  // set before the threads start
-    UniqueHandle semaphore;
-    UniqueHandle startEvent;
-    // Written before the start event is signalled, only read after.
-    FirmwareImage image;
-  };
+  // The update, its ports and what its threads wait on. The threads own it with the dialog: a
+  // thread held in a driver call that never returns is left behind when the updater closes, and
+  // finds all of it still there should the call come back before the process ends.
+  struct Session;
 
  protected:
   bool OnInitDialog() override;
@@ -101,12 +89,20 @@ class DownloadDialog : public skin::win32::SkinnedDialog {
   void OnDestroy() override;
 
  private:
-  void StartDownload();
-  void ShowFailure(std::string note = "");
-  void OnDownloadFinished(bool done);
-  // Closes at once unless the download runs; then asks, and stops it if the user insists.
-  void RequestClose();
-  // Wakes both workers and waits for them, for a bounded time. False when one is still
+  // What the update reports, on the dialog's thread.
+  void DownloadStarting(std::uint32_t imageLength) override;
+  void Failed(const std::string& note) override;
+  void Succeeded() override;
+  bool AskToStop() override;
+  void WithdrawStopQuestion() override;
+  void DownloadStopped() override;
+  // ... and from its threads: posted to the dialog.
+  void BlockSent(int block) override;
+  void DownloadEnded(bool done) override;
+  void KeyboardBack() override;
+
+  void StartWorkers();
+  // Stops the update and waits for its two workers, for a bounded time. False when one is still
   // held (in a driver call): it is left to the end of the process.
   bool StopWorkers();
 
@@ -114,16 +110,12 @@ class DownloadDialog : public skin::win32::SkinnedDialog {
   std::string installDirectory_;
   std::string imagePath_;
   std::string versionText_;
-  std::shared_ptr<Workers> workers_;
-  UniqueHandle downloader_;
-  UniqueHandle reader_;
+  std::shared_ptr<Session> session_;
+  std::unique_ptr<winui::MessageThread> downloader_;
+  std::unique_ptr<winui::MessageThread> reader_;
   bool workersEnded_ = true;
-  // From the start event until the download's end was heard.
-  bool downloading_ = false;
-  // The stop question while it is shown, and a download's end heard meanwhile.
+  // The stop question while it is shown.
   MessageDialog* stopQuestion_ = nullptr;
-  std::optional<bool> finishedWhileAsking_;
-  bool restartService_ = false;
   skin::win32::BitmapButton close_;
   winui::Window progress_;  // the platform's progress bar
   winui::Font font_;
