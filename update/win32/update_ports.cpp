@@ -4,10 +4,12 @@
 
 #include <shellapi.h>
 
+#include <cstdio>
 #include <ctime>
 
 #include "core/config_store.h"
 #include "core/process_links.h"
+#include "core/trace.h"
 #include "update/settings_backup.h"
 
 namespace zuno::update::win32 {
@@ -34,13 +36,23 @@ void ServiceWindow::Start() {
   start.lpFile = service.c_str();
   start.lpDirectory = installDirectory_.c_str();
   start.nShow = SW_SHOWNORMAL;
-  ShellExecuteExA(&start);
+  if (!ShellExecuteExA(&start)) {
+    char line[96];
+    std::snprintf(line, sizeof line, "ZunoUpdate: the keyboard service did not start (error %lu)\n",
+                  GetLastError());
+    Trace(line);
+  }
 }
 
 bool InstalledSettings::BackUp() {
   return BackUpSettings(installDirectory_, std::time(nullptr)).has_value();
 }
 
-void InstalledSettings::MarkForRestore() { WriteRestoreAfterUpdate(installDirectory_, true); }
+void InstalledSettings::MarkForRestore() {
+  // Without the mark the service reads the new firmware's keys back as they are; the saved
+  // settings stay on disk for the user to apply again.
+  if (!WriteRestoreAfterUpdate(installDirectory_, true))
+    Trace("ZunoUpdate: config.ini could not be marked for the restore after the update\n");
+}
 
 }  // namespace zuno::update::win32
