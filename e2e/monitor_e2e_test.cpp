@@ -341,7 +341,9 @@ TEST_F(MonitorE2e, TheTrayIconAndItsMenu) {
   EmulatorSays("plug");
   PostMessageA(window, WM_DEVICECHANGE, 0x0007, 0);  // DBT_DEVNODES_CHANGED
   ASSERT_TRUE(WaitFor([&] { return Setting("Device") == 1; })) << EmulatorSays("log") << EmulatorSays("state");
-  EXPECT_TRUE(WaitFor([&] { return TrayIconShown(window); }));
+  EXPECT_TRUE(WaitFor([&] { return TrayIconShown(window); }))
+      << "the shell's tray window " << (FindWindowA("Shell_TrayWnd", nullptr) ? "is" : "is not")
+      << " there; the service's window " << (IsWindow(window) ? "is" : "is not");
 
   ASSERT_TRUE(ChooseFromTrayMenu(window, /*last=*/false));
   EXPECT_TRUE(WaitFor([&] { return starts() == 1; })) << starts();
