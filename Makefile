@@ -45,7 +45,8 @@ fuzz: $(FUZZ)/build.ninja
 	cmake --build $(FUZZ)
 
 # The Windows tree this machine runs, whole; on a 64-bit-only machine the shipped 32-bit
-# programs are built too.
+# programs are built too (for the demo and for shipping; `make test` builds only the tree
+# whose tests run).
 windows: deps
 	@if [ "$$(tools/winarch)" = win32 ]; then \
 	  $(MAKE) --no-print-directory win32; \
@@ -62,7 +63,7 @@ test:
 	step() { t=$$(( $$(date +%s) - start )); printf '== [%d:%02d] %s\n' $$((t / 60)) $$((t % 60)) "$$1"; }; \
 	step "Debian packages"; $(MAKE) --no-print-directory deps || exit 1; \
 	step "native build"; $(MAKE) --no-print-directory native || exit 1; \
-	step "Windows build"; $(MAKE) --no-print-directory windows || exit 1; \
+	step "Windows build"; $(MAKE) --no-print-directory $$(tools/winarch) || exit 1; \
 	step "fuzz build"; $(MAKE) --no-print-directory fuzz || exit 1; \
 	tree=build/$$(tools/winarch); \
 	step "format of the C++ lines changed since the rule began (tools/format-check)"; \
