@@ -66,17 +66,6 @@ std::vector<std::uint8_t> ShortImage(int selector, int key, std::uint8_t code) {
   return image;
 }
 
-std::string Hex(const std::uint8_t* bytes, std::size_t count) {
-  std::string text;
-  text.reserve(count * 3);
-  char cell[4];
-  for (std::size_t i = 0; i < count; ++i) {
-    std::snprintf(cell, sizeof cell, i == 0 ? "%02X" : " %02X", bytes[i]);
-    text += cell;
-  }
-  return text;
-}
-
 std::string SelectorKey(std::uint8_t selector, std::uint8_t key) {
   return " (selector " + std::to_string(selector) + ", key " + std::to_string(key) + ")";
 }
@@ -978,8 +967,8 @@ std::string KeyboardEngine::State() const {
                 state_.currentLayers[1], state_.currentLayers[2], state_.currentLayers[3],
                 state_.currentLayers[4], state_.escSwitch, state_.storageTypes[0],
                 state_.storageTypes[1], state_.storageTypes[2], state_.storageTypes[3]);
-  return std::string(text) + "settings " + Hex(s.data(), s.size()) + "\naccess code " +
-         Hex(state_.accessCode.data(), state_.accessCode.size()) + "\n";
+  return std::string(text) + "settings " + HexBytes(s.data(), s.size()) + "\naccess code " +
+         HexBytes(state_.accessCode.data(), state_.accessCode.size()) + "\n";
 }
 
 std::string KeyboardEngine::KeyRecordDump(int profileIndex, int layerIndex, int keyIndex) const {
@@ -1005,35 +994,20 @@ std::string KeyboardEngine::KeyRecordDump(int profileIndex, int layerIndex, int 
       text += line;
     }
   }
-  return text + "image " + Hex(image.data(), image.size()) + "\n";
+  return text + "image " + HexBytes(image.data(), image.size()) + "\n";
 }
 
 void KeyboardEngine::AddLog(Direction direction, const std::uint8_t* bytes, std::size_t length,
                             std::string name) {
-  if (log_.size() >= kLogCapacity) log_.pop_front();
-  log_.push_back(LogEntry{clock_.NowMs(), direction,
-                          std::vector<std::uint8_t>(bytes, bytes + length), std::move(name)});
+  log_.Add(clock_.NowMs(), direction, bytes, length, std::move(name));
 }
 
 std::vector<LogEntry> KeyboardEngine::Log() const {
   std::lock_guard lock(mutex_);
-  return std::vector<LogEntry>(log_.begin(), log_.end());
+  return log_.Entries();
 }
 
-std::string KeyboardEngine::FormatLog() const {
-  std::string text;
-  char head[48];
-  for (const LogEntry& entry : Log()) {
-    const char* direction = entry.direction == Direction::kSend    ? "send"
-                            : entry.direction == Direction::kQuery ? "query"
-                                                                   : "answer";
-    std::snprintf(head, sizeof head, "%llu.%03llu %-6s ",
-                  static_cast<unsigned long long>(entry.timeMs / 1000),
-                  static_cast<unsigned long long>(entry.timeMs % 1000), direction);
-    text += head + Hex(entry.bytes.data(), entry.bytes.size()) + " | " + entry.name + "\n";
-  }
-  return text;
-}
+std::string KeyboardEngine::FormatLog() const { return sim::FormatLog(Log()); }
 
 // ---- key names ----
 

@@ -15,10 +15,11 @@
 #include <vector>
 
 #include "core/clock.h"
-#include "core/event_words.h"
 #include "core/config_model.h"
 #include "core/device_packets.h"
+#include "core/event_words.h"
 #include "core/loader_packets.h"
+#include "sim/packet_log.h"
 
 namespace zuno::sim {
 
@@ -39,7 +40,6 @@ inline constexpr std::size_t kMaxImageLength = kImageHeaderLength + 4 * kMaxKeyE
 // Bounds on what outsiders can make the engine hold.
 inline constexpr std::size_t kMaxPacketLength = 4096;
 inline constexpr std::size_t kMaxQueuedEvents = 65536;
-inline constexpr std::size_t kLogCapacity = 10000;
 inline constexpr int kMaxBusyCount = 1000;
 
 // A firmware loader packet by its command and, for block headers and data, the block.
@@ -70,15 +70,6 @@ struct KeyboardState {
 
   static KeyboardState Defaults();
   bool operator==(const KeyboardState&) const = default;
-};
-
-enum class Direction { kSend, kQuery, kAnswer };
-
-struct LogEntry {
-  std::uint64_t timeMs;
-  Direction direction;
-  std::vector<std::uint8_t> bytes;
-  std::string name;
 };
 
 class KeyboardEngine {
@@ -251,7 +242,7 @@ class KeyboardEngine {
   std::uint64_t queuedTotal_ = 0;
   std::function<void()> callback_;
   int callbackToken_ = 0;
-  std::deque<LogEntry> log_;
+  PacketLog log_;
 };
 
 // Key numbers as the key event reports them are key index + 1. Accepts "1".."41" and the
