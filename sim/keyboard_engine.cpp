@@ -686,63 +686,20 @@ std::string KeyboardEngine::Answer(const std::uint8_t* request, std::size_t leng
   }
 }
 
-bool KeyboardEngine::PopEvent(std::uint32_t& eventWord) {
-  std::lock_guard lock(mutex_);
-  if (events_.empty()) return false;
-  eventWord = events_.front();
-  events_.pop_front();
-  return true;
-}
-
-namespace {
-constexpr std::size_t kRecentlyQueued = 8;
-}  // namespace
-
-std::uint64_t KeyboardEngine::QueuedTotal() const {
-  std::lock_guard lock(mutex_);
-  return queuedTotal_;
-}
+bool KeyboardEngine::PopEvent(std::uint32_t& eventWord) { return events_.Pop(eventWord); }
+std::uint64_t KeyboardEngine::QueuedTotal() const { return events_.Total(); }
 
 std::vector<std::uint32_t> KeyboardEngine::QueuedSince(std::uint64_t total) const {
-  std::lock_guard lock(mutex_);
-  std::uint64_t count = queuedTotal_ - total;
-  if (count > recentlyQueued_.size()) count = recentlyQueued_.size();
-  return std::vector<std::uint32_t>(recentlyQueued_.end() - static_cast<std::ptrdiff_t>(count), recentlyQueued_.end());
+  return events_.Since(total);
 }
 
-bool KeyboardEngine::QueueEvent(std::uint32_t eventWord) {
-  std::function<void()> callback;
-  {
-    std::lock_guard lock(mutex_);
-    if (events_.size() >= kMaxQueuedEvents) return false;
-    events_.push_back(eventWord);
-    recentlyQueued_.push_back(eventWord);
-    if (recentlyQueued_.size() > kRecentlyQueued) recentlyQueued_.pop_front();
-    ++queuedTotal_;
-    callback = callback_;
-  }
-  if (callback) callback();
-  return true;
-}
+bool KeyboardEngine::QueueEvent(std::uint32_t eventWord) { return events_.Push(eventWord); }
 
 int KeyboardEngine::SetEventCallback(std::function<void()> callback) {
-  std::size_t waiting;
-  int token;
-  {
-    std::lock_guard lock(mutex_);
-    callback_ = callback;
-    waiting = events_.size();
-    token = ++callbackToken_;
-  }
-  if (callback)
-    for (std::size_t i = 0; i < waiting; ++i) callback();
-  return token;
+  return events_.SetCallback(std::move(callback));
 }
 
-void KeyboardEngine::ClearEventCallback(int token) {
-  std::lock_guard lock(mutex_);
-  if (token == callbackToken_) callback_ = nullptr;
-}
+void KeyboardEngine::ClearEventCallback(int token) { events_.ClearCallback(token); }
 
 // ---- configuration ----
 
@@ -960,7 +917,7 @@ std::string KeyboardEngine::State() const {
                 "CurrentProfile=%d CurrentLayer=%d,%d,%d,%d,%d\n"
                 "SwitchEscFlag=%d\n"
                 "HDDKeyboard=%d,%d,%d,%d\n",
-                present_ ? 1 : 0, firmwareVersion_, busyCount_, state_.hostMode, events_.size(),
+                present_ ? 1 : 0, firmwareVersion_, busyCount_, state_.hostMode, events_.Waiting(),
                 s[kSetLogo], s[kSetLcd], s[kSetKey], s[5], s[6], GetU16(&s[kSetRow1Speed]),
                 GetU16(&s[kSetRow2Speed]), s[12], s[13], bits & 1, bits >> 1 & 1, bits >> 2 & 1,
                 bits >> 3 & 1, bits >> 4 & 1, state_.currentProfile, state_.currentLayers[0],

@@ -19,6 +19,7 @@
 #include "core/device_packets.h"
 #include "core/event_words.h"
 #include "core/loader_packets.h"
+#include "sim/event_queue.h"
 #include "sim/packet_log.h"
 
 namespace zuno::sim {
@@ -39,7 +40,6 @@ inline constexpr std::size_t kImageHeaderLength = 44;
 inline constexpr std::size_t kMaxImageLength = kImageHeaderLength + 4 * kMaxKeyEvents;
 // Bounds on what outsiders can make the engine hold.
 inline constexpr std::size_t kMaxPacketLength = 4096;
-inline constexpr std::size_t kMaxQueuedEvents = 65536;
 inline constexpr int kMaxBusyCount = 1000;
 
 // A firmware loader packet by its command and, for block headers and data, the block.
@@ -237,11 +237,7 @@ class KeyboardEngine {
   int busyCount_ = 0;
   int busyLeft_ = 0;
   std::uint8_t result_ = kStatusReady;
-  std::deque<std::uint32_t> events_;
-  std::deque<std::uint32_t> recentlyQueued_;  // the last kRecentlyQueued words
-  std::uint64_t queuedTotal_ = 0;
-  std::function<void()> callback_;
-  int callbackToken_ = 0;
+  EventQueue events_;
   PacketLog log_;
 };
 
