@@ -244,14 +244,11 @@ bool KeyboardEngine::SendToLoader(const std::uint8_t* packet, std::size_t length
   bool holdReturn = false;
   {
     std::unique_lock lock(mutex_);
-    WaitWhileStalled(lock);
+    loader_.WaitWhileStalled(lock);
     if (!present_ || length > kMaxPacketLength) return false;
     holdReturn = holdReturn_;
     restarted = FinishUpdateLocked();
-    FireLoaderTriggers(packet, length);
-    loader_.beforeLast = loader_.progress;
-    const std::string refusal = HandleLoaderPacket(packet, length);
-    loaderStatus_ = refusal.empty() ? kLoaderAccepted : kLoaderError;
+    const std::string refusal = loader_.Take(packet, length);
     std::string name = "loader " + std::to_string(packet[2]);
     if (!refusal.empty()) name += " [refused: " + refusal + "]";
     AddLog(Direction::kSend, packet, length, std::move(name));
@@ -270,24 +267,13 @@ bool KeyboardEngine::QueryLoader(std::uint8_t* buffer, std::size_t length) {
   bool holdReturn = false;
   {
     std::unique_lock lock(mutex_);
-    WaitWhileStalled(lock);
+    loader_.WaitWhileStalled(lock);
     if (!present_ || length != kLoaderStatusLength || buffer[2] != 0) return false;
     holdReturn = holdReturn_;
     AddLog(Direction::kQuery, buffer, length, "loader status");
     std::fill(buffer, buffer + length, 0);
-    std::uint8_t status = loaderStatus_;
-    if (!loaderAnswers_.empty()) {
-      status = loaderAnswers_.front();
-      loaderAnswers_.pop_front();
-    }
-    if (status == kLoaderError || status == kLoaderResend) {
-      // The packet this answers for was not taken: the loader stands where it stood before
-      // it, so the host's resend is taken as the first one would have been.
-      loader_.progress = loader_.beforeLast;
-      loaderStatus_ = status;
-    } else if (status == kLoaderAccepted) {
-      restarted = FinishUpdateLocked();
-    }
+    const std::uint8_t status = loader_.AnswerStatus();
+    if (status == kLoaderAccepted) restarted = FinishUpdateLocked();
     buffer[0] = status;
     AddLog(Direction::kAnswer, buffer, length, "loader status");
   }
@@ -296,13 +282,9 @@ bool KeyboardEngine::QueryLoader(std::uint8_t* buffer, std::size_t length) {
 }
 
 bool KeyboardEngine::FinishUpdateLocked() {
-  LoaderProgress& l = loader_.progress;
-  if (!l.complete) return false;
-  if (auto version = FirmwareImageVersion(loader_.image.data(), l.length))
-    firmwareVersion_ = static_cast<std::uint16_t>(*version);
-  l.active = false;
-  l.complete = false;
-  loader_.beforeLast = l;
+  const auto finished = loader_.Finish();
+  if (!finished) return false;
+  if (finished->version) firmwareVersion_ = static_cast<std::uint16_t>(*finished->version);
   // A new firmware starts with the keyboard's memory as a reset leaves it.
   state_ = KeyboardState::Defaults();
   pendingLcd_ = state_.lcdImage;
@@ -328,122 +310,34 @@ void KeyboardEngine::RestartIfUpdated() {
   ReportRestart(holdReturn);
 }
 
-void KeyboardEngine::FireLoaderTriggers(const std::uint8_t* p, std::size_t length) {
-  const std::uint8_t command = p[2];
-  std::size_t block = 0;
-  if (command == kLoaderBlockHeader && length >= 6) block = p[4] | static_cast<std::size_t>(p[5]) << 8;
-  if (command == kLoaderBlockData) block = loader_.progress.nextBlock;
-  const bool hasBlock = command == kLoaderBlockHeader || command == kLoaderBlockData;
-  for (auto it = loaderTriggers_.begin(); it != loaderTriggers_.end();) {
-    if (it->packet.command != command || (hasBlock && it->packet.block != block)) {
-      ++it;
-      continue;
-    }
-    const std::size_t room = kMaxLoaderAnswers - std::min(kMaxLoaderAnswers, loaderAnswers_.size());
-    loaderAnswers_.insert(loaderAnswers_.end(), std::min(room, static_cast<std::size_t>(it->count)), it->status);
-    it = loaderTriggers_.erase(it);
-  }
-}
-
-std::string KeyboardEngine::HandleLoaderPacket(const std::uint8_t* p, std::size_t length) {
-  const std::uint8_t command = p[2];
-  if (!IsLoaderPacket(p, length, command)) return "not a loader packet of its length";
-  auto trailerMatches = [&](std::size_t at) {
-    return std::equal(kLoaderTrailerCode.begin(), kLoaderTrailerCode.end(), p + at);
-  };
-  LoaderProgress& l = loader_.progress;
-  if (command == kLoaderStart) {
-    if (!std::equal(kLoaderStartCode.begin(), kLoaderStartCode.end(), p + 4)) return "bad start code";
-    l = LoaderProgress{};
-    l.active = true;
-    return "";
-  }
-  if (!l.active) return "not in the loader";
-  switch (command) {
-    case kLoaderSize: {
-      if (l.sized) return "size already given";
-      if (!trailerMatches(8)) return "bad trailer code";
-      const std::uint32_t size = p[4] | p[5] << 8 | p[6] << 16 | static_cast<std::uint32_t>(p[7]) << 24;
-      if (size == 0 || size > kMaxFirmwareImageLength) return "size out of range";
-      l.sized = true;
-      l.length = size;
-      l.blocks = size / kLoaderBlockSize + (size % kLoaderBlockSize ? 1 : 0);
-      loader_.image.assign(l.blocks * kLoaderBlockSize, 0);
-      return "";
-    }
-    case kLoaderPrepare:
-      if (!l.sized || l.prepared) return "out of order";
-      if (p[4] != 0xEC) return "bad prepare byte";
-      l.prepared = true;
-      return "";
-    case kLoaderBlockHeader: {
-      if (!l.prepared || l.pendingSum) return "out of order";
-      if (!trailerMatches(8)) return "bad trailer code";
-      const std::size_t index = p[4] | p[5] << 8;
-      if (index != l.nextBlock || index >= l.blocks) return "block " + std::to_string(index) + " out of order";
-      l.pendingSum = static_cast<std::uint16_t>(p[6] | p[7] << 8);
-      return "";
-    }
-    case kLoaderBlockData: {
-      if (!l.pendingSum) return "data without a header";
-      unsigned sum = 0;
-      for (std::size_t i = 0; i < kLoaderBlockSize; ++i) sum += p[4 + i];
-      // The header stands: the data may come again.
-      if (static_cast<std::uint16_t>(sum) != *l.pendingSum) return "block sum does not match";
-      std::copy(p + 4, p + 4 + kLoaderBlockSize, loader_.image.begin() + static_cast<std::ptrdiff_t>(l.nextBlock * kLoaderBlockSize));
-      l.pendingSum.reset();
-      if (++l.nextBlock == l.blocks) l.complete = true;
-      return "";
-    }
-    default:
-      return "unknown loader command";
-  }
-}
-
 bool KeyboardEngine::ForceLoaderAnswers(int status, int count) {
   std::lock_guard lock(mutex_);
-  if (status < 1 || status > 4 || count < 0 || loaderAnswers_.size() + static_cast<std::size_t>(count) > kMaxLoaderAnswers)
-    return false;
-  loaderAnswers_.insert(loaderAnswers_.end(), static_cast<std::size_t>(count), static_cast<std::uint8_t>(status));
-  return true;
+  return loader_.ForceAnswers(status, count);
 }
 
 bool KeyboardEngine::ForceLoaderAnswersOn(LoaderPacketName packet, int status, int count) {
   std::lock_guard lock(mutex_);
-  if (status < 1 || status > 4 || count < 0 || static_cast<std::size_t>(count) > kMaxLoaderAnswers ||
-      packet.command > kLoaderBlockData || packet.block >= kMaxFirmwareBlocks ||
-      loaderTriggers_.size() >= kMaxLoaderTriggers)
-    return false;
-  loaderTriggers_.push_back({packet, static_cast<std::uint8_t>(status), count});
-  return true;
+  return loader_.ForceAnswersOn(packet, status, count);
 }
 
 int KeyboardEngine::StallLoader(bool stalled) {
   int held = 0;
   {
     std::lock_guard lock(mutex_);
-    loaderStalled_ = stalled;
-    held = heldCalls_;
+    held = loader_.SetStalled(stalled);
   }
-  if (!stalled) stallEnded_.notify_all();
+  if (!stalled) loader_.WakeHeldCalls();
   return held;
-}
-
-void KeyboardEngine::WaitWhileStalled(std::unique_lock<std::mutex>& lock) {
-  if (!loaderStalled_) return;
-  ++heldCalls_;
-  stallEnded_.wait(lock, [this] { return !loaderStalled_; });
-  --heldCalls_;
 }
 
 bool KeyboardEngine::InLoader() const {
   std::lock_guard lock(mutex_);
-  return loader_.progress.active;
+  return loader_.Active();
 }
 
 std::size_t KeyboardEngine::LoaderBlocks() const {
   std::lock_guard lock(mutex_);
-  return loader_.progress.nextBlock;
+  return loader_.BlocksTaken();
 }
 
 std::string KeyboardEngine::HandleCommand(const std::uint8_t* p, std::size_t length) {

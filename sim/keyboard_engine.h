@@ -4,10 +4,8 @@
 #pragma once
 
 #include <array>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -19,6 +17,7 @@
 #include "core/device_packets.h"
 #include "core/event_words.h"
 #include "core/loader_packets.h"
+#include "sim/emulated_loader.h"
 #include "sim/event_queue.h"
 #include "sim/packet_log.h"
 
@@ -41,14 +40,6 @@ inline constexpr std::size_t kMaxImageLength = kImageHeaderLength + 4 * kMaxKeyE
 // Bounds on what outsiders can make the engine hold.
 inline constexpr std::size_t kMaxPacketLength = 4096;
 inline constexpr int kMaxBusyCount = 1000;
-
-// A firmware loader packet by its command and, for block headers and data, the block.
-struct LoaderPacketName {
-  std::uint8_t command;
-  std::size_t block = 0;
-};
-inline constexpr std::size_t kMaxLoaderTriggers = 64;
-inline constexpr std::size_t kMaxLoaderAnswers = 1000;
 
 // The three backlights, numbered as the light event reports them.
 enum class Light : std::uint8_t { kLogo = 1, kLcd = 2, kKey = 3 };
@@ -164,44 +155,12 @@ class KeyboardEngine {
     std::vector<std::uint8_t> bytes;
   };
 
-  // Where the firmware loader stands: entered on a start packet with its code, then the
-  // image's size, the prepare packet, and a header and a data packet per block, in order
-  // and checked. A refused packet changes nothing.
-  struct LoaderProgress {
-    bool active = false;
-    bool sized = false;
-    bool prepared = false;
-    std::uint32_t length = 0;
-    std::size_t blocks = 0;
-    std::size_t nextBlock = 0;
-    std::optional<std::uint16_t> pendingSum;  // a header taken, its data awaited
-    // The last block taken: the keyboard restarts once it has said so (or when the host
-    // next calls without asking).
-    bool complete = false;
-  };
-  struct FirmwareLoader {
-    LoaderProgress progress;
-    // Before the last packet: where an answer that the packet was not taken puts it back.
-    LoaderProgress beforeLast;
-    // The blocks taken since the size, zero-filled; only progress says how far it is valid.
-    std::vector<std::uint8_t> image;
-  };
-  struct LoaderTrigger {
-    LoaderPacketName packet;
-    std::uint8_t status;
-    int count;
-  };
   bool SendToLoader(const std::uint8_t* packet, std::size_t length);
   bool QueryLoader(std::uint8_t* buffer, std::size_t length);
-  // Empty when accepted, else why not.
-  std::string HandleLoaderPacket(const std::uint8_t* p, std::size_t length);
-  // Queues the answers of the triggers that name this packet; under the lock.
-  void FireLoaderTriggers(const std::uint8_t* p, std::size_t length);
   // Leaves the loader with the new firmware when the last block was taken; true when it did.
   // Under the lock; the caller reports the restart after it (ReportRestart).
   bool FinishUpdateLocked();
   void ReportRestart(bool holdReturn);
-  void WaitWhileStalled(std::unique_lock<std::mutex>& lock);
   void RestartIfUpdated();
 
   // Each returns an empty text when accepted, else why the packet was refused.
@@ -226,13 +185,7 @@ class KeyboardEngine {
   std::optional<Assembly> assembly_;
   bool present_ = true;
   std::uint16_t firmwareVersion_ = kDefaultFirmwareVersion;
-  FirmwareLoader loader_;
-  std::uint8_t loaderStatus_ = kLoaderError;
-  std::deque<std::uint8_t> loaderAnswers_;
-  std::vector<LoaderTrigger> loaderTriggers_;
-  bool loaderStalled_ = false;
-  int heldCalls_ = 0;
-  std::condition_variable stallEnded_;
+  EmulatedLoader loader_;
   bool holdReturn_ = false;
   int busyCount_ = 0;
   int busyLeft_ = 0;
