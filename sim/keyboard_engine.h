@@ -163,6 +163,9 @@ class KeyboardEngine {
   void ReportRestart(bool holdReturn);
   void RestartIfUpdated();
 
+  // The commands and queries the keyboard takes, a row each (keyboard_engine.cpp).
+  struct PacketRules;
+
   // Each returns an empty text when accepted, else why the packet was refused.
   std::string HandleCommand(const std::uint8_t* p, std::size_t length);
   std::string HandleChunk(const std::uint8_t* p, std::size_t length);
