@@ -43,7 +43,6 @@ std::optional<int> Ranged(const std::string& text, int first, int last) {
 }
 
 ControlReply Ok(std::string text = "") { return {true, std::move(text)}; }
-ControlReply Usage(const char* usage) { return {false, std::string("usage: ") + usage + "\n"}; }
 // The answer of an action: the event words it queued, one per line.
 ControlReply Queued(const KeyboardEngine& engine, std::uint64_t before, bool queued) {
   if (!queued) return ControlReply{false, "event queue full\n"};
@@ -86,140 +85,207 @@ std::optional<LoaderPacketName> ParseLoaderPacket(const std::vector<std::string>
 
 }  // namespace
 
+// A verb's call: its words (the verb first) and what its answer needs.
+struct ControlCall {
+  KeyboardEngine& engine;
+  const std::vector<std::string>& w;
+  const ControlVerb& verb;
+  std::uint64_t queuedBefore;
+
+  std::size_t Words() const { return w.size(); }
+  ControlReply Usage() const { return {false, "usage: " + std::string(verb.usage) + "\n"}; }
+  // The answer of an action: the event words it queued.
+  ControlReply Queued(bool queued) const { return sim::Queued(engine, queuedBefore, queued); }
+  // A verb without arguments given some is not known, as it always answered.
+  ControlReply Unknown() const { return {false, "unknown command: " + w[0] + "\n"}; }
+};
+
+namespace {
+
+constexpr const char* kKeyUsage = "press|release|tap KEY (1..41 or a name such as M-1, Row1-M0)";
+constexpr const char* kVersionUsage = "version 50..300, or version 0..65535 force";
+
+std::optional<int> KeyArgument(const ControlCall& c) {
+  return c.Words() == 2 ? ParseKeyIndex(c.w[1]) : std::nullopt;
+}
+
+// A single number within first..last.
+std::optional<int> RangedArgument(const ControlCall& c, int first, int last) {
+  return c.Words() == 2 ? Ranged(c.w[1], first, last) : std::nullopt;
+}
+
+// A verb that takes no words and queues what `act` queues.
+template <bool (KeyboardEngine::*act)()>
+ControlReply Action(const ControlCall& c) {
+  if (c.Words() != 1) return c.Unknown();
+  return c.Queued((c.engine.*act)());
+}
+
+const ControlVerb kVerbs[] = {
+    {"press", kKeyUsage,
+     [](const ControlCall& c) {
+       auto key = KeyArgument(c);
+       return key ? c.Queued(c.engine.PressKey(*key)) : c.Usage();
+     }},
+    {"release", kKeyUsage,
+     [](const ControlCall& c) {
+       auto key = KeyArgument(c);
+       return key ? c.Queued(c.engine.ReleaseKey(*key)) : c.Usage();
+     }},
+    {"tap", kKeyUsage,
+     [](const ControlCall& c) {
+       auto key = KeyArgument(c);
+       return key ? c.Queued(c.engine.PressKey(*key) && c.engine.ReleaseKey(*key)) : c.Usage();
+     }},
+    {"profile", "profile 1..5",
+     [](const ControlCall& c) {
+       auto profile = RangedArgument(c, 1, kProfileCount);
+       return profile ? c.Queued(c.engine.SwitchProfile(*profile - 1)) : c.Usage();
+     }},
+    {"layer", "layer 1..4",
+     [](const ControlCall& c) {
+       auto layer = RangedArgument(c, 1, kLayerCount);
+       return layer ? c.Queued(c.engine.SwitchLayer(*layer - 1)) : c.Usage();
+     }},
+    {"light", "light logo|lcd|key 0..5",
+     [](const ControlCall& c) {
+       std::optional<Light> light;
+       if (c.Words() == 3 && c.w[1] == "logo") light = Light::kLogo;
+       if (c.Words() == 3 && c.w[1] == "lcd") light = Light::kLcd;
+       if (c.Words() == 3 && c.w[1] == "key") light = Light::kKey;
+       auto level = c.Words() == 3 ? Ranged(c.w[2], 0, 5) : std::nullopt;
+       if (!light || !level) return c.Usage();
+       return c.Queued(c.engine.ChangeLight(*light, *level));
+     }},
+    {"winlock", "winlock 0|1 (0 locked, 1 enabled)",
+     [](const ControlCall& c) {
+       auto value = RangedArgument(c, 0, 1);
+       return value ? c.Queued(c.engine.SetWindowsKeys(*value == 1)) : c.Usage();
+     }},
+    {"osd", "osd 0|1",
+     [](const ControlCall& c) {
+       auto value = RangedArgument(c, 0, 1);
+       if (!value) return c.Usage();
+       c.engine.SetOnScreenMenu(*value == 1);
+       return Ok();
+     }},
+    {"hostmode", "hostmode 1|2",
+     [](const ControlCall& c) {
+       auto mode = RangedArgument(c, 1, 2);
+       return mode ? c.Queued(c.engine.SetHostMode(*mode)) : c.Usage();
+     }},
+    {"configure", "configure", Action<&KeyboardEngine::RequestConfiguration>},
+    {"pause", "pause", Action<&KeyboardEngine::PauseMacro>},
+    {"stop", "stop", Action<&KeyboardEngine::StopMacro>},
+    {"media", "media 13..17",
+     [](const ControlCall& c) {
+       auto code = RangedArgument(c, 13, 17);
+       return code ? c.Queued(c.engine.MediaKey(*code)) : c.Usage();
+     }},
+    {"record", "record PROFILE(1..5) LAYER(1..4) KEY",
+     [](const ControlCall& c) {
+       auto address = ParseKeyAddress(c.w);
+       if (!address) return c.Usage();
+       return c.Queued(c.engine.RecordMacro(address->profile, address->layer, address->key));
+     }},
+    {"unplug", "unplug",
+     [](const ControlCall& c) {
+       if (c.Words() != 1) return c.Unknown();
+       c.engine.Unplug();
+       return c.Queued(true);
+     }},
+    {"plug", "plug",
+     [](const ControlCall& c) {
+       if (c.Words() != 1) return c.Unknown();
+       c.engine.Plug();
+       return c.Queued(true);
+     }},
+    {"event", "event WORD [WORD ...] (for example 0x01000003)",
+     [](const ControlCall& c) {
+       // Several words are checked first and then queued back to back, as a burst.
+       std::vector<std::uint32_t> words;
+       for (std::size_t i = 1; i < c.Words(); ++i) {
+         auto word = Number(c.w[i]);
+         if (!word) break;
+         words.push_back(*word);
+       }
+       if (words.empty() || words.size() != c.Words() - 1) return c.Usage();
+       bool all = true;
+       for (std::uint32_t word : words) all = all && c.engine.QueueEvent(word);
+       return c.Queued(all);
+     }},
+    {"busy", "busy 0..1000",
+     [](const ControlCall& c) {
+       auto count = RangedArgument(c, 0, kMaxBusyCount);
+       if (!count) return c.Usage();
+       c.engine.SetBusyCount(*count);
+       return Ok();
+     }},
+    {"loader-answer",
+     "loader-answer 1..4 COUNT [on start|size|prepare|header BLOCK|data BLOCK] (at most 1000 "
+     "waiting)",
+     [](const ControlCall& c) {
+       const std::size_t n = c.Words();
+       auto status = n >= 3 ? Ranged(c.w[1], 1, 4) : std::nullopt;
+       auto count = n >= 3 ? Ranged(c.w[2], 0, static_cast<int>(kMaxLoaderAnswers)) : std::nullopt;
+       if (!status || !count) return c.Usage();
+       if (n == 3) return c.engine.ForceLoaderAnswers(*status, *count) ? Ok() : c.Usage();
+       auto packet = ParseLoaderPacket(c.w, 3);
+       if (!packet || !c.engine.ForceLoaderAnswersOn(*packet, *status, *count)) return c.Usage();
+       return Ok();
+     }},
+    {"loader-stall", "loader-stall on|off",
+     [](const ControlCall& c) {
+       if (c.Words() != 2 || (c.w[1] != "on" && c.w[1] != "off")) return c.Usage();
+       return Ok("held " + std::to_string(c.engine.StallLoader(c.w[1] == "on")) + "\n");
+     }},
+    {"loader-return", "loader-return at-once|on-plug",
+     [](const ControlCall& c) {
+       if (c.Words() != 2 || (c.w[1] != "at-once" && c.w[1] != "on-plug")) return c.Usage();
+       c.engine.HoldReturnAfterUpdate(c.w[1] == "on-plug");
+       return Ok();
+     }},
+    {"version", kVersionUsage,
+     [](const ControlCall& c) {
+       const std::size_t n = c.Words();
+       const bool force = n == 3 && c.w[2] == "force";
+       auto version = (n == 2 || force) ? Number(c.w[1]) : std::nullopt;
+       if (!version || *version > 0xFFFF) return c.Usage();
+       if (force) {
+         c.engine.ForceFirmwareVersion(static_cast<std::uint16_t>(*version));
+         return Ok();
+       }
+       if (!c.engine.SetFirmwareVersion(static_cast<int>(*version))) return c.Usage();
+       return Ok();
+     }},
+    {"lcd", "lcd",
+     [](const ControlCall& c) {
+       if (c.Words() != 1) return c.Unknown();
+       auto rows = c.engine.LcdRows();
+       return Ok("|" + rows[0] + "|\n|" + rows[1] + "|\n");
+     }},
+    {"state", "state",
+     [](const ControlCall& c) { return c.Words() == 1 ? Ok(c.engine.State()) : c.Unknown(); }},
+    {"log", "log",
+     [](const ControlCall& c) { return c.Words() == 1 ? Ok(c.engine.FormatLog()) : c.Unknown(); }},
+    {"key", "key PROFILE(1..5) LAYER(1..4) KEY",
+     [](const ControlCall& c) {
+       auto address = ParseKeyAddress(c.w);
+       if (!address) return c.Usage();
+       return Ok(c.engine.KeyRecordDump(address->profile, address->layer, address->key));
+     }},
+};
+
+}  // namespace
+
+std::span<const ControlVerb> ControlVerbs() { return kVerbs; }
+
 ControlReply RunControlCommand(KeyboardEngine& engine, std::string_view line) {
   const std::vector<std::string> w = Words(line);
   if (w.empty()) return {false, "no command\n"};
-  const std::string& verb = w[0];
-  const std::size_t n = w.size();
-  const std::uint64_t before = engine.QueuedTotal();
-  auto queued = [&](bool ok) { return Queued(engine, before, ok); };
-
-  if (verb == "press" || verb == "release" || verb == "tap") {
-    auto key = n == 2 ? ParseKeyIndex(w[1]) : std::nullopt;
-    if (!key) return Usage("press|release|tap KEY (1..41 or a name such as M-1, Row1-M0)");
-    if (verb == "press") return queued(engine.PressKey(*key));
-    if (verb == "release") return queued(engine.ReleaseKey(*key));
-    return queued(engine.PressKey(*key) && engine.ReleaseKey(*key));
-  }
-  if (verb == "profile") {
-    auto profile = n == 2 ? Ranged(w[1], 1, kProfileCount) : std::nullopt;
-    if (!profile) return Usage("profile 1..5");
-    return queued(engine.SwitchProfile(*profile - 1));
-  }
-  if (verb == "layer") {
-    auto layer = n == 2 ? Ranged(w[1], 1, kLayerCount) : std::nullopt;
-    if (!layer) return Usage("layer 1..4");
-    return queued(engine.SwitchLayer(*layer - 1));
-  }
-  if (verb == "light") {
-    std::optional<Light> light;
-    if (n == 3 && w[1] == "logo") light = Light::kLogo;
-    if (n == 3 && w[1] == "lcd") light = Light::kLcd;
-    if (n == 3 && w[1] == "key") light = Light::kKey;
-    auto level = n == 3 ? Ranged(w[2], 0, 5) : std::nullopt;
-    if (!light || !level) return Usage("light logo|lcd|key 0..5");
-    return queued(engine.ChangeLight(*light, *level));
-  }
-  if (verb == "winlock") {
-    auto value = n == 2 ? Ranged(w[1], 0, 1) : std::nullopt;
-    if (!value) return Usage("winlock 0|1 (0 locked, 1 enabled)");
-    return queued(engine.SetWindowsKeys(*value == 1));
-  }
-  if (verb == "osd") {
-    auto value = n == 2 ? Ranged(w[1], 0, 1) : std::nullopt;
-    if (!value) return Usage("osd 0|1");
-    engine.SetOnScreenMenu(*value == 1);
-    return Ok();
-  }
-  if (verb == "hostmode") {
-    auto mode = n == 2 ? Ranged(w[1], 1, 2) : std::nullopt;
-    if (!mode) return Usage("hostmode 1|2");
-    return queued(engine.SetHostMode(*mode));
-  }
-  if (verb == "configure" && n == 1) return queued(engine.RequestConfiguration());
-  if (verb == "pause" && n == 1) return queued(engine.PauseMacro());
-  if (verb == "stop" && n == 1) return queued(engine.StopMacro());
-  if (verb == "media") {
-    auto code = n == 2 ? Ranged(w[1], 13, 17) : std::nullopt;
-    if (!code) return Usage("media 13..17");
-    return queued(engine.MediaKey(*code));
-  }
-  if (verb == "record") {
-    auto address = ParseKeyAddress(w);
-    if (!address) return Usage("record PROFILE(1..5) LAYER(1..4) KEY");
-    return queued(engine.RecordMacro(address->profile, address->layer, address->key));
-  }
-  if (verb == "unplug" && n == 1) {
-    engine.Unplug();
-    return queued(true);
-  }
-  if (verb == "plug" && n == 1) {
-    engine.Plug();
-    return queued(true);
-  }
-  if (verb == "event") {
-    // Several words are checked first and then queued back to back, as a burst.
-    std::vector<std::uint32_t> words;
-    for (std::size_t i = 1; i < n; ++i) {
-      auto word = Number(w[i]);
-      if (!word) break;
-      words.push_back(*word);
-    }
-    if (words.empty() || words.size() != n - 1) return Usage("event WORD [WORD ...] (for example 0x01000003)");
-    bool all = true;
-    for (std::uint32_t word : words) all = all && engine.QueueEvent(word);
-    return queued(all);
-  }
-  if (verb == "busy") {
-    auto count = n == 2 ? Ranged(w[1], 0, kMaxBusyCount) : std::nullopt;
-    if (!count) return Usage("busy 0..1000");
-    engine.SetBusyCount(*count);
-    return Ok();
-  }
-  if (verb == "loader-answer") {
-    constexpr const char* usage =
-        "loader-answer 1..4 COUNT [on start|size|prepare|header BLOCK|data BLOCK] (at most 1000 waiting)";
-    auto status = n >= 3 ? Ranged(w[1], 1, 4) : std::nullopt;
-    auto count = n >= 3 ? Ranged(w[2], 0, static_cast<int>(kMaxLoaderAnswers)) : std::nullopt;
-    if (!status || !count) return Usage(usage);
-    if (n == 3) return engine.ForceLoaderAnswers(*status, *count) ? Ok() : Usage(usage);
-    auto packet = ParseLoaderPacket(w, 3);
-    if (!packet || !engine.ForceLoaderAnswersOn(*packet, *status, *count)) return Usage(usage);
-    return Ok();
-  }
-  if (verb == "loader-stall") {
-    if (n != 2 || (w[1] != "on" && w[1] != "off")) return Usage("loader-stall on|off");
-    return Ok("held " + std::to_string(engine.StallLoader(w[1] == "on")) + "\n");
-  }
-  if (verb == "loader-return") {
-    if (n != 2 || (w[1] != "at-once" && w[1] != "on-plug")) return Usage("loader-return at-once|on-plug");
-    engine.HoldReturnAfterUpdate(w[1] == "on-plug");
-    return Ok();
-  }
-  if (verb == "version") {
-    const bool force = n == 3 && w[2] == "force";
-    auto version = (n == 2 || force) ? Number(w[1]) : std::nullopt;
-    if (!version || *version > 0xFFFF) return Usage("version 50..300, or version 0..65535 force");
-    if (force) {
-      engine.ForceFirmwareVersion(static_cast<std::uint16_t>(*version));
-      return Ok();
-    }
-    if (!engine.SetFirmwareVersion(static_cast<int>(*version)))
-      return Usage("version 50..300, or version 0..65535 force");
-    return Ok();
-  }
-  if (verb == "lcd" && n == 1) {
-    auto rows = engine.LcdRows();
-    return Ok("|" + rows[0] + "|\n|" + rows[1] + "|\n");
-  }
-  if (verb == "state" && n == 1) return Ok(engine.State());
-  if (verb == "log" && n == 1) return Ok(engine.FormatLog());
-  if (verb == "key") {
-    auto address = ParseKeyAddress(w);
-    if (!address) return Usage("key PROFILE(1..5) LAYER(1..4) KEY");
-    return Ok(engine.KeyRecordDump(address->profile, address->layer, address->key));
-  }
-  return {false, "unknown command: " + verb + "\n"};
+  for (const ControlVerb& verb : kVerbs)
+    if (verb.name == w[0]) return verb.run(ControlCall{engine, w, verb, engine.QueuedTotal()});
+  return {false, "unknown command: " + w[0] + "\n"};
 }
 
 }  // namespace zuno::sim

@@ -3,6 +3,7 @@
 // print what it holds. The words are documented in sim/README.md.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,15 @@ struct ControlReply {
 };
 
 ControlReply RunControlCommand(KeyboardEngine& engine, std::string_view line);
+
+// One control verb: its name, the words it takes (what "usage: " answers when they do not
+// fit) and what it does. sim/README.md's command table lists the same verbs.
+struct ControlCall;
+struct ControlVerb {
+  std::string_view name;
+  std::string_view usage;
+  ControlReply (*run)(const ControlCall& call);
+};
+std::span<const ControlVerb> ControlVerbs();
 
 }  // namespace zuno::sim

@@ -66,102 +66,13 @@ std::vector<std::uint8_t> ShortImage(int selector, int key, std::uint8_t code) {
   return image;
 }
 
-std::string Hex(const std::uint8_t* bytes, std::size_t count) {
-  std::string text;
-  text.reserve(count * 3);
-  char cell[4];
-  for (std::size_t i = 0; i < count; ++i) {
-    std::snprintf(cell, sizeof cell, i == 0 ? "%02X" : " %02X", bytes[i]);
-    text += cell;
-  }
-  return text;
-}
-
 std::string SelectorKey(std::uint8_t selector, std::uint8_t key) {
   return " (selector " + std::to_string(selector) + ", key " + std::to_string(key) + ")";
-}
-
-std::string CommandName(std::uint8_t command) {
-  switch (command) {
-    case kCmdGeneralSettings:
-      return "general settings";
-    case kCmdSelection:
-      return "selection";
-    case kCmdEscSwitch:
-      return "Esc switch";
-    case kCmdReset:
-      return "keyboard reset";
-    case kCmdAccessCode:
-      return "access code";
-    case kCmdStorageTypes:
-      return "storage types";
-    case kCmdPrepareSettings:
-      return "prepare settings/selection read";
-    case kCmdPrepareKeyRecord:
-      return "prepare key record read";
-    case kCmdPrepareKeyTable:
-      return "prepare key table read";
-    case kCmdPrepareAccessCode:
-      return "prepare access code read";
-    case kCmdPrepareStorageTypes:
-      return "prepare storage types read";
-    default:
-      return "unknown command";
-  }
-}
-
-std::string QueryName(std::uint8_t query) {
-  switch (query) {
-    case kQueryGeneralSettings:
-      return "general settings";
-    case kQueryStatus:
-      return "status";
-    case kQueryKeyRecordLength:
-      return "key record length";
-    case kQueryKeyRecord:
-      return "key record";
-    case kQuerySelection:
-      return "selection";
-    case kQueryEscSwitch:
-      return "Esc switch";
-    case kQueryFirmwareVersion:
-      return "firmware version";
-    case kQueryKeyTable:
-      return "key table";
-    case kQueryAccessCode:
-      return "access code";
-    case kQueryStorageTypes:
-      return "storage types";
-    default:
-      return "unknown query";
-  }
 }
 
 bool IsLcdFrame(const std::uint8_t* p, std::size_t length) {
   return length >= 4 && (p[0] == 1 || p[0] == 2) && p[1] == kPacketHeader &&
          p[2] == kLcdFrameCommand;
-}
-
-std::string DescribeSend(const std::uint8_t* p, std::size_t length) {
-  if (length >= 2 && p[0] == kPacketHeader) {
-    std::string name = CommandName(p[1]);
-    if (length >= 4 && (p[1] == kCmdPrepareKeyRecord || p[1] == kCmdPrepareKeyTable))
-      name += SelectorKey(p[2], p[3]);
-    return name;
-  }
-  if (length >= 4 && p[1] == kChunkHeader)
-    return "key-record chunk " + std::to_string(p[0]) + SelectorKey(p[2], p[3]);
-  if (IsLcdFrame(p, length)) return "LCD text part " + std::to_string(p[0]);
-  return "unknown frame";
-}
-
-std::string DescribeQuery(const std::uint8_t* p, std::size_t length) {
-  if (length < 2) return "unknown query";
-  std::string name = QueryName(p[1]);
-  if (length >= 4 && (p[1] == kQueryKeyRecordLength || p[1] == kQueryKeyRecord))
-    name += SelectorKey(p[2], p[3]);
-  if (length >= 4 && p[1] == kQueryKeyTable) name += " (selector " + std::to_string(p[2]) + ")";
-  return name;
 }
 
 // Image names travel padded with spaces to 16 characters.
@@ -197,6 +108,254 @@ KeyboardEngine::KeyboardEngine(Clock& clock) : clock_(clock), state_(KeyboardSta
   pendingLcd_ = state_.lcdImage;
 }
 
+// ---- packet rules ----
+
+// One row per command and per query the keyboard takes, with what every such packet is
+// checked for before the row's own checks and action. The checks run in the order of the
+// fields; a packet is refused for the first that fails.
+struct KeyboardEngine::PacketRules {
+  struct Command {
+    std::uint8_t command;
+    const char* name;  // as the log names it
+    std::size_t length;
+    // Whether A and B carry arguments; else both must be zero (checked before the length).
+    bool takesArguments;
+    // The payload's own length byte, followed by a zero; 0 where the payload has none.
+    std::uint8_t payloadLength;
+    // Where in the payload its checksum (the bytes before it) sits; 0 where it has none.
+    std::size_t checksumAt;
+    // A preparation for a query: it holds until the next accepted command.
+    bool prepares;
+    // The command's own checks and what it changes; empty when accepted, else why not.
+    std::string (*take)(KeyboardEngine& k, const std::uint8_t* packet);
+  };
+  struct Query {
+    std::uint8_t query;
+    const char* name;  // as the log names it
+    // The buffer's length; 0 where it depends on the answer, and `answer` checks it.
+    std::size_t length;
+    // Arguments A (below `selectors`) and B (below `keys`); 0 selectors: takes none, and
+    // both must be zero (checked before the length).
+    std::uint8_t selectors, keys;
+    const char* argumentsOutOfRange;
+    // The preparation the query needs, with the same arguments; 0: none.
+    std::uint8_t preparedBy;
+    // Fills the zeroed buffer `r`; empty when answered, else why not.
+    std::string (*answer)(KeyboardEngine& k, std::uint8_t a, std::uint8_t b, std::size_t length,
+                          std::uint8_t* r);
+  };
+
+  static const Command* FindCommand(std::uint8_t command);
+  static const Query* FindQuery(std::uint8_t query);
+  static std::string DescribeSend(const std::uint8_t* p, std::size_t length);
+  static std::string DescribeQuery(const std::uint8_t* p, std::size_t length);
+};
+
+namespace {
+
+std::string LengthRefusal(std::size_t length, std::size_t wanted) {
+  return "length " + std::to_string(length) + ", expected " + std::to_string(wanted);
+}
+
+// The preparations take a zero payload byte; those of one layer's data take its selector
+// in A and, for a key record, the key in B.
+std::string PreparationRefusal(const std::uint8_t* p) {
+  return p[4] != 0 ? "payload not zero" : "";
+}
+
+std::string LayerPreparationRefusal(const std::uint8_t* p, std::uint8_t keys,
+                                    const char* keyRefusal) {
+  if (p[4] != 0) return "payload not zero";
+  if (p[2] >= kSelectorCount) return "selector out of range";
+  if (p[3] >= keys) return keyRefusal;
+  return "";
+}
+
+}  // namespace
+
+const KeyboardEngine::PacketRules::Command* KeyboardEngine::PacketRules::FindCommand(
+    std::uint8_t command) {
+  static const Command kCommands[] = {
+      {kCmdGeneralSettings, "general settings", kGeneralSettingsLength, false, 0x10, kSetChecksum,
+       false,
+       [](KeyboardEngine& k, const std::uint8_t* p) -> std::string {
+         std::copy(p + 4, p + 4 + kSettingsPayloadSize, k.state_.settings.begin());
+         return "";
+       }},
+      {kCmdSelection, "selection", kSelectionLength, false, 0x0D, 0, false,
+       [](KeyboardEngine& k, const std::uint8_t* p) -> std::string {
+         const std::uint8_t* payload = p + 4;
+         if (payload[2] >= kProfileCount) return "profile out of range";
+         for (int i = 0; i < kProfileCount; ++i)
+           if (payload[3 + 2 * i] != i || payload[4 + 2 * i] >= kLayerCount)
+             return "bad layer pair";
+         k.state_.currentProfile = payload[2];
+         for (int i = 0; i < kProfileCount; ++i) k.state_.currentLayers[i] = payload[4 + 2 * i];
+         return "";
+       }},
+      {kCmdEscSwitch, "Esc switch", kShortCommandLength, false, 0, 0, false,
+       [](KeyboardEngine& k, const std::uint8_t* p) -> std::string {
+         if (p[4] > 1) return "flag out of range";
+         k.state_.escSwitch = p[4];
+         return "";
+       }},
+      {kCmdReset, "keyboard reset", kShortCommandLength, false, 0, 0, false,
+       [](KeyboardEngine& k, const std::uint8_t* p) -> std::string {
+         if (p[4] != 0x06) return "bad reset byte";
+         k.state_ = KeyboardState::Defaults();
+         k.pendingLcd_ = k.state_.lcdImage;
+         k.assembly_.reset();
+         return "";
+       }},
+      {kCmdAccessCode, "access code", kAccessCodeLength, false, 0x14, 18, false,
+       [](KeyboardEngine& k, const std::uint8_t* p) -> std::string {
+         std::copy(p + 6, p + 22, k.state_.accessCode.begin());
+         return "";
+       }},
+      {kCmdStorageTypes, "storage types", kStorageTypesLength, false, 0x18, 22, false,
+       [](KeyboardEngine& k, const std::uint8_t* p) -> std::string {
+         const std::uint8_t* types = p + 4 + 18;
+         for (int l = 0; l < kLayerCount; ++l)
+           if (types[l] > 1) return "storage type out of range";
+         std::copy(types, types + kLayerCount, k.state_.storageTypes.begin());
+         return "";
+       }},
+      {kCmdPrepareSettings, "prepare settings/selection read", kShortCommandLength, false, 0, 0,
+       true, [](KeyboardEngine&, const std::uint8_t* p) { return PreparationRefusal(p); }},
+      {kCmdPrepareKeyRecord, "prepare key record read", kShortCommandLength, true, 0, 0, true,
+       [](KeyboardEngine&, const std::uint8_t* p) {
+         return LayerPreparationRefusal(p, kKeyCount, "key out of range");
+       }},
+      {kCmdPrepareKeyTable, "prepare key table read", kShortCommandLength, true, 0, 0, true,
+       [](KeyboardEngine&, const std::uint8_t* p) {
+         return LayerPreparationRefusal(p, 1, "key argument not zero");
+       }},
+      {kCmdPrepareAccessCode, "prepare access code read", kShortCommandLength, false, 0, 0, true,
+       [](KeyboardEngine&, const std::uint8_t* p) { return PreparationRefusal(p); }},
+      {kCmdPrepareStorageTypes, "prepare storage types read", kShortCommandLength, false, 0, 0,
+       true, [](KeyboardEngine&, const std::uint8_t* p) { return PreparationRefusal(p); }},
+  };
+  for (const Command& rule : kCommands)
+    if (rule.command == command) return &rule;
+  return nullptr;
+}
+
+const KeyboardEngine::PacketRules::Query* KeyboardEngine::PacketRules::FindQuery(
+    std::uint8_t query) {
+  static const Query kQueries[] = {
+      {kQueryStatus, "status", kStatusLength, 0, 0, nullptr, 0,
+       [](KeyboardEngine& k, std::uint8_t, std::uint8_t, std::size_t,
+          std::uint8_t* r) -> std::string {
+         if (k.busyLeft_ > 0) {
+           --k.busyLeft_;
+           r[0] = kStatusBusy;
+         } else {
+           r[0] = k.result_;
+           k.result_ = kStatusReady;
+           k.busyLeft_ = k.busyCount_;
+         }
+         return "";
+       }},
+      {kQueryGeneralSettings, "general settings", kGeneralSettingsLength, 0, 0, nullptr,
+       kCmdPrepareSettings,
+       [](KeyboardEngine& k, std::uint8_t, std::uint8_t, std::size_t,
+          std::uint8_t* r) -> std::string {
+         std::copy(k.state_.settings.begin(), k.state_.settings.end(), r);
+         return "";
+       }},
+      {kQuerySelection, "selection", kSelectionLength, 0, 0, nullptr, kCmdPrepareSettings,
+       [](KeyboardEngine& k, std::uint8_t, std::uint8_t, std::size_t,
+          std::uint8_t* r) -> std::string {
+         r[0] = 0x0D;
+         r[2] = k.state_.currentProfile;
+         for (int i = 0; i < kProfileCount; ++i) {
+           r[3 + 2 * i] = static_cast<std::uint8_t>(i);
+           r[4 + 2 * i] = k.state_.currentLayers[i];
+         }
+         return "";
+       }},
+      {kQueryEscSwitch, "Esc switch", kShortCommandLength, 0, 0, nullptr, 0,
+       [](KeyboardEngine& k, std::uint8_t, std::uint8_t, std::size_t,
+          std::uint8_t* r) -> std::string {
+         r[0] = k.state_.escSwitch;
+         return "";
+       }},
+      {kQueryFirmwareVersion, "firmware version", kFirmwareVersionLength, 0, 0, nullptr, 0,
+       [](KeyboardEngine& k, std::uint8_t, std::uint8_t, std::size_t,
+          std::uint8_t* r) -> std::string {
+         PutU16(r, k.firmwareVersion_);
+         return "";
+       }},
+      {kQueryAccessCode, "access code", kAccessCodeLength, 0, 0, nullptr, kCmdPrepareAccessCode,
+       [](KeyboardEngine& k, std::uint8_t, std::uint8_t, std::size_t,
+          std::uint8_t* r) -> std::string {
+         r[0] = 0x14;
+         std::copy(k.state_.accessCode.begin(), k.state_.accessCode.end(), r + 2);
+         PutU16(r + 18, Sum16(r, 18));
+         return "";
+       }},
+      {kQueryStorageTypes, "storage types", kStorageTypesLength, 0, 0, nullptr,
+       kCmdPrepareStorageTypes,
+       [](KeyboardEngine& k, std::uint8_t, std::uint8_t, std::size_t,
+          std::uint8_t* r) -> std::string {
+         r[0] = 0x18;
+         std::copy(k.state_.storageTypes.begin(), k.state_.storageTypes.end(), r + 18);
+         PutU16(r + 22, Sum16(r, 22));
+         return "";
+       }},
+      {kQueryKeyTable, "key table", kKeyTableLength, kSelectorCount, 1, "selector out of range",
+       kCmdPrepareKeyTable,
+       [](KeyboardEngine& k, std::uint8_t a, std::uint8_t, std::size_t,
+          std::uint8_t* r) -> std::string {
+         std::copy(k.state_.keyTables[a].begin(), k.state_.keyTables[a].end(), r);
+         return "";
+       }},
+      // Key records need no preparation: the host reads a key just recorded on the keyboard
+      // without one when the layer is kept on the PC.
+      {kQueryKeyRecordLength, "key record length", kKeyRecordLengthLength, kSelectorCount,
+       kKeyCount, "selector or key out of range", 0,
+       [](KeyboardEngine& k, std::uint8_t a, std::uint8_t b, std::size_t,
+          std::uint8_t* r) -> std::string {
+         PutU16(r, static_cast<unsigned>(k.ImageLocked(a, b).size()));
+         return "";
+       }},
+      {kQueryKeyRecord, "key record", 0, kSelectorCount, kKeyCount, "selector or key out of range",
+       0,
+       [](KeyboardEngine& k, std::uint8_t a, std::uint8_t b, std::size_t length,
+          std::uint8_t* r) -> std::string {
+         const std::vector<std::uint8_t> image = k.ImageLocked(a, b);
+         if (length != image.size() + 4) return LengthRefusal(length, image.size() + 4);
+         std::copy(image.begin(), image.end(), r);
+         return "";
+       }},
+  };
+  for (const Query& rule : kQueries)
+    if (rule.query == query) return &rule;
+  return nullptr;
+}
+
+std::string KeyboardEngine::PacketRules::DescribeSend(const std::uint8_t* p, std::size_t length) {
+  if (length >= 2 && p[0] == kPacketHeader) {
+    const Command* rule = FindCommand(p[1]);
+    std::string name = rule ? rule->name : "unknown command";
+    if (length >= 4 && rule && rule->takesArguments) name += SelectorKey(p[2], p[3]);
+    return name;
+  }
+  if (length >= 4 && p[1] == kChunkHeader)
+    return "key-record chunk " + std::to_string(p[0]) + SelectorKey(p[2], p[3]);
+  if (IsLcdFrame(p, length)) return "LCD text part " + std::to_string(p[0]);
+  return "unknown frame";
+}
+
+std::string KeyboardEngine::PacketRules::DescribeQuery(const std::uint8_t* p, std::size_t length) {
+  if (length < 2) return "unknown query";
+  const Query* rule = FindQuery(p[1]);
+  std::string name = rule ? rule->name : "unknown query";
+  if (length >= 4 && rule && rule->selectors != 0)
+    name += rule->keys > 1 ? SelectorKey(p[2], p[3]) : " (selector " + std::to_string(p[2]) + ")";
+  return name;
+}
+
 // ---- driver side ----
 
 bool KeyboardEngine::Send(const std::uint8_t* packet, std::size_t length) {
@@ -215,7 +374,7 @@ bool KeyboardEngine::Send(const std::uint8_t* packet, std::size_t length) {
   } else {
     refusal = "unknown frame";
   }
-  std::string name = DescribeSend(packet, length);
+  std::string name = PacketRules::DescribeSend(packet, length);
   if (refusal.empty()) {
     result_ = kStatusReady;
     busyLeft_ = busyCount_;
@@ -235,7 +394,7 @@ bool KeyboardEngine::Query(std::uint8_t* buffer, std::size_t length) {
   RestartIfUpdated();
   std::lock_guard lock(mutex_);
   if (!present_ || buffer == nullptr || length < 4 || length > kMaxPacketLength) return false;
-  std::string name = DescribeQuery(buffer, length);
+  std::string name = PacketRules::DescribeQuery(buffer, length);
   std::vector<std::uint8_t> answer(length, 0);
   std::string refusal = Answer(buffer, length, answer.data());
   if (!refusal.empty()) {
@@ -255,14 +414,11 @@ bool KeyboardEngine::SendToLoader(const std::uint8_t* packet, std::size_t length
   bool holdReturn = false;
   {
     std::unique_lock lock(mutex_);
-    WaitWhileStalled(lock);
+    loader_.WaitWhileStalled(lock);
     if (!present_ || length > kMaxPacketLength) return false;
     holdReturn = holdReturn_;
     restarted = FinishUpdateLocked();
-    FireLoaderTriggers(packet, length);
-    loader_.beforeLast = loader_.progress;
-    const std::string refusal = HandleLoaderPacket(packet, length);
-    loaderStatus_ = refusal.empty() ? kLoaderAccepted : kLoaderError;
+    const std::string refusal = loader_.Take(packet, length);
     std::string name = "loader " + std::to_string(packet[2]);
     if (!refusal.empty()) name += " [refused: " + refusal + "]";
     AddLog(Direction::kSend, packet, length, std::move(name));
@@ -281,24 +437,13 @@ bool KeyboardEngine::QueryLoader(std::uint8_t* buffer, std::size_t length) {
   bool holdReturn = false;
   {
     std::unique_lock lock(mutex_);
-    WaitWhileStalled(lock);
+    loader_.WaitWhileStalled(lock);
     if (!present_ || length != kLoaderStatusLength || buffer[2] != 0) return false;
     holdReturn = holdReturn_;
     AddLog(Direction::kQuery, buffer, length, "loader status");
     std::fill(buffer, buffer + length, 0);
-    std::uint8_t status = loaderStatus_;
-    if (!loaderAnswers_.empty()) {
-      status = loaderAnswers_.front();
-      loaderAnswers_.pop_front();
-    }
-    if (status == kLoaderError || status == kLoaderResend) {
-      // The packet this answers for was not taken: the loader stands where it stood before
-      // it, so the host's resend is taken as the first one would have been.
-      loader_.progress = loader_.beforeLast;
-      loaderStatus_ = status;
-    } else if (status == kLoaderAccepted) {
-      restarted = FinishUpdateLocked();
-    }
+    const std::uint8_t status = loader_.AnswerStatus();
+    if (status == kLoaderAccepted) restarted = FinishUpdateLocked();
     buffer[0] = status;
     AddLog(Direction::kAnswer, buffer, length, "loader status");
   }
@@ -307,13 +452,9 @@ bool KeyboardEngine::QueryLoader(std::uint8_t* buffer, std::size_t length) {
 }
 
 bool KeyboardEngine::FinishUpdateLocked() {
-  LoaderProgress& l = loader_.progress;
-  if (!l.complete) return false;
-  if (auto version = FirmwareImageVersion(loader_.image.data(), l.length))
-    firmwareVersion_ = static_cast<std::uint16_t>(*version);
-  l.active = false;
-  l.complete = false;
-  loader_.beforeLast = l;
+  const auto finished = loader_.Finish();
+  if (!finished) return false;
+  if (finished->version) firmwareVersion_ = static_cast<std::uint16_t>(*finished->version);
   // A new firmware starts with the keyboard's memory as a reset leaves it.
   state_ = KeyboardState::Defaults();
   pendingLcd_ = state_.lcdImage;
@@ -339,199 +480,51 @@ void KeyboardEngine::RestartIfUpdated() {
   ReportRestart(holdReturn);
 }
 
-void KeyboardEngine::FireLoaderTriggers(const std::uint8_t* p, std::size_t length) {
-  const std::uint8_t command = p[2];
-  std::size_t block = 0;
-  if (command == kLoaderBlockHeader && length >= 6) block = p[4] | static_cast<std::size_t>(p[5]) << 8;
-  if (command == kLoaderBlockData) block = loader_.progress.nextBlock;
-  const bool hasBlock = command == kLoaderBlockHeader || command == kLoaderBlockData;
-  for (auto it = loaderTriggers_.begin(); it != loaderTriggers_.end();) {
-    if (it->packet.command != command || (hasBlock && it->packet.block != block)) {
-      ++it;
-      continue;
-    }
-    const std::size_t room = kMaxLoaderAnswers - std::min(kMaxLoaderAnswers, loaderAnswers_.size());
-    loaderAnswers_.insert(loaderAnswers_.end(), std::min(room, static_cast<std::size_t>(it->count)), it->status);
-    it = loaderTriggers_.erase(it);
-  }
-}
-
-std::string KeyboardEngine::HandleLoaderPacket(const std::uint8_t* p, std::size_t length) {
-  const std::uint8_t command = p[2];
-  if (!IsLoaderPacket(p, length, command)) return "not a loader packet of its length";
-  auto trailerMatches = [&](std::size_t at) {
-    return std::equal(kLoaderTrailerCode.begin(), kLoaderTrailerCode.end(), p + at);
-  };
-  LoaderProgress& l = loader_.progress;
-  if (command == kLoaderStart) {
-    if (!std::equal(kLoaderStartCode.begin(), kLoaderStartCode.end(), p + 4)) return "bad start code";
-    l = LoaderProgress{};
-    l.active = true;
-    return "";
-  }
-  if (!l.active) return "not in the loader";
-  switch (command) {
-    case kLoaderSize: {
-      if (l.sized) return "size already given";
-      if (!trailerMatches(8)) return "bad trailer code";
-      const std::uint32_t size = p[4] | p[5] << 8 | p[6] << 16 | static_cast<std::uint32_t>(p[7]) << 24;
-      if (size == 0 || size > kMaxFirmwareImageLength) return "size out of range";
-      l.sized = true;
-      l.length = size;
-      l.blocks = size / kLoaderBlockSize + (size % kLoaderBlockSize ? 1 : 0);
-      loader_.image.assign(l.blocks * kLoaderBlockSize, 0);
-      return "";
-    }
-    case kLoaderPrepare:
-      if (!l.sized || l.prepared) return "out of order";
-      if (p[4] != 0xEC) return "bad prepare byte";
-      l.prepared = true;
-      return "";
-    case kLoaderBlockHeader: {
-      if (!l.prepared || l.pendingSum) return "out of order";
-      if (!trailerMatches(8)) return "bad trailer code";
-      const std::size_t index = p[4] | p[5] << 8;
-      if (index != l.nextBlock || index >= l.blocks) return "block " + std::to_string(index) + " out of order";
-      l.pendingSum = static_cast<std::uint16_t>(p[6] | p[7] << 8);
-      return "";
-    }
-    case kLoaderBlockData: {
-      if (!l.pendingSum) return "data without a header";
-      unsigned sum = 0;
-      for (std::size_t i = 0; i < kLoaderBlockSize; ++i) sum += p[4 + i];
-      // The header stands: the data may come again.
-      if (static_cast<std::uint16_t>(sum) != *l.pendingSum) return "block sum does not match";
-      std::copy(p + 4, p + 4 + kLoaderBlockSize, loader_.image.begin() + static_cast<std::ptrdiff_t>(l.nextBlock * kLoaderBlockSize));
-      l.pendingSum.reset();
-      if (++l.nextBlock == l.blocks) l.complete = true;
-      return "";
-    }
-    default:
-      return "unknown loader command";
-  }
-}
-
 bool KeyboardEngine::ForceLoaderAnswers(int status, int count) {
   std::lock_guard lock(mutex_);
-  if (status < 1 || status > 4 || count < 0 || loaderAnswers_.size() + static_cast<std::size_t>(count) > kMaxLoaderAnswers)
-    return false;
-  loaderAnswers_.insert(loaderAnswers_.end(), static_cast<std::size_t>(count), static_cast<std::uint8_t>(status));
-  return true;
+  return loader_.ForceAnswers(status, count);
 }
 
 bool KeyboardEngine::ForceLoaderAnswersOn(LoaderPacketName packet, int status, int count) {
   std::lock_guard lock(mutex_);
-  if (status < 1 || status > 4 || count < 0 || static_cast<std::size_t>(count) > kMaxLoaderAnswers ||
-      packet.command > kLoaderBlockData || packet.block >= kMaxFirmwareBlocks ||
-      loaderTriggers_.size() >= kMaxLoaderTriggers)
-    return false;
-  loaderTriggers_.push_back({packet, static_cast<std::uint8_t>(status), count});
-  return true;
+  return loader_.ForceAnswersOn(packet, status, count);
 }
 
 int KeyboardEngine::StallLoader(bool stalled) {
   int held = 0;
   {
     std::lock_guard lock(mutex_);
-    loaderStalled_ = stalled;
-    held = heldCalls_;
+    held = loader_.SetStalled(stalled);
   }
-  if (!stalled) stallEnded_.notify_all();
+  if (!stalled) loader_.WakeHeldCalls();
   return held;
-}
-
-void KeyboardEngine::WaitWhileStalled(std::unique_lock<std::mutex>& lock) {
-  if (!loaderStalled_) return;
-  ++heldCalls_;
-  stallEnded_.wait(lock, [this] { return !loaderStalled_; });
-  --heldCalls_;
 }
 
 bool KeyboardEngine::InLoader() const {
   std::lock_guard lock(mutex_);
-  return loader_.progress.active;
+  return loader_.Active();
 }
 
 std::size_t KeyboardEngine::LoaderBlocks() const {
   std::lock_guard lock(mutex_);
-  return loader_.progress.nextBlock;
+  return loader_.BlocksTaken();
 }
 
 std::string KeyboardEngine::HandleCommand(const std::uint8_t* p, std::size_t length) {
   if (length < 5) return "too short";
-  const std::uint8_t command = p[1], a = p[2], b = p[3];
+  const PacketRules::Command* rule = PacketRules::FindCommand(p[1]);
+  if (!(rule && rule->takesArguments) && (p[2] != 0 || p[3] != 0)) return "arguments not zero";
+  if (!rule) return "unknown command";
+  if (length != rule->length) return LengthRefusal(length, rule->length);
   const std::uint8_t* payload = p + 4;
-  auto expect = [&](std::size_t wanted) -> std::string {
-    if (length != wanted)
-      return "length " + std::to_string(length) + ", expected " + std::to_string(wanted);
-    return "";
-  };
-  std::string error;
-  const bool prepare = command == kCmdPrepareSettings || command == kCmdPrepareKeyRecord ||
-                       command == kCmdPrepareKeyTable || command == kCmdPrepareAccessCode ||
-                       command == kCmdPrepareStorageTypes;
-  const bool takesArguments = command == kCmdPrepareKeyRecord || command == kCmdPrepareKeyTable;
-  if (!takesArguments && (a != 0 || b != 0)) return "arguments not zero";
-  switch (command) {
-    case kCmdGeneralSettings:
-      if (!(error = expect(kGeneralSettingsLength)).empty()) return error;
-      if (payload[0] != 0x10 || payload[1] != 0) return "bad payload length byte";
-      if (!SumMatches(payload, kSetChecksum)) return "bad checksum";
-      std::copy(payload, payload + kSettingsPayloadSize, state_.settings.begin());
-      break;
-    case kCmdSelection:
-      if (!(error = expect(kSelectionLength)).empty()) return error;
-      if (payload[0] != 0x0D || payload[1] != 0) return "bad payload length byte";
-      if (payload[2] >= kProfileCount) return "profile out of range";
-      for (int i = 0; i < kProfileCount; ++i)
-        if (payload[3 + 2 * i] != i || payload[4 + 2 * i] >= kLayerCount) return "bad layer pair";
-      state_.currentProfile = payload[2];
-      for (int i = 0; i < kProfileCount; ++i) state_.currentLayers[i] = payload[4 + 2 * i];
-      break;
-    case kCmdEscSwitch:
-      if (!(error = expect(kShortCommandLength)).empty()) return error;
-      if (payload[0] > 1) return "flag out of range";
-      state_.escSwitch = payload[0];
-      break;
-    case kCmdReset:
-      if (!(error = expect(kShortCommandLength)).empty()) return error;
-      if (payload[0] != 0x06) return "bad reset byte";
-      state_ = KeyboardState::Defaults();
-      pendingLcd_ = state_.lcdImage;
-      assembly_.reset();
-      break;
-    case kCmdAccessCode:
-      if (!(error = expect(kAccessCodeLength)).empty()) return error;
-      if (payload[0] != 0x14 || payload[1] != 0) return "bad payload length byte";
-      if (!SumMatches(payload, 18)) return "bad checksum";
-      std::copy(payload + 2, payload + 18, state_.accessCode.begin());
-      break;
-    case kCmdStorageTypes:
-      if (!(error = expect(kStorageTypesLength)).empty()) return error;
-      if (payload[0] != 0x18 || payload[1] != 0) return "bad payload length byte";
-      if (!SumMatches(payload, 22)) return "bad checksum";
-      for (int l = 0; l < kLayerCount; ++l)
-        if (payload[18 + l] > 1) return "storage type out of range";
-      std::copy(payload + 18, payload + 22, state_.storageTypes.begin());
-      break;
-    case kCmdPrepareSettings:
-    case kCmdPrepareAccessCode:
-    case kCmdPrepareStorageTypes:
-    case kCmdPrepareKeyRecord:
-    case kCmdPrepareKeyTable:
-      if (!(error = expect(kShortCommandLength)).empty()) return error;
-      if (payload[0] != 0) return "payload not zero";
-      if (takesArguments && a >= kSelectorCount) return "selector out of range";
-      if (command == kCmdPrepareKeyRecord && b >= kKeyCount) return "key out of range";
-      if (command == kCmdPrepareKeyTable && b != 0) return "key argument not zero";
-      break;
-    default:
-      return "unknown command";
-  }
+  if (rule->payloadLength != 0 && (payload[0] != rule->payloadLength || payload[1] != 0))
+    return "bad payload length byte";
+  if (rule->checksumAt != 0 && !SumMatches(payload, rule->checksumAt)) return "bad checksum";
+  if (std::string refusal = rule->take(*this, p); !refusal.empty()) return refusal;
   // A preparation holds until the next accepted command, so status polls and repeated
   // queries in between still find it.
-  if (prepare)
-    prepared_ = Preparation{command, a, b};
+  if (rule->prepares)
+    prepared_ = Preparation{p[1], p[2], p[3]};
   else
     prepared_.reset();
   return "";
@@ -613,147 +606,31 @@ std::vector<std::uint8_t> KeyboardEngine::ImageLocked(int selector, int key) con
 std::string KeyboardEngine::Answer(const std::uint8_t* request, std::size_t length,
                                    std::uint8_t* r) {
   if (request[0] != kPacketHeader) return "no query header";
-  const std::uint8_t query = request[1], a = request[2], b = request[3];
-  const bool takesArguments =
-      query == kQueryKeyRecordLength || query == kQueryKeyRecord || query == kQueryKeyTable;
+  const std::uint8_t a = request[2], b = request[3];
+  const PacketRules::Query* rule = PacketRules::FindQuery(request[1]);
+  const bool takesArguments = rule && rule->selectors != 0;
   if (!takesArguments && (a != 0 || b != 0)) return "arguments not zero";
-  auto lengthError = [&](std::size_t wanted) -> std::string {
-    if (length == wanted) return "";
-    return "length " + std::to_string(length) + ", expected " + std::to_string(wanted);
-  };
-  std::string error;
-  switch (query) {
-    case kQueryStatus:
-      if (!(error = lengthError(kStatusLength)).empty()) return error;
-      if (busyLeft_ > 0) {
-        --busyLeft_;
-        r[0] = kStatusBusy;
-      } else {
-        r[0] = result_;
-        result_ = kStatusReady;
-        busyLeft_ = busyCount_;
-      }
-      return "";
-    case kQueryGeneralSettings:
-      if (!(error = lengthError(kGeneralSettingsLength)).empty()) return error;
-      if (!Prepared(kCmdPrepareSettings)) return "not prepared";
-      std::copy(state_.settings.begin(), state_.settings.end(), r);
-      return "";
-    case kQuerySelection:
-      if (!(error = lengthError(kSelectionLength)).empty()) return error;
-      if (!Prepared(kCmdPrepareSettings)) return "not prepared";
-      r[0] = 0x0D;
-      r[2] = state_.currentProfile;
-      for (int i = 0; i < kProfileCount; ++i) {
-        r[3 + 2 * i] = static_cast<std::uint8_t>(i);
-        r[4 + 2 * i] = state_.currentLayers[i];
-      }
-      return "";
-    case kQueryEscSwitch:
-      if (!(error = lengthError(kShortCommandLength)).empty()) return error;
-      r[0] = state_.escSwitch;
-      return "";
-    case kQueryFirmwareVersion:
-      if (!(error = lengthError(kFirmwareVersionLength)).empty()) return error;
-      PutU16(r, firmwareVersion_);
-      return "";
-    case kQueryAccessCode:
-      if (!(error = lengthError(kAccessCodeLength)).empty()) return error;
-      if (!Prepared(kCmdPrepareAccessCode)) return "not prepared";
-      r[0] = 0x14;
-      std::copy(state_.accessCode.begin(), state_.accessCode.end(), r + 2);
-      PutU16(r + 18, Sum16(r, 18));
-      return "";
-    case kQueryStorageTypes:
-      if (!(error = lengthError(kStorageTypesLength)).empty()) return error;
-      if (!Prepared(kCmdPrepareStorageTypes)) return "not prepared";
-      r[0] = 0x18;
-      std::copy(state_.storageTypes.begin(), state_.storageTypes.end(), r + 18);
-      PutU16(r + 22, Sum16(r, 22));
-      return "";
-    case kQueryKeyTable:
-      if (!(error = lengthError(kKeyTableLength)).empty()) return error;
-      if (a >= kSelectorCount || b != 0) return "selector out of range";
-      if (!Prepared(kCmdPrepareKeyTable, a)) return "not prepared";
-      std::copy(state_.keyTables[a].begin(), state_.keyTables[a].end(), r);
-      return "";
-    // Key records need no preparation: the host reads a key just recorded on the keyboard
-    // without one when the layer is kept on the PC.
-    case kQueryKeyRecordLength: {
-      if (!(error = lengthError(kKeyRecordLengthLength)).empty()) return error;
-      if (a >= kSelectorCount || b >= kKeyCount) return "selector or key out of range";
-      PutU16(r, static_cast<unsigned>(ImageLocked(a, b).size()));
-      return "";
-    }
-    case kQueryKeyRecord: {
-      if (a >= kSelectorCount || b >= kKeyCount) return "selector or key out of range";
-      const std::vector<std::uint8_t> image = ImageLocked(a, b);
-      if (!(error = lengthError(image.size() + 4)).empty()) return error;
-      std::copy(image.begin(), image.end(), r);
-      return "";
-    }
-    default:
-      return "unknown query";
-  }
+  if (!rule) return "unknown query";
+  if (rule->length != 0 && length != rule->length) return LengthRefusal(length, rule->length);
+  if (takesArguments && (a >= rule->selectors || b >= rule->keys)) return rule->argumentsOutOfRange;
+  if (rule->preparedBy != 0 && !Prepared(rule->preparedBy, a, b)) return "not prepared";
+  return rule->answer(*this, a, b, length, r);
 }
 
-bool KeyboardEngine::PopEvent(std::uint32_t& eventWord) {
-  std::lock_guard lock(mutex_);
-  if (events_.empty()) return false;
-  eventWord = events_.front();
-  events_.pop_front();
-  return true;
-}
-
-namespace {
-constexpr std::size_t kRecentlyQueued = 8;
-}  // namespace
-
-std::uint64_t KeyboardEngine::QueuedTotal() const {
-  std::lock_guard lock(mutex_);
-  return queuedTotal_;
-}
+bool KeyboardEngine::PopEvent(std::uint32_t& eventWord) { return events_.Pop(eventWord); }
+std::uint64_t KeyboardEngine::QueuedTotal() const { return events_.Total(); }
 
 std::vector<std::uint32_t> KeyboardEngine::QueuedSince(std::uint64_t total) const {
-  std::lock_guard lock(mutex_);
-  std::uint64_t count = queuedTotal_ - total;
-  if (count > recentlyQueued_.size()) count = recentlyQueued_.size();
-  return std::vector<std::uint32_t>(recentlyQueued_.end() - static_cast<std::ptrdiff_t>(count), recentlyQueued_.end());
+  return events_.Since(total);
 }
 
-bool KeyboardEngine::QueueEvent(std::uint32_t eventWord) {
-  std::function<void()> callback;
-  {
-    std::lock_guard lock(mutex_);
-    if (events_.size() >= kMaxQueuedEvents) return false;
-    events_.push_back(eventWord);
-    recentlyQueued_.push_back(eventWord);
-    if (recentlyQueued_.size() > kRecentlyQueued) recentlyQueued_.pop_front();
-    ++queuedTotal_;
-    callback = callback_;
-  }
-  if (callback) callback();
-  return true;
-}
+bool KeyboardEngine::QueueEvent(std::uint32_t eventWord) { return events_.Push(eventWord); }
 
 int KeyboardEngine::SetEventCallback(std::function<void()> callback) {
-  std::size_t waiting;
-  int token;
-  {
-    std::lock_guard lock(mutex_);
-    callback_ = callback;
-    waiting = events_.size();
-    token = ++callbackToken_;
-  }
-  if (callback)
-    for (std::size_t i = 0; i < waiting; ++i) callback();
-  return token;
+  return events_.SetCallback(std::move(callback));
 }
 
-void KeyboardEngine::ClearEventCallback(int token) {
-  std::lock_guard lock(mutex_);
-  if (token == callbackToken_) callback_ = nullptr;
-}
+void KeyboardEngine::ClearEventCallback(int token) { events_.ClearCallback(token); }
 
 // ---- configuration ----
 
@@ -971,15 +848,15 @@ std::string KeyboardEngine::State() const {
                 "CurrentProfile=%d CurrentLayer=%d,%d,%d,%d,%d\n"
                 "SwitchEscFlag=%d\n"
                 "HDDKeyboard=%d,%d,%d,%d\n",
-                present_ ? 1 : 0, firmwareVersion_, busyCount_, state_.hostMode, events_.size(),
+                present_ ? 1 : 0, firmwareVersion_, busyCount_, state_.hostMode, events_.Waiting(),
                 s[kSetLogo], s[kSetLcd], s[kSetKey], s[5], s[6], GetU16(&s[kSetRow1Speed]),
                 GetU16(&s[kSetRow2Speed]), s[12], s[13], bits & 1, bits >> 1 & 1, bits >> 2 & 1,
                 bits >> 3 & 1, bits >> 4 & 1, state_.currentProfile, state_.currentLayers[0],
                 state_.currentLayers[1], state_.currentLayers[2], state_.currentLayers[3],
                 state_.currentLayers[4], state_.escSwitch, state_.storageTypes[0],
                 state_.storageTypes[1], state_.storageTypes[2], state_.storageTypes[3]);
-  return std::string(text) + "settings " + Hex(s.data(), s.size()) + "\naccess code " +
-         Hex(state_.accessCode.data(), state_.accessCode.size()) + "\n";
+  return std::string(text) + "settings " + HexBytes(s.data(), s.size()) + "\naccess code " +
+         HexBytes(state_.accessCode.data(), state_.accessCode.size()) + "\n";
 }
 
 std::string KeyboardEngine::KeyRecordDump(int profileIndex, int layerIndex, int keyIndex) const {
@@ -1005,35 +882,20 @@ std::string KeyboardEngine::KeyRecordDump(int profileIndex, int layerIndex, int 
       text += line;
     }
   }
-  return text + "image " + Hex(image.data(), image.size()) + "\n";
+  return text + "image " + HexBytes(image.data(), image.size()) + "\n";
 }
 
 void KeyboardEngine::AddLog(Direction direction, const std::uint8_t* bytes, std::size_t length,
                             std::string name) {
-  if (log_.size() >= kLogCapacity) log_.pop_front();
-  log_.push_back(LogEntry{clock_.NowMs(), direction,
-                          std::vector<std::uint8_t>(bytes, bytes + length), std::move(name)});
+  log_.Add(clock_.NowMs(), direction, bytes, length, std::move(name));
 }
 
 std::vector<LogEntry> KeyboardEngine::Log() const {
   std::lock_guard lock(mutex_);
-  return std::vector<LogEntry>(log_.begin(), log_.end());
+  return log_.Entries();
 }
 
-std::string KeyboardEngine::FormatLog() const {
-  std::string text;
-  char head[48];
-  for (const LogEntry& entry : Log()) {
-    const char* direction = entry.direction == Direction::kSend    ? "send"
-                            : entry.direction == Direction::kQuery ? "query"
-                                                                   : "answer";
-    std::snprintf(head, sizeof head, "%llu.%03llu %-6s ",
-                  static_cast<unsigned long long>(entry.timeMs / 1000),
-                  static_cast<unsigned long long>(entry.timeMs % 1000), direction);
-    text += head + Hex(entry.bytes.data(), entry.bytes.size()) + " | " + entry.name + "\n";
-  }
-  return text;
-}
+std::string KeyboardEngine::FormatLog() const { return sim::FormatLog(Log()); }
 
 // ---- key names ----
 

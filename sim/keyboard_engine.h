@@ -4,10 +4,8 @@
 #pragma once
 
 #include <array>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -15,10 +13,13 @@
 #include <vector>
 
 #include "core/clock.h"
-#include "core/event_words.h"
 #include "core/config_model.h"
 #include "core/device_packets.h"
+#include "core/event_words.h"
 #include "core/loader_packets.h"
+#include "sim/emulated_loader.h"
+#include "sim/event_queue.h"
+#include "sim/packet_log.h"
 
 namespace zuno::sim {
 
@@ -38,17 +39,7 @@ inline constexpr std::size_t kImageHeaderLength = 44;
 inline constexpr std::size_t kMaxImageLength = kImageHeaderLength + 4 * kMaxKeyEvents;
 // Bounds on what outsiders can make the engine hold.
 inline constexpr std::size_t kMaxPacketLength = 4096;
-inline constexpr std::size_t kMaxQueuedEvents = 65536;
-inline constexpr std::size_t kLogCapacity = 10000;
 inline constexpr int kMaxBusyCount = 1000;
-
-// A firmware loader packet by its command and, for block headers and data, the block.
-struct LoaderPacketName {
-  std::uint8_t command;
-  std::size_t block = 0;
-};
-inline constexpr std::size_t kMaxLoaderTriggers = 64;
-inline constexpr std::size_t kMaxLoaderAnswers = 1000;
 
 // The three backlights, numbered as the light event reports them.
 enum class Light : std::uint8_t { kLogo = 1, kLcd = 2, kKey = 3 };
@@ -70,15 +61,6 @@ struct KeyboardState {
 
   static KeyboardState Defaults();
   bool operator==(const KeyboardState&) const = default;
-};
-
-enum class Direction { kSend, kQuery, kAnswer };
-
-struct LogEntry {
-  std::uint64_t timeMs;
-  Direction direction;
-  std::vector<std::uint8_t> bytes;
-  std::string name;
 };
 
 class KeyboardEngine {
@@ -173,45 +155,16 @@ class KeyboardEngine {
     std::vector<std::uint8_t> bytes;
   };
 
-  // Where the firmware loader stands: entered on a start packet with its code, then the
-  // image's size, the prepare packet, and a header and a data packet per block, in order
-  // and checked. A refused packet changes nothing.
-  struct LoaderProgress {
-    bool active = false;
-    bool sized = false;
-    bool prepared = false;
-    std::uint32_t length = 0;
-    std::size_t blocks = 0;
-    std::size_t nextBlock = 0;
-    std::optional<std::uint16_t> pendingSum;  // a header taken, its data awaited
-    // The last block taken: the keyboard restarts once it has said so (or when the host
-    // next calls without asking).
-    bool complete = false;
-  };
-  struct FirmwareLoader {
-    LoaderProgress progress;
-    // Before the last packet: where an answer that the packet was not taken puts it back.
-    LoaderProgress beforeLast;
-    // The blocks taken since the size, zero-filled; only progress says how far it is valid.
-    std::vector<std::uint8_t> image;
-  };
-  struct LoaderTrigger {
-    LoaderPacketName packet;
-    std::uint8_t status;
-    int count;
-  };
   bool SendToLoader(const std::uint8_t* packet, std::size_t length);
   bool QueryLoader(std::uint8_t* buffer, std::size_t length);
-  // Empty when accepted, else why not.
-  std::string HandleLoaderPacket(const std::uint8_t* p, std::size_t length);
-  // Queues the answers of the triggers that name this packet; under the lock.
-  void FireLoaderTriggers(const std::uint8_t* p, std::size_t length);
   // Leaves the loader with the new firmware when the last block was taken; true when it did.
   // Under the lock; the caller reports the restart after it (ReportRestart).
   bool FinishUpdateLocked();
   void ReportRestart(bool holdReturn);
-  void WaitWhileStalled(std::unique_lock<std::mutex>& lock);
   void RestartIfUpdated();
+
+  // The commands and queries the keyboard takes, a row each (keyboard_engine.cpp).
+  struct PacketRules;
 
   // Each returns an empty text when accepted, else why the packet was refused.
   std::string HandleCommand(const std::uint8_t* p, std::size_t length);
@@ -235,23 +188,13 @@ class KeyboardEngine {
   std::optional<Assembly> assembly_;
   bool present_ = true;
   std::uint16_t firmwareVersion_ = kDefaultFirmwareVersion;
-  FirmwareLoader loader_;
-  std::uint8_t loaderStatus_ = kLoaderError;
-  std::deque<std::uint8_t> loaderAnswers_;
-  std::vector<LoaderTrigger> loaderTriggers_;
-  bool loaderStalled_ = false;
-  int heldCalls_ = 0;
-  std::condition_variable stallEnded_;
+  EmulatedLoader loader_;
   bool holdReturn_ = false;
   int busyCount_ = 0;
   int busyLeft_ = 0;
   std::uint8_t result_ = kStatusReady;
-  std::deque<std::uint32_t> events_;
-  std::deque<std::uint32_t> recentlyQueued_;  // the last kRecentlyQueued words
-  std::uint64_t queuedTotal_ = 0;
-  std::function<void()> callback_;
-  int callbackToken_ = 0;
-  std::deque<LogEntry> log_;
+  EventQueue events_;
+  PacketLog log_;
 };
 
 // Key numbers as the key event reports them are key index + 1. Accepts "1".."41" and the
