@@ -1,6 +1,7 @@
 #include "update/win32/updater_dialogs.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
 
 #include <cstdio>
 #include <functional>
@@ -188,6 +189,9 @@ bool DownloadDialog::CreateControls() {
   InitCommonControlsEx(&controls);
   if (!progress_.CreateControl(PROGRESS_CLASSA, WS_CHILD | WS_VISIBLE, 0, hwnd_, kProgressRect))
     return false;
+  // A themed progress bar draws in the theme's colours and ignores the skin's: the bar is
+  // drawn plain, in the colours below.
+  SetWindowTheme(progress_.hwnd(), L" ", L" ");
   SendMessageA(progress_.hwnd(), PBM_SETBKCOLOR, 0, kBarBackground);
   SendMessageA(progress_.hwnd(), PBM_SETBARCOLOR, 0, kBarColour);
   SendMessageA(progress_.hwnd(), PBM_SETRANGE32, 0, kProgressLast);
