@@ -33,7 +33,7 @@ inline constexpr const char* kCpuRamWindowTitle = "Zuno LCD CPURAM";
 inline constexpr const char* kPop3WindowTitle = "Zuno LCD Pop3";
 inline constexpr const char* kSkypeWindowTitle = "Zuno LCD Skype";
 
-// Private window messages: every number of the suite is in winui/messages.h.
+// The message numbers between the programs are in core/program_messages.h.
 
 // wParam of UM_OSD_SHOW.
 inline constexpr unsigned kOsdShowProfileLayer = 50;  // lParam: profile << 16 | layer

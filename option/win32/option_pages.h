@@ -4,9 +4,8 @@
 // profile or layer, or the configuration as a whole, changes.
 #pragma once
 
-#include <string_view>
-
 #include <string>
+#include <string_view>
 
 #include "core/config_model.h"
 #include "core/program_messages.h"
