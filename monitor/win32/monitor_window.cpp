@@ -97,8 +97,12 @@ bool MonitorWindow::OnCreate() {
       model_, directory_, link_, state_, *jobs_, *companions_,
       DispatchPorts{windows_, *sharedBlock_, *this, input_, layout_, media_, macros_, foreground_});
 
-  eventSemaphore_ = zuno::UniqueHandle(CreateSemaphoreA(nullptr, 0, 100, nullptr));
-  reader_ = std::thread([this] { ReaderLoop(); });
+  reader_.Start([this] {
+    std::uint32_t word = 0;
+    if (!link_.IsOpen() || !link_.FetchEvent(word)) return;
+    zuno::win32::StampLatency(zuno::win32::LatencyStage::kEventFetched);
+    dispatcher_->DispatchEvent(word);
+  });
   mediaDesktop_.SetServiceWindow(hwnd_);
   macroThread_.Start([this](UINT message, WPARAM, LPARAM) {
     if (message != TM_PLAY_MACRO) return;
@@ -147,11 +151,9 @@ void MonitorWindow::OnDestroy() {
   }
   if (jobs_) jobs_->RequestAbort();
   worker_.QuitAndJoin();
-  readerStop_ = true;
-  if (eventSemaphore_) ReleaseSemaphore(eventSemaphore_.Get(), 1, nullptr);
   // The reader finishes the event it may be dispatching before the objects it uses go; it
   // is waited for rather than left running after a fixed second.
-  if (reader_.joinable()) reader_.join();
+  reader_.Stop();
   link_.CloseDevice();
   macroThread_.QuitAndJoin();
   if (sessionLibrary_) {
@@ -163,24 +165,6 @@ void MonitorWindow::OnDestroy() {
   sharedBlock_.reset();
   RemoveTrayIcon();
   PostQuitMessage(0);
-}
-
-void MonitorWindow::ReaderLoop() {
-  for (;;) {
-    WaitForSingleObject(eventSemaphore_.Get(), INFINITE);
-    if (readerStop_) return;
-    zuno::win32::StampLatency(zuno::win32::LatencyStage::kReaderAwake);
-    std::uint32_t word = 0;
-    if (link_.IsOpen() && link_.FetchEvent(word)) {
-      zuno::win32::StampLatency(zuno::win32::LatencyStage::kEventFetched);
-      try {
-        dispatcher_->DispatchEvent(word);
-      } catch (...) {
-        // One event that fails must not end the reader.
-      }
-    }
-    if (readerStop_) return;
-  }
 }
 
 void MonitorWindow::RegisterSessionNotifications() {
@@ -196,8 +180,7 @@ void MonitorWindow::RegisterSessionNotifications() {
 }
 
 bool MonitorWindow::OpenKeyboard() {
-  const bool opened = jobs_->OpenDevice(
-      static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(eventSemaphore_.Get())));
+  const bool opened = jobs_->OpenDevice(reader_.SemaphoreWord());
   if (opened) StartForegroundTimer();
   return opened;
 }

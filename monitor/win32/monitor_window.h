@@ -6,13 +6,12 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "core/device_link.h"
 #include "core/process_links.h"
+#include "core/win32/device_event_reader.h"
 #include "core/win32/driver_win32.h"
 #include "core/win32/handles.h"
 #include "core/win32/keyboard_layout_win32.h"
@@ -77,7 +76,6 @@ class MonitorWindow : public winui::Window, public ServiceShell {
   bool OpenKeyboard();
   // What follows every successful open of the keyboard.
   void KeyboardArrived(bool readBack);
-  void ReaderLoop();
 
   std::string directory_;
   GuardedModel model_;
@@ -102,9 +100,7 @@ class MonitorWindow : public winui::Window, public ServiceShell {
   std::unique_ptr<DeviceJobs> jobs_;
   std::unique_ptr<Dispatcher> dispatcher_;
 
-  zuno::UniqueHandle eventSemaphore_;
-  std::atomic<bool> readerStop_{false};
-  std::thread reader_;
+  zuno::win32::DeviceEventReader reader_{"ZunoMonitor"};
   winui::MessageThread worker_;
   winui::MessageThread macroThread_;
 

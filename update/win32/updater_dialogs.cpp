@@ -166,11 +166,8 @@ struct DownloadDialog::Session {
   ServiceWindow service;
   InstalledSettings settings;
   FirmwareUpdate update;
-  // Released by the driver once for every event it queues, and once more to end the reader.
-  UniqueHandle semaphore{CreateSemaphoreA(nullptr, 0, 100, nullptr)};
-  // Set by each worker as its thread ends.
+  // Set by the download thread as it ends.
   UniqueHandle downloaderEnded{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
-  UniqueHandle readerEnded{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
 };
 
 DownloadDialog::DownloadDialog(std::string updaterDirectory, std::string installDirectory)
@@ -209,8 +206,7 @@ bool DownloadDialog::OnInitDialog() {
   session_ =
       std::make_shared<Session>(imagePath_, installDirectory_, static_cast<UpdateObserver&>(*this));
   StartWorkers();
-  session_->update.Begin(
-      static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(session_->semaphore.Get())));
+  session_->update.Begin(reader_.SemaphoreWord());
   SetWindowTextA(hwnd_, kDownloadTitle);
   skin::win32::SetWindowIcons(hwnd_, kIconUpdater);
   SetTimer(hwnd_, kStartTimer, session_->clock.ScaledMs(1000), nullptr);
@@ -219,20 +215,11 @@ bool DownloadDialog::OnInitDialog() {
 
 void DownloadDialog::StartWorkers() {
   std::shared_ptr<Session> session = session_;
-  // The event reader: each release of the semaphore is one event queued, or the wake to end.
-  reader_ = StartWorker(
-      TM_READ_EVENTS,
-      [session] {
-        while (!session->update.Stopped()) {
-          WaitForSingleObject(session->semaphore.Get(), INFINITE);
-          session->update.ReadEvent();
-        }
-      },
-      session->readerEnded.Get(), kReaderStackSize);
+  // Each worker holds the session: one held in a driver call keeps what it uses.
+  reader_.Start([session] { session->update.ReadEvent(); }, kReaderStackSize);
   downloader_ = StartWorker(
       TM_DOWNLOAD, [session] { session->update.Download(); }, session->downloaderEnded.Get(),
       kDownloaderStackSize);
-  if (reader_) reader_->Post(TM_READ_EVENTS, 0, 0);
   workersEnded_ = false;
 }
 
@@ -321,35 +308,26 @@ void DownloadDialog::KeyboardBack() {
 }
 
 bool DownloadDialog::StopWorkers() {
-  if (!downloader_ && !reader_) return workersEnded_;
-  Session& s = *session_;
+  if (!downloader_ && !reader_.Started()) return workersEnded_;
   // The download ends at its next wait and the reader as it wakes; neither reports after this.
-  s.update.Stop();
-  ReleaseSemaphore(s.semaphore.Get(), 1, nullptr);
-  struct Worker {
-    std::unique_ptr<winui::MessageThread>& thread;
-    HANDLE ended;
-  };
-  Worker workers[] = {{downloader_, s.downloaderEnded.Get()}, {reader_, s.readerEnded.Get()}};
-  HANDLE ended[2];
-  DWORD count = 0;
-  for (Worker& worker : workers) {
-    if (!worker.thread) continue;
-    worker.thread->Post(WM_QUIT, 0, 0);
-    ended[count++] = worker.ended;
+  session_->update.Stop();
+  if (downloader_) downloader_->Post(WM_QUIT, 0, 0);
+  const DWORD began = GetTickCount();
+  bool ended = reader_.Stop(kWorkerStopMs);
+  if (downloader_) {
+    const DWORD spent = GetTickCount() - began;
+    const DWORD left = spent < kWorkerStopMs ? kWorkerStopMs - spent : 0;
+    if (WaitForSingleObject(session_->downloaderEnded.Get(), left) != WAIT_OBJECT_0) {
+      Trace("ZunoUpdate: the download is held in a driver call; it ends with the process\n");
+      // It runs on its thread's object, which holds the session it shares: both are left to
+      // the end of the process instead of being waited for.
+      static_cast<void>(downloader_.release());
+      ended = false;
+    }
+    downloader_.reset();
   }
-  const DWORD waited = WaitForMultipleObjects(count, ended, TRUE, kWorkerStopMs);
-  workersEnded_ = waited < WAIT_OBJECT_0 + count;
-  if (!workersEnded_)
-    Trace("ZunoUpdate: a worker is held in a driver call; it ends with the process\n");
-  for (Worker& worker : workers) {
-    // A worker still held runs on its thread's object, which holds the session it shares:
-    // both are left to the end of the process instead of being waited for.
-    if (worker.thread && WaitForSingleObject(worker.ended, 0) != WAIT_OBJECT_0)
-      static_cast<void>(worker.thread.release());
-    worker.thread.reset();
-  }
-  return workersEnded_;
+  workersEnded_ = ended;
+  return ended;
 }
 
 void DownloadDialog::OnDestroy() {

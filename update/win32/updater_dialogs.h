@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/win32/device_event_reader.h"
 #include "skin/control_messages.h"
 #include "skin/win32/bitmap_button.h"
 #include "skin/win32/skinned_dialog.h"
@@ -22,11 +23,10 @@ inline constexpr unsigned UM_DOWNLOAD_PROGRESS = 1424;  // wParam the block just
 inline constexpr unsigned UM_DOWNLOAD_FINISHED = 1426;  // lParam 1 success, 0 failure
 inline constexpr unsigned UM_KEYBOARD_BACK = 1428;      // → success dialog: the keyboard returned
 // ... and from the download dialog to its threads.
-inline constexpr unsigned TM_DOWNLOAD = 1430;     // the download thread: run the download
-inline constexpr unsigned TM_READ_EVENTS = 1432;  // the event reader: read until the update stops
+inline constexpr unsigned TM_DOWNLOAD = 1430;  // the download thread: run the download
 static_assert(MessagesDistinct(kControlMessages, kProgramMessages,
                                std::array{UM_DOWNLOAD_PROGRESS, UM_DOWNLOAD_FINISHED,
-                                          UM_KEYBOARD_BACK, TM_DOWNLOAD, TM_READ_EVENTS}),
+                                          UM_KEYBOARD_BACK, TM_DOWNLOAD}),
               "an updater message shares its number with a control's or a program's");
 
 inline constexpr const char* kDownloadTitle = "KORVAN Zuno Firmware update";
@@ -112,7 +112,7 @@ class DownloadDialog : public skin::win32::SkinnedDialog, private UpdateObserver
   std::string versionText_;
   std::shared_ptr<Session> session_;
   std::unique_ptr<winui::MessageThread> downloader_;
-  std::unique_ptr<winui::MessageThread> reader_;
+  zuno::win32::DeviceEventReader reader_{"ZunoUpdate"};
   bool workersEnded_ = true;
   // The stop question while it is shown.
   MessageDialog* stopQuestion_ = nullptr;
