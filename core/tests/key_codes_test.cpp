@@ -6,33 +6,17 @@
 #include <set>
 #include <string>
 
+#include "core/tests/us_layout.h"
+
 namespace zuno {
 namespace {
 
-// A French-like layout: the A and Q positions swapped, every other position as on a US
-// keyboard; scan code 0x56 has no key at all.
-class FakeLayout : public KeyboardLayout {
- public:
-  FakeLayout() {
-    for (const KeyCodeRow& row : KeyCodeTable())
-      if (row.scanCode != 0) scanToKey[row.scanCode] = row.virtualKey;
-    scanToKey[0x10] = 'A';
-    scanToKey[0x1E] = 'Q';
+// A French-like layout: the A and Q positions exchanged; scan code 0x56 has no key at all.
+struct FrenchLikeLayout : testing::UsLayout {
+  FrenchLikeLayout() {
+    Exchange(0x10, 0x1E);
+    scanToKey.erase(0x56);
   }
-  unsigned ScanToVirtualKey(unsigned scan) override {
-    ++calls;
-    auto it = scanToKey.find(scan);
-    return it == scanToKey.end() ? 0 : it->second;
-  }
-  unsigned VirtualKeyToScan(unsigned virtualKey) override {
-    ++calls;
-    for (auto [scan, key] : scanToKey)
-      if (key == virtualKey) return scan;
-    return 0;
-  }
-  char Character(unsigned, unsigned) override { return 0; }
-  std::map<unsigned, unsigned> scanToKey;
-  int calls = 0;
 };
 
 TEST(KeyCodes, ServiceNamesAndTheirLookup) {
@@ -164,11 +148,11 @@ TEST(KeyCodes, KeyCodeToVirtualKey) {
                         {0x32, 0, false},    {0x00, 0, false},    {0x66, 0, false},
                         {0xE8, 0, false},    {0xF5, 0, false},    {0xFF, 0, false}};
   for (const Case& c : cases) {
-    FakeLayout layout;
+    FrenchLikeLayout layout;
     EXPECT_EQ(KeyCodeToVirtualKey(c.keyCode, layout), c.virtualKey) << std::hex << int(c.keyCode);
     EXPECT_EQ(layout.calls > 0, c.asksLayout) << std::hex << int(c.keyCode);
   }
-  FakeLayout layout;
+  FrenchLikeLayout layout;
   layout.scanToKey.erase(0x3B);  // a layout without F1 sends nothing for it
   EXPECT_EQ(KeyCodeToVirtualKey(0x3A, layout), 0u);
 }
@@ -179,11 +163,11 @@ TEST(KeyCodes, VirtualKeyToKeyCodeRecordsLayoutKeysByPosition) {
       {0x70, 0x3A}, {0xBB, 0x2E}, {0x61, 0x59}, {0x66, 0x5E}, {0xA1, 0xE5}, {0x5C, 0xE7},
       {0xF3, 0xF3}, {0x10, 0},    {0xAD, 0},    {0x00, 0},    {0x1FF, 0}};
   for (auto [virtualKey, keyCode] : cases) {
-    FakeLayout layout;
+    FrenchLikeLayout layout;
     EXPECT_EQ(VirtualKeyToKeyCode(virtualKey, layout), keyCode) << std::hex << virtualKey;
   }
   // A key the layout cannot produce keeps its US position rather than becoming Print Screen.
-  FakeLayout layout;
+  FrenchLikeLayout layout;
   layout.scanToKey.erase(0x30);
   EXPECT_EQ(VirtualKeyToKeyCode('B', layout), 0x05);
 }

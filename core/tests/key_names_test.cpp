@@ -5,49 +5,21 @@
 #include <map>
 #include <utility>
 
+#include "core/tests/us_layout.h"
+
 namespace zuno {
 namespace {
-
-// A layout built from the US arrangement of the key code table, with some positions
-// exchanged; letters type their lower case, digits themselves, and the US punctuation
-// positions their US characters.
-class TableLayout : public KeyboardLayout {
- public:
-  TableLayout() {
-    for (const KeyCodeRow& row : KeyCodeTable())
-      if (row.scanCode != 0) scanToKey[row.scanCode] = row.virtualKey;
-  }
-  void Exchange(unsigned scanA, unsigned scanB) { std::swap(scanToKey[scanA], scanToKey[scanB]); }
-  unsigned ScanToVirtualKey(unsigned scan) override {
-    auto it = scanToKey.find(scan);
-    return it == scanToKey.end() ? 0 : it->second;
-  }
-  unsigned VirtualKeyToScan(unsigned virtualKey) override {
-    for (auto [scan, key] : scanToKey)
-      if (key == virtualKey) return scan;
-    return 0;
-  }
-  char Character(unsigned virtualKey, unsigned scan) override {
-    if (scan == 0) return 0;
-    if (virtualKey >= 'A' && virtualKey <= 'Z') return static_cast<char>(virtualKey - 'A' + 'a');
-    if (virtualKey >= '0' && virtualKey <= '9') return static_cast<char>(virtualKey);
-    if (virtualKey == 0xBD) return '-';
-    if (virtualKey == 0xDE) return '\'';
-    return 0;
-  }
-  std::map<unsigned, unsigned> scanToKey;
-};
 
 constexpr unsigned kScanY = 0x15, kScanZ = 0x2C;  // the US Y and Z positions
 
 TEST(KeyNames, LettersAreRecordedByPositionAndNamedByTheLayout) {
-  TableLayout us;
+  testing::UsLayout us;
   EXPECT_EQ(VirtualKeyToKeyCode(0x41, us), 0x04);
   EXPECT_EQ(KeyCodeName(0x04, us), "A");
   EXPECT_EQ(KeyCodeName(0x1D, us), "Z");
 
   // A German layout: Y and Z change places. The key labelled Y is the US Z position.
-  TableLayout german;
+  testing::UsLayout german;
   german.Exchange(kScanY, kScanZ);
   EXPECT_EQ(VirtualKeyToKeyCode(0x59, german), 0x1D);
   EXPECT_EQ(KeyCodeName(0x1D, german), "Y");
@@ -59,7 +31,7 @@ TEST(KeyNames, LettersAreRecordedByPositionAndNamedByTheLayout) {
 }
 
 TEST(KeyNames, FixedAndListedNames) {
-  TableLayout us;
+  testing::UsLayout us;
   struct Case {
     int code;
     const char* name;

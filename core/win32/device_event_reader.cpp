@@ -50,7 +50,9 @@ bool DeviceEventReader::Stop(DWORD waitMs) {
   const bool ended = WaitForSingleObject(thread_, waitMs) == WAIT_OBJECT_0;
   // What the handler holds goes with the thread; a held thread keeps it to the end.
   if (ended) state_->handler = nullptr;
-  if (!ended) Trace(state_->owner + ": the event reader is held in a driver call; it ends with the process\n");
+  if (!ended)
+    Trace(state_->owner +
+          ": the event reader is held in a driver call; it ends with the process\n");
   CloseHandle(thread_);
   thread_ = nullptr;
   return ended;

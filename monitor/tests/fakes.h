@@ -16,6 +16,7 @@
 #include "core/key_codes.h"
 #include "core/process_links.h"
 #include "core/tests/temp_dir.h"
+#include "core/tests/us_layout.h"
 #include "core/tests/virtual_clock.h"
 #include "monitor/companions.h"
 #include "monitor/device_jobs.h"
@@ -27,6 +28,8 @@
 #include "sim/keyboard_engine.h"
 
 namespace zuno::monitor::testing {
+
+using zuno::testing::UsLayout;
 
 using Effects = std::vector<std::string>;
 
@@ -122,33 +125,6 @@ class FakePorts : public WindowPort,
   bool acceptJobs = true;
   Clock* clock = nullptr;
   std::vector<std::uint64_t> keyTimes;
-};
-
-// A US layout: each key code row's scan code gives its table virtual key, and the
-// modifiers have their usual scan codes.
-class UsLayout : public KeyboardLayout {
- public:
-  UsLayout() {
-    for (const KeyCodeRow& row : KeyCodeTable())
-      if (row.scanCode != 0) virtualKeys[row.scanCode] = row.virtualKey;
-    virtualKeys[0x2A] = 0x10;
-    virtualKeys[0x1D] = 0x11;
-    virtualKeys[0x38] = 0x12;
-    virtualKeys[0x5B] = 0x5B;
-  }
-  unsigned ScanToVirtualKey(unsigned scan) override {
-    auto it = virtualKeys.find(scan);
-    return it == virtualKeys.end() ? 0 : it->second;
-  }
-  unsigned VirtualKeyToScan(unsigned virtualKey) override {
-    for (auto [scan, key] : virtualKeys)
-      if (key == virtualKey) return scan;
-    return 0;
-  }
-  char Character(unsigned, unsigned) override { return 0; }
-
- private:
-  std::map<unsigned, unsigned> virtualKeys;
 };
 
 inline const std::set<std::string> kAllWindows = {kOptionWindowTitle, kOsdWindowTitle,

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <memory>
 
-#include "option/tests/us_layout.h"
+#include "core/tests/us_layout.h"
 
 namespace zuno::option {
 namespace {
+
+using testing::UsLayout;
 
 KeyRecord Record(int key, std::uint8_t code) {
   KeyRecord record{};

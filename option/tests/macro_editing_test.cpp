@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "core/tests/us_layout.h"
 #include "option/macros/macro_history.h"
 #include "option/macros/macro_names.h"
 #include "option/macros/macro_recording.h"
 #include "option/macros/macro_timeline.h"
-#include "option/tests/us_layout.h"
 
 namespace zuno::option {
 namespace {
+
+using testing::UsLayout;
 
 using skin::TimelineBar;
 

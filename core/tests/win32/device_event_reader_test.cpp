@@ -75,7 +75,8 @@ TEST(DeviceEventReader, AStopGivesUpOnAHeldReaderAndLeavesItWhatItUses) {
   EXPECT_TRUE(watch.expired());
   SetTraceSink(nullptr);
   ASSERT_EQ(traced.size(), 1u);
-  EXPECT_EQ(traced[0], "Reader test: the event reader is held in a driver call; it ends with the process\n");
+  EXPECT_EQ(traced[0],
+            "Reader test: the event reader is held in a driver call; it ends with the process\n");
   CloseHandle(release);
 }
 
