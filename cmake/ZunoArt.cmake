@@ -1,15 +1,40 @@
 # Artwork: editable SVG sources rasterised at build time into the BMP and ICO files that a
 # resource script names, compiled with windres into an object library that programs link.
 #
-# zuno_art_resources(target BITMAPS id source ... ICONS id source ... APP_ICONS id source ...)
+# zuno_art_resources(target NUMBERS_FROM file ...
+#                    BITMAPS id source ... ICONS id source ... APP_ICONS id source ...)
 #   source is an SVG path relative to the calling folder, without ".svg". ICONS keep the
-#   size they are drawn at; APP_ICONS are programs' icons, in 48, 32 and 16 pixels. An id may
-#   be a number or a name.
+#   size they are drawn at; APP_ICONS are programs' icons, in 48, 32 and 16 pixels. An id is
+#   the name of the code's constant for the resource number (`kBmpOkNormal`), looked up in
+#   the C++ files NUMBERS_FROM names (relative to the source tree's top), so that each number
+#   is written once, where the code reads it; or a resource name such as SMALL.
 find_program(ZUNO_RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(ZUNO_IMAGEMAGICK_CONVERT convert REQUIRED)
 
+# Sets, in the caller, ZUNO_RESOURCE_<name> for every `kName = number` the files define. A
+# name given two different numbers by the files is an error.
+function(zuno_resource_numbers)
+  foreach(file IN LISTS ARGN)
+    set(path "${PROJECT_SOURCE_DIR}/${file}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${path}")
+    file(READ "${path}" text)
+    string(REGEX MATCHALL "k[A-Za-z0-9]+ = [0-9]+" pairs "${text}")
+    foreach(pair IN LISTS pairs)
+      string(REGEX MATCH "^(k[A-Za-z0-9]+) = ([0-9]+)$" _ "${pair}")
+      set(name "${CMAKE_MATCH_1}")
+      set(number "${CMAKE_MATCH_2}")
+      if(DEFINED ZUNO_RESOURCE_${name} AND NOT ZUNO_RESOURCE_${name} EQUAL number)
+        message(FATAL_ERROR "${name} is ${ZUNO_RESOURCE_${name}} and ${number} in ${ARGN}")
+      endif()
+      set(ZUNO_RESOURCE_${name} ${number})
+      set(ZUNO_RESOURCE_${name} ${number} PARENT_SCOPE)
+    endforeach()
+  endforeach()
+endfunction()
+
 function(zuno_art_resources target)
-  cmake_parse_arguments(A "" "" "BITMAPS;ICONS;APP_ICONS" ${ARGN})
+  cmake_parse_arguments(A "" "" "NUMBERS_FROM;BITMAPS;ICONS;APP_ICONS" ${ARGN})
+  zuno_resource_numbers(${A_NUMBERS_FROM})
   set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}")
   set(script "// Generated from ${CMAKE_CURRENT_LIST_FILE}: the rasterised artwork.\n")
   set(files "")
@@ -42,6 +67,12 @@ function(zuno_art_resources target)
       math(EXPR j "${i} + 1")
       list(GET entries ${i} id)
       list(GET entries ${j} source)
+      if(id MATCHES "^k[A-Z]")
+        if(NOT DEFINED ZUNO_RESOURCE_${id})
+          message(FATAL_ERROR "${target}: ${id} is not defined in ${A_NUMBERS_FROM}")
+        endif()
+        set(id ${ZUNO_RESOURCE_${id}})
+      endif()
       set(svg "${CMAKE_CURRENT_SOURCE_DIR}/${source}.svg")
       set(png "${out}/${source}.png")
       set(result "${out}/${source}.${ext}")

@@ -1,5 +1,6 @@
 // Resource numbers of the skin's shared artwork (art/skin), compiled into every program that
-// shows skinned dialogs. Buttons list their images as normal, over, down, disabled.
+// shows skinned dialogs. The numbers are written only here: the artwork's build reads them
+// (art/CMakeLists.txt). Buttons list their images as normal, over, down, disabled.
 #pragma once
 
 namespace zuno::skin {

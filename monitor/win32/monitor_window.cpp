@@ -18,6 +18,7 @@ constexpr UINT kWmSessionChange = 0x02B1;  // WM_WTSSESSION_CHANGE
 constexpr WPARAM kConsoleConnect = 1;
 constexpr WPARAM kConsoleDisconnect = 2;
 constexpr int kSessionRegisterAttempts = 10;
+// The tray icon's resource number; the artwork's build reads it from here.
 constexpr UINT kTrayIconResource = 129;
 
 // Requests of the reader and worker threads, carried out by the window's own thread: timers

@@ -1,6 +1,6 @@
-// Resource numbers of the configuration application's own artwork (art/option). The
-// buttons, check boxes and quick help bar it shares with every skinned program are the
-// skin's (skin/skin_resources.h).
+// Resource numbers of the configuration application's own artwork (art/option), written only
+// here: the artwork's build reads them (art/CMakeLists.txt). The buttons, check boxes and quick
+// help bar it shares with every skinned program are the skin's (skin/skin_resources.h).
 #pragma once
 
 namespace zuno::option::win32 {

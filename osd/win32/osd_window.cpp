@@ -6,6 +6,7 @@
 namespace zuno::osd::win32 {
 namespace {
 
+// The window icon's resource number; the artwork's build reads it from here.
 constexpr int kMainIconId = 101;
 constexpr UINT_PTR kAllTimers[] = {3, 5, 7, 8};
 

@@ -1,5 +1,6 @@
-// The updater's own resource numbers. They overlap the configuration application's, so the
-// updater links its own artwork library (art/CMakeLists.txt, zuno_update_art).
+// The updater's own resource numbers, written only here: the artwork's build reads them. They
+// overlap the configuration application's, so the updater links its own artwork library
+// (art/CMakeLists.txt, zuno_update_art).
 #pragma once
 
 namespace zuno::update::win32 {

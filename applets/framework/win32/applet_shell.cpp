@@ -10,6 +10,7 @@
 namespace zuno::applets::win32 {
 namespace {
 
+// The window icon's resource number; the artwork's build reads it from here.
 constexpr int kAppletIconId = 107;
 
 // The applet's hidden tool window: what the service finds by title and closes.
