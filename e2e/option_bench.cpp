@@ -25,6 +25,7 @@
 #include "e2e/installation.h"
 #include "option/macros/macro_library.h"
 #include "option/settings/configuration.h"
+#include "skin/skin_colours.h"
 #include "tools/win32/screenshot.h"
 
 namespace zuno {
@@ -35,7 +36,7 @@ constexpr int kApplies = 5;
 constexpr int kSets = 39, kMacros = 50;
 // The checked Main tab at client (80, 100): the accent blue of the skin, as the screen holds it.
 constexpr POINT kMainTab = {80, 100};
-constexpr COLORREF kCheckedTab = RGB(0x35, 0xA0, 0xDE);
+constexpr COLORREF kCheckedTab = skin::kAccentColour;
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());

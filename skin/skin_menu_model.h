@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "skin/skin_colours.h"
+
 namespace zuno::skin {
 
 // A menu described as data: each entry a command, a separator (identifier 0, no text) or a
@@ -54,10 +56,10 @@ class SkinMenuModel {
   // Platform colour values, 0x00BBGGRR.
   std::uint32_t normalText = 0xFFFFFF;
   std::uint32_t selectedText = 0xFFFFFF;
-  std::uint32_t highlightText = 0xFFBF44;
+  std::uint32_t highlightText = kHighlightColour;
   std::uint32_t normalBackground = 0x000000;
-  std::uint32_t selectedBackground = 0xDEA035;
-  std::uint32_t separatorColour = 0xDEA035;
+  std::uint32_t selectedBackground = kAccentColour;
+  std::uint32_t separatorColour = kAccentColour;
   int itemHeight = 16;
   int leftMargin = 0;
   int rightMargin = 0;

@@ -5,6 +5,15 @@
 
 namespace zuno::skin {
 
+// The four pictures of a button: normal, over (the pointer on it), down (pressed, or checked)
+// and disabled. A family without a disabled picture shows the normal one.
+struct ButtonFaces {
+  int normal;
+  int over;
+  int down;
+  int disabled;
+};
+
 inline constexpr int kBmpOkNormal = 148, kBmpOkOver = 149, kBmpOkDown = 150;
 inline constexpr int kBmpCancelDown = 151, kBmpCancelNormal = 152, kBmpCancelOver = 153;
 inline constexpr int kBmpCloseOver = 154, kBmpCloseDown = 155, kBmpCloseNormal = 156;
@@ -30,5 +39,21 @@ inline constexpr int kBmpTimelineMask = 212, kBmpTimelineFace = 224;
 // The outline shared by the small message dialogs (303 × 200).
 inline constexpr int kBmpDialogMask = 213;
 inline constexpr int kIconSubmenuArrow = 145;
+
+inline constexpr ButtonFaces kOkFaces{kBmpOkNormal, kBmpOkOver, kBmpOkDown, kBmpOkNormal};
+inline constexpr ButtonFaces kCancelFaces{kBmpCancelNormal, kBmpCancelOver, kBmpCancelDown,
+                                          kBmpCancelNormal};
+inline constexpr ButtonFaces kCloseFaces{kBmpCloseNormal, kBmpCloseOver, kBmpCloseDown,
+                                         kBmpCloseNormal};
+inline constexpr ButtonFaces kBrowseFaces{kBmpBrowseNormal, kBmpBrowseOver, kBmpBrowseDown,
+                                          kBmpBrowseDisabled};
+inline constexpr ButtonFaces kYesFaces{kBmpYesNormal, kBmpYesOver, kBmpYesDown, kBmpYesNormal};
+inline constexpr ButtonFaces kNoFaces{kBmpNoNormal, kBmpNoOver, kBmpNoDown, kBmpNoNormal};
+inline constexpr ButtonFaces kCheckFaces{kBmpCheckNormal, kBmpCheckOver, kBmpCheckChecked,
+                                         kBmpCheckDisabled};
+inline constexpr ButtonFaces kRadioFaces{kBmpRadioNormal, kBmpRadioOver, kBmpRadioChecked,
+                                         kBmpRadioNormal};
+inline constexpr ButtonFaces kSpinFaces{kBmpSpinNormal, kBmpSpinOver, kBmpSpinDown,
+                                        kBmpSpinDisabled};
 
 }  // namespace zuno::skin

@@ -8,6 +8,7 @@ after changing the layout and commit the SVG files it writes.
 """
 import math
 import os
+import re
 
 W, H = 800, 600
 FONT = 'font-family="DejaVu Sans"'
@@ -20,10 +21,39 @@ STATES = {
     "disabled": ("#1c1c1c", "#242424", "#4a4a4a"),
 }
 
-TABS = [("MAIN", 4, 160), ("BRIGHTNESS", 164, 157), ("ADVANCED", 321, 157), ("UPDATE", 478, 157), ("HELP", 635, 157)]
-PROFILE_BUTTONS = [("Create", 290), ("Load", 430), ("Save", 560), ("Edit", 685)]
-SLOTS = [8, 165, 322, 479, 637]
-LAYER_X = [[68, 92, 116, 140], [225, 249, 273, 297], [382, 406, 430, 454], [540, 564, 588, 612], [698, 722, 746, 770]]
+LAYOUT_HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "option", "settings",
+                             "main_window_layout.h")
+
+
+def read_layout(path):
+    """The main window's control specs and numbers, as the program reads them."""
+    with open(path, encoding="utf-8") as f:
+        source = f.read()
+    specs = {}
+    for name, body in re.findall(r"(k\w+)\[\] = \{(.*?)\};", source, re.S):
+        specs[name] = [spec.split(",") for spec in re.findall(r'"([^"]*)"', body)]
+    for name, spec in re.findall(r'(k\w+Spec) =\s*"([^"]*)"', source):
+        specs[name] = spec.split(",")
+    numbers = {name: int(value) for name, value in re.findall(r"(k\w+) = (\d+);", source)}
+    layer_x = re.search(r"kLayerX\[5\]\[4\] = \{(.*?)\};", source, re.S).group(1)
+    numbers["kLayerX"] = [[int(x) for x in row.split(",")] for row in re.findall(r"\{([^{}]*)\}", layer_x)]
+    return specs, numbers
+
+
+SPECS, NUMBERS = read_layout(LAYOUT_HEADER)
+
+
+def rect(spec):
+    return tuple(int(value) for value in spec[1:5])
+
+
+TABS = [(spec[0].upper(), rect(spec)[0], rect(spec)[2]) for spec in SPECS["kTabSpecs"]]
+TAB_Y, TAB_HEIGHT = rect(SPECS["kTabSpecs"][0])[1], rect(SPECS["kTabSpecs"][0])[3]
+PROFILE_BUTTONS = [(spec[0], rect(spec)) for spec in SPECS["kProfileButtonSpecs"]]
+SLOTS = [rect(spec) for spec in SPECS["kSlotSpecs"]]
+LAYER_X = NUMBERS["kLayerX"]
+MINIMIZE_X = rect(SPECS["kMinimizeSpec"])[0]
+EXIT_X = rect(SPECS["kExitSpec"])[0]
 
 
 def text(x, y, s, size=11, fill="#C8C8C8", anchor="middle", weight="normal", spacing=0, extra=""):
@@ -41,7 +71,7 @@ def button(state, x, y, w, h, label, size=11, rx=3):
 
 def tab(state, x, w, label):
     fill, stroke, colour = STATES[state]
-    y, h = 75, 38
+    y, h = TAB_Y, TAB_HEIGHT
     parts = [f'<path d="M{x + 0.5},{y + h} V{y + 6.5} q0,-6 6,-6 H{x + w - 6.5} q6,0 6,6 V{y + h}" '
              f'fill="{fill}" stroke="{stroke}"/>',
              text(x + w / 2, y + 24, label, 12, colour, weight="bold", spacing=1.2)]
@@ -72,24 +102,25 @@ def main_face(state):
            '<rect x="4" y="113" width="792" height="334" fill="#0c0c0c" stroke="#2a2a2a"/>',
            text(16, 467, "PROFILE", 11, "#8a8a8a", "start", "bold", 1.5),
            '<rect x="4" y="481" width="792" height="79" rx="4" fill="#101010" stroke="#262626"/>',
-           caption_button(state, 749, '<rect x="754" y="15" width="12" height="2" fill="{colour}"/>'),
-           caption_button(state, 771, '<path d="M776,10 L788,22 M788,10 L776,22" stroke="{colour}" stroke-width="2"/>'),
+           caption_button(state, MINIMIZE_X, '<rect x="754" y="15" width="12" height="2" fill="{colour}"/>'),
+           caption_button(state, EXIT_X, '<path d="M776,10 L788,22 M788,10 L776,22" stroke="{colour}" stroke-width="2"/>'),
            ]
     for label, x, w in TABS:
         out.append(tab(state, x, w, label))
-    for label, x in PROFILE_BUTTONS:
-        out.append(button(state, x, 450, 110, 25, label))
-    for slot, x in enumerate(SLOTS):
-        width = 93 if slot == 4 else 155
-        out.append(button(state, x, 485, width, 25, f"Profile {slot + 1}"))
-        out.append(f'<rect x="{x}" y="514" width="{152}" height="21" fill="#020202"/>')
+    for label, (x, y, w, h) in PROFILE_BUTTONS:
+        out.append(button(state, x, y, w, h, label))
+    for slot, (x, y, w, h) in enumerate(SLOTS):
+        out.append(button(state, x, y, w, h, f"Profile {slot + 1}"))
+        name = rect(SPECS["kNameSpecs"][slot])
+        out.append(f'<rect x="{x}" y="{name[1]}" width="{name[2]}" height="{name[3]}" fill="#020202"/>')
         out.append(text(x + 4, 551, "Layer", 10, "#8a8a8a", "start"))
         for layer, lx in enumerate(LAYER_X[slot]):
-            out.append(button(state, lx, 537, 23, 20, f"L{layer + 1}", 9, 2))
-    out.append(button(state, 730, 485, 62, 25, "Store Type", 9))
-    out.append(button(state, 582, 563, 58, 30, "OK", 12))
-    out.append(button(state, 640, 563, 72, 30, "Apply", 12))
-    out.append(button(state, 712, 563, 80, 30, "Cancel", 12))
+            out.append(button(state, lx, NUMBERS["kLayerY"], NUMBERS["kLayerWidth"], NUMBERS["kLayerHeight"],
+                              f"L{layer + 1}", 9, 2))
+    out.append(button(state, *rect(SPECS["kStoreTypeSpecs"][-1]), "Store Type", 9))
+    out.append(button(state, *rect(SPECS["kOkSpec"]), "OK", 12))
+    out.append(button(state, *rect(SPECS["kApplySpec"]), "Apply", 12))
+    out.append(button(state, *rect(SPECS["kCancelSpec"]), "Cancel", 12))
     out.append("</svg>")
     return "\n".join(out) + "\n"
 

@@ -51,16 +51,13 @@ constexpr unsigned kLastPlayerCommand = 1004;
 }  // namespace
 
 bool MakeOkButton(HWND dialog, BitmapButton& button, const char* spec) {
-  return CreateBitmapButton(dialog, button, spec, skin::kBmpOkNormal, skin::kBmpOkOver, skin::kBmpOkDown,
-                            skin::kBmpOkNormal, false);
+  return CreateBitmapButton(dialog, button, spec, skin::kOkFaces, false);
 }
 bool MakeCancelButton(HWND dialog, BitmapButton& button, const char* spec) {
-  return CreateBitmapButton(dialog, button, spec, skin::kBmpCancelNormal, skin::kBmpCancelOver,
-                            skin::kBmpCancelDown, skin::kBmpCancelNormal, false);
+  return CreateBitmapButton(dialog, button, spec, skin::kCancelFaces, false);
 }
 bool MakeCloseButton(HWND dialog, BitmapButton& button, const char* spec) {
-  return CreateBitmapButton(dialog, button, spec, skin::kBmpCloseNormal, skin::kBmpCloseOver, skin::kBmpCloseDown,
-                            skin::kBmpCloseNormal, false);
+  return CreateBitmapButton(dialog, button, spec, skin::kCloseFaces, false);
 }
 
 QuestionDialog::QuestionDialog(Question question)
@@ -85,10 +82,8 @@ bool MacroSetNameDialog::CreateControls() {
   options.text = 0xFFFFFF;
   options.background = 0x000000;
   if (!skin::win32::CreateEdit(hwnd_, edit_, "EDIT_MACRO_SET_NAME,55,99,195,20,", 0, options) ||
-      !CreateBitmapButton(hwnd_, yes_, "BUTTON_OK,67,162,70,30,", skin::kBmpYesNormal, skin::kBmpYesOver,
-                          skin::kBmpYesDown, skin::kBmpYesNormal, false) ||
-      !CreateBitmapButton(hwnd_, no_, "BUTTON_CANCEL,177,162,70,30,", skin::kBmpNoNormal, skin::kBmpNoOver,
-                          skin::kBmpNoDown, skin::kBmpNoNormal, false) ||
+      !CreateBitmapButton(hwnd_, yes_, "BUTTON_OK,67,162,70,30,", skin::kYesFaces, false) ||
+      !CreateBitmapButton(hwnd_, no_, "BUTTON_CANCEL,177,162,70,30,", skin::kNoFaces, false) ||
       !MakeCloseButton(hwnd_, close_, "BUTTON_EXIT,277,4,22,22,"))
     return false;
   OnClicked(yes_.hwnd(), [this] { TakeName(); });
@@ -137,13 +132,11 @@ MediaPlayerDialog::MediaPlayerDialog(int player)
     : SkinnedDialog(kBmpPlayerMask, kBmpPlayerFace), player_(player >= 0 && player < 4 ? player : 0) {}
 
 bool MediaPlayerDialog::CreateControls() {
-  if (!CreateBitmapButton(hwnd_, ok_, "BUTTON_OK,18,162,70,30,", skin::kBmpOkNormal, skin::kBmpOkOver,
-                          skin::kBmpOkDown, skin::kBmpOkNormal, false) ||
-      !CreateBitmapButton(hwnd_, cancel_, "BUTTON_CANCEL,82,162,70,30,", skin::kBmpCancelNormal,
-                          skin::kBmpCancelOver, skin::kBmpCancelDown, skin::kBmpCancelNormal, false) ||
+  if (!CreateBitmapButton(hwnd_, ok_, "BUTTON_OK,18,162,70,30,", skin::kOkFaces, false) ||
+      !CreateBitmapButton(hwnd_, cancel_, "BUTTON_CANCEL,82,162,70,30,", skin::kCancelFaces,
+                          false) ||
       !MakeCloseButton(hwnd_, close_, "BUTTON_EXIT,276,4,22,22,") ||
-      !CreateBitmapButton(hwnd_, choice_, "BUTTON_PLAY,33,76,160,20,", kBmpPlayerNormal, kBmpPlayerOver,
-                          kBmpPlayerDown, kBmpPlayerNormal, false))
+      !CreateBitmapButton(hwnd_, choice_, "BUTTON_PLAY,33,76,160,20,", kPlayerFaces, false))
     return false;
   EndOnClick(ok_.hwnd(), IDOK);
   EndOnClick(cancel_.hwnd(), IDCANCEL);

@@ -4,6 +4,7 @@
 // profile or layer, or the configuration as a whole, changes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "core/program_messages.h"
 #include "option/settings/configuration.h"
 #include "option/win32/option_resources.h"
+#include "skin/win32/bitmap_button.h"
 #include "skin/win32/hover_help.h"
 #include "skin/win32/skinned_dialog.h"
 #include "skin/win32/spin_box.h"
@@ -66,7 +68,7 @@ class OptionPage : public skin::win32::SkinnedDialog {
   PageHost& host_;
 
  private:
-  winui::Bitmap spinPictures_[4];
+  std::optional<skin::win32::LoadedPagePictures> spinPictures_;
 };
 
 }  // namespace zuno::option::win32

@@ -3,6 +3,8 @@
 // help bar it shares with every skinned program are the skin's (skin/skin_resources.h).
 #pragma once
 
+#include "skin/skin_resources.h"
+
 namespace zuno::option::win32 {
 
 inline constexpr int kIconOption = 128;
@@ -82,5 +84,41 @@ inline constexpr int kBmpBarAddNormal = 173, kBmpBarAddOver = 171, kBmpBarAddDow
 inline constexpr int kBmpBarDeleteNormal = 176, kBmpBarDeleteOver = 174, kBmpBarDeleteDown = 175;
 inline constexpr int kBmpZoomPlusNormal = 182, kBmpZoomPlusOver = 177, kBmpZoomPlusDown = 181;
 inline constexpr int kBmpZoomMinusNormal = 179, kBmpZoomMinusOver = 180, kBmpZoomMinusDown = 178;
+
+// The button families: each button's four pictures (skin::ButtonFaces).
+using skin::ButtonFaces;
+inline constexpr ButtonFaces kMainFaces{kBmpMainNormal, kBmpMainOver, kBmpMainDown,
+                                        kBmpMainDisabled};
+inline constexpr ButtonFaces kAdvancedFaces{kBmpAdvancedNormal, kBmpAdvancedOver, kBmpAdvancedDown,
+                                            kBmpAdvancedDisabled};
+inline constexpr ButtonFaces kMainPageFaces{kBmpMainPageNormal, kBmpMainPageOver, kBmpMainPageDown,
+                                            kBmpMainPageDisabled};
+inline constexpr ButtonFaces kUpdateButtonFaces{kBmpUpdateButtonNormal, kBmpUpdateButtonOver,
+                                                kBmpUpdateButtonDown, kBmpUpdateButtonNormal};
+inline constexpr ButtonFaces kHelpButtonFaces{kBmpHelpButtonNormal, kBmpHelpButtonOver,
+                                              kBmpHelpButtonDown, kBmpHelpButtonDisabled};
+inline constexpr ButtonFaces kMrecFaces{kBmpMrecNormal, kBmpMrecOver, kBmpMrecDown, kBmpMrecNormal};
+inline constexpr ButtonFaces kEscFaces{kBmpEscNormal, kBmpEscOver, kBmpEscDown, kBmpEscNormal};
+inline constexpr ButtonFaces kPlayerFaces{kBmpPlayerNormal, kBmpPlayerOver, kBmpPlayerDown,
+                                          kBmpPlayerNormal};
+inline constexpr ButtonFaces kSelectorFaces{kBmpSelectorNormal, kBmpSelectorOver, kBmpSelectorDown,
+                                            kBmpSelectorNormal};
+inline constexpr ButtonFaces kNewFaces{kBmpNewNormal, kBmpNewOver, kBmpNewDown, kBmpNewNormal};
+inline constexpr ButtonFaces kDeleteFaces{kBmpDeleteNormal, kBmpDeleteOver, kBmpDeleteDown,
+                                          kBmpDeleteNormal};
+inline constexpr ButtonFaces kSwitchFaces{kBmpSwitchNormal, kBmpSwitchOver, kBmpSwitchDown,
+                                          kBmpSwitchNormal};
+inline constexpr ButtonFaces kRecordFaces{kBmpRecordNormal, kBmpRecordOver, kBmpRecordDown,
+                                          kBmpRecordNormal};
+inline constexpr ButtonFaces kStopFaces{kBmpStopNormal, kBmpStopOver, kBmpStopDown,
+                                        kBmpStopDisabled};
+inline constexpr ButtonFaces kBarAddFaces{kBmpBarAddNormal, kBmpBarAddOver, kBmpBarAddDown,
+                                          kBmpBarAddNormal};
+inline constexpr ButtonFaces kBarDeleteFaces{kBmpBarDeleteNormal, kBmpBarDeleteOver,
+                                             kBmpBarDeleteDown, kBmpBarDeleteNormal};
+inline constexpr ButtonFaces kZoomPlusFaces{kBmpZoomPlusNormal, kBmpZoomPlusOver, kBmpZoomPlusDown,
+                                            kBmpZoomPlusNormal};
+inline constexpr ButtonFaces kZoomMinusFaces{kBmpZoomMinusNormal, kBmpZoomMinusOver,
+                                             kBmpZoomMinusDown, kBmpZoomMinusNormal};
 
 }  // namespace zuno::option::win32

@@ -2,6 +2,7 @@
 
 #include "skin/bitmap_button_model.h"
 #include "skin/control_spec.h"
+#include "skin/skin_colours.h"
 #include "skin/skin_resources.h"
 #include "skin/slider_model.h"
 #include "skin/spin_box_model.h"
@@ -18,10 +19,9 @@ RECT SpecRect(const char* spec) {
 
 }  // namespace
 
-bool GalleryDialog::CreateButton(win32::BitmapButton& button, const char* spec, int normal,
-                                 int over, int down, int disabled, bool toggle) {
-  if (!win32::CreateBitmapButton(hwnd_, button, spec, normal, over, down, disabled, toggle, &help))
-    return false;
+bool GalleryDialog::CreateButton(win32::BitmapButton& button, const char* spec,
+                                 const ButtonFaces& faces, bool toggle) {
+  if (!win32::CreateBitmapButton(hwnd_, button, spec, faces, toggle, &help)) return false;
   OnClicked(button.hwnd(), [this, &button] { clicks.push_back(button.hwnd()); });
   return true;
 }
@@ -31,34 +31,26 @@ bool GalleryDialog::CreateControls() {
   help.SetTarget(hwnd_);
 
   bool made =
-      CreateButton(close, "BUTTON_EXIT,970,7,22,22,Close the gallery", kBmpCloseNormal,
-                   kBmpCloseOver, kBmpCloseDown, kBmpCloseNormal, false) &&
-      CreateButton(ok, "BUTTON_OK,20,70,55,28,Confirm the dialog", kBmpOkNormal, kBmpOkOver,
-                   kBmpOkDown, kBmpOkNormal, false) &&
+      CreateButton(close, "BUTTON_EXIT,970,7,22,22,Close the gallery", kCloseFaces, false) &&
+      CreateButton(ok, "BUTTON_OK,20,70,55,28,Confirm the dialog", kOkFaces, false) &&
       CreateButton(cancel, "BUTTON_CANCEL,85,70,100,0,Leave the dialog without changes",
-                   kBmpCancelNormal, kBmpCancelOver, kBmpCancelDown, kBmpCancelNormal, false) &&
-      CreateButton(yes, "BUTTON_YES,175,70,60,28,Answer yes", kBmpYesNormal, kBmpYesOver,
-                   kBmpYesDown, kBmpYesNormal, false) &&
-      CreateButton(no, "BUTTON_NO,245,70,60,28,Answer no", kBmpNoNormal, kBmpNoOver, kBmpNoDown,
-                   kBmpNoNormal, false) &&
-      CreateButton(browse, "browser1,315,74,25,20,Browse for a program", kBmpBrowseNormal,
-                   kBmpBrowseOver, kBmpBrowseDown, kBmpBrowseDisabled, false) &&
+                   kCancelFaces, false) &&
+      CreateButton(yes, "BUTTON_YES,175,70,60,28,Answer yes", kYesFaces, false) &&
+      CreateButton(no, "BUTTON_NO,245,70,60,28,Answer no", kNoFaces, false) &&
+      CreateButton(browse, "browser1,315,74,25,20,Browse for a program", kBrowseFaces, false) &&
       CreateButton(disabledOk, "BUTTON_OK_OFF,350,70,55,28,A button that cannot be pressed now",
-                   kBmpOkNormal, kBmpOkOver, kBmpOkDown, kBmpOkNormal, false);
+                   kOkFaces, false);
   if (!made) return false;
   OnClicked(close.hwnd(), [this] { OnCancel(); });
   EnableWindow(disabledOk.hwnd(), FALSE);
 
-  made = CreateButton(delayCheck, "BUTTON_Delay_ON_OFF,20,140,16,16,Record the delays between keys",
-                      kBmpCheckNormal, kBmpCheckOver, kBmpCheckChecked, kBmpCheckNormal, true) &&
-         CreateButton(ctrlCheck, "Ctrl,110,140,16,16,Hold Ctrl with the key", kBmpCheckNormal,
-                      kBmpCheckOver, kBmpCheckChecked, kBmpCheckDisabled, true) &&
-         CreateButton(disabledCheck, "Disabled,200,140,16,16,", kBmpCheckNormal, kBmpCheckOver,
-                      kBmpCheckChecked, kBmpCheckDisabled, true) &&
-         CreateButton(slowRadio, "Slow,20,172,20,20,Cycle the LCD lines slowly", kBmpRadioNormal,
-                      kBmpRadioOver, kBmpRadioChecked, kBmpRadioNormal, false) &&
-         CreateButton(fastRadio, "Fast,110,172,20,20,Cycle the LCD lines fast", kBmpRadioNormal,
-                      kBmpRadioOver, kBmpRadioChecked, kBmpRadioNormal, false);
+  made =
+      CreateButton(delayCheck, "BUTTON_Delay_ON_OFF,20,140,16,16,Record the delays between keys",
+                   kCheckFaces, true) &&
+      CreateButton(ctrlCheck, "Ctrl,110,140,16,16,Hold Ctrl with the key", kCheckFaces, true) &&
+      CreateButton(disabledCheck, "Disabled,200,140,16,16,", kCheckFaces, true) &&
+      CreateButton(slowRadio, "Slow,20,172,20,20,Cycle the LCD lines slowly", kRadioFaces, false) &&
+      CreateButton(fastRadio, "Fast,110,172,20,20,Cycle the LCD lines fast", kRadioFaces, false);
   if (!made) return false;
   disabledCheck.SetCheck(true);
   EnableWindow(disabledCheck.hwnd(), FALSE);
@@ -74,11 +66,10 @@ bool GalleryDialog::CreateControls() {
   if (!made) return false;
   savingSlider.SetValue(50);
 
-  const int spinIds[4] = {kBmpSpinNormal, kBmpSpinOver, kBmpSpinDown, kBmpSpinDisabled};
-  for (int i = 0; i < 4; ++i) spinPages_[i] = win32::LoadBitmapResource(spinIds[i]);
-  const SIZE spinSize = win32::BitmapSize(spinPages_[0].Get());
+  spinPages_.emplace(kSpinFaces);
   win32::SpinBoxOptions spin;
-  spin.pictures = {spinPages_[0].Get(), spinPages_[1].Get(), spinPages_[2].Get(), spinPages_[3].Get()};
+  spin.pictures = spinPages_->get();
+  const SIZE spinSize = win32::BitmapSize(spin.pictures.normal);
   spin.picture = {0, 0, spinSize.cx, spinSize.cy};
   spin.minimum = 50;
   spin.maximum = 150;
@@ -118,11 +109,11 @@ bool GalleryDialog::CreateControls() {
     stateImage.SetPictures(0, 0, 16, 16, pictures[0].Get(), pictures[1].Get(), pictures[2].Get());
   }
   made = CreateButton(stateButton, "Next state,20,445,160,18,Show the state image's next state",
-                      kCaptionNormal, kCaptionOver, kCaptionDown, kCaptionNormal, false) &&
-         CreateButton(menuButton, "Menu,200,445,160,18,Open a skinned popup menu", kCaptionNormal,
-                      kCaptionOver, kCaptionDown, kCaptionNormal, false) &&
+                      kCaptionFaces, false) &&
+         CreateButton(menuButton, "Menu,200,445,160,18,Open a skinned popup menu", kCaptionFaces,
+                      false) &&
          CreateButton(messageButton, "Message,20,470,160,18,Open a modal message dialog",
-                      kCaptionNormal, kCaptionOver, kCaptionDown, kCaptionNormal, false);
+                      kCaptionFaces, false);
   if (!made) return false;
   stateButton.SetCaption("Next state");
   OnClicked(stateButton.hwnd(), [this] { stateImage.SetState((stateImage.state() + 1) % 3); });
@@ -152,14 +143,14 @@ bool GalleryDialog::CreateControls() {
     return false;
   const TimelineBar bars[] = {{0x04, 0, 400}, {0x05, 250, 900}, {0x06, 1500, 3000}, {-1, 600, 700}};
   grid.SetBars(bars);
-  made = CreateButton(zoomInButton, "Zoom in,500,410,160,18,Show a shorter time span",
-                      kCaptionNormal, kCaptionOver, kCaptionDown, kCaptionNormal, false) &&
-         CreateButton(zoomOutButton, "Zoom out,670,410,160,18,Show a longer time span",
-                      kCaptionNormal, kCaptionOver, kCaptionDown, kCaptionNormal, false) &&
-         CreateButton(addBarButton, "Add bar,500,435,160,18,Add a key press", kCaptionNormal,
-                      kCaptionOver, kCaptionDown, kCaptionNormal, false) &&
-         CreateButton(deleteBarButton, "Delete bar,670,435,160,18,Delete the selected key press",
-                      kCaptionNormal, kCaptionOver, kCaptionDown, kCaptionNormal, false);
+  made =
+      CreateButton(zoomInButton, "Zoom in,500,410,160,18,Show a shorter time span", kCaptionFaces,
+                   false) &&
+      CreateButton(zoomOutButton, "Zoom out,670,410,160,18,Show a longer time span", kCaptionFaces,
+                   false) &&
+      CreateButton(addBarButton, "Add bar,500,435,160,18,Add a key press", kCaptionFaces, false) &&
+      CreateButton(deleteBarButton, "Delete bar,670,435,160,18,Delete the selected key press",
+                   kCaptionFaces, false);
   if (!made) return false;
   zoomInButton.SetCaption("Zoom in");
   OnClicked(zoomInButton.hwnd(), [this] { grid.ZoomIn(); });
@@ -207,7 +198,7 @@ void GalleryDialog::OnPaintFace(HDC dc) {
   winui::Font font = win32::MakeFont(win32::kSkinFace, 14, 0, FW_BOLD);
   winui::Selection selection(dc, font.Get());
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, 0xFFBF44);
+  SetTextColor(dc, kHighlightColour);
   RECT line{600, 12, 950, 30};
   DrawTextA(dc, faceText.c_str(), static_cast<int>(faceText.size()), &line,
             DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
@@ -270,7 +261,7 @@ bool GalleryDialog::OnMeasureItem(int controlId, MEASUREITEMSTRUCT& item) {
 bool GalleryDialog::OnDrawItem(int controlId, const DRAWITEMSTRUCT& item) {
   if (controlId != kListId || item.itemID == static_cast<UINT>(-1)) return false;
   const bool selected = (item.itemState & ODS_SELECTED) != 0;
-  winui::Brush fill(CreateSolidBrush(selected ? 0xDEA035 : 0x000000));
+  winui::Brush fill(CreateSolidBrush(selected ? kAccentColour : kBlack));
   RECT r = item.rcItem;
   FillRect(item.hDC, &r, fill.Get());
   char text[64] = {};

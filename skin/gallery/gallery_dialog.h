@@ -6,10 +6,12 @@
 #include <windows.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "skin/gallery/message_dialog.h"
+#include "skin/skin_resources.h"
 #include "skin/win32/bitmap_button.h"
 #include "skin/win32/bitmap_edit.h"
 #include "skin/win32/display_controls.h"
@@ -29,6 +31,8 @@ inline constexpr int kCaptionNormal = 902;
 inline constexpr int kCaptionOver = 903;
 inline constexpr int kCaptionDown = 904;
 inline constexpr int kPageFace = 906;  // also its own mask: no white, a plain rectangle
+inline constexpr ButtonFaces kCaptionFaces{kCaptionNormal, kCaptionOver, kCaptionDown,
+                                           kCaptionNormal};
 
 // A page embedded in the gallery as the settings pages are in the main window.
 class GalleryPage : public win32::SkinnedDialog {
@@ -134,12 +138,12 @@ class GalleryDialog : public win32::SkinnedDialog {
 
  private:
   void Note(UINT message, WPARAM wParam, LPARAM lParam);
-  bool CreateButton(win32::BitmapButton& button, const char* spec, int normal, int over, int down,
-                    int disabled, bool toggle);
+  bool CreateButton(win32::BitmapButton& button, const char* spec, const ButtonFaces& faces,
+                    bool toggle);
   void SelectRadio(win32::BitmapButton& chosen);
 
   win32::LoadedScrollSkin scrollSkin_;
-  winui::Bitmap spinPages_[4];
+  std::optional<win32::LoadedPagePictures> spinPages_;
 };
 
 }  // namespace zuno::skin::gallery

@@ -1,7 +1,10 @@
 #include "skin/win32/bitmap_button.h"
 
+#include <utility>
+
 #include "skin/control_messages.h"
 #include "skin/control_spec.h"
+#include "skin/skin_colours.h"
 #include "skin/win32/bitmaps.h"
 #include "skin/win32/fonts.h"
 
@@ -16,21 +19,22 @@ bool BitmapButton::AttachButton(HWND button) {
   return true;
 }
 
-void BitmapButton::SetBitmaps(HBITMAP normal, HBITMAP over, HBITMAP down, HBITMAP disabled) {
-  normal_.Reset(normal);
-  over_.Reset(over);
-  down_.Reset(down);
-  disabled_.Reset(disabled);
+void BitmapButton::SetBitmaps(winui::Bitmap normal, winui::Bitmap over, winui::Bitmap down,
+                              winui::Bitmap disabled) {
+  normal_ = std::move(normal);
+  over_ = std::move(over);
+  down_ = std::move(down);
+  disabled_ = std::move(disabled);
 }
 
-void BitmapButton::LoadBitmaps(int normalId, int overId, int downId, int disabledId) {
-  SetBitmaps(LoadBitmapResource(normalId).Release(), LoadBitmapResource(overId).Release(),
-             LoadBitmapResource(downId).Release(), LoadBitmapResource(disabledId).Release());
+void BitmapButton::LoadBitmaps(const ButtonFaces& faces) {
+  SetBitmaps(LoadBitmapResource(faces.normal), LoadBitmapResource(faces.over),
+             LoadBitmapResource(faces.down), LoadBitmapResource(faces.disabled));
 }
 
 void BitmapButton::SetBitmapsFromPages(int left, int top, int right, int bottom, HBITMAP pageNormal,
                                        HBITMAP pageOver, HBITMAP pageDown, HBITMAP pageDisabled) {
-  SetBitmaps(nullptr, nullptr, nullptr, nullptr);
+  SetBitmaps({}, {}, {}, {});
   winui::WindowDC dc(hwnd_);
   CutBitmaps(dc.Get(), RECT{left, top, right, bottom},
              {{&normal_, pageNormal}, {&over_, pageOver}, {&down_, pageDown}, {&disabled_, pageDisabled}});
@@ -79,7 +83,7 @@ bool BitmapButton::OnReflectedDrawItem(const DRAWITEMSTRUCT& drawn) {
   winui::Font font = MakeFont(kSkinFace, 14, 0, FW_NORMAL);
   winui::Selection fontSelection(canvas.Get(), font.Get());
   SetBkMode(canvas.Get(), TRANSPARENT);
-  SetTextColor(canvas.Get(), 0xE0E0E0);
+  SetTextColor(canvas.Get(), kCaptionColour);
   SIZE text{};
   GetTextExtentPoint32A(canvas.Get(), caption_.c_str(), static_cast<int>(caption_.size()), &text);
   const CaptionOrigin origin = CaptionPosition(client.left, height, text.cy);
@@ -164,19 +168,18 @@ bool MakeButtonWindow(HWND parent, BitmapButton& button, const Rect& r, int id) 
 
 }  // namespace
 
-bool CreateBitmapButton(HWND parent, BitmapButton& button, std::string_view spec, int normalId,
-                        int overId, int downId, int disabledId, bool toggle, HoverHelp* help,
-                        int id) {
-  winui::Bitmap normal = LoadBitmapResource(normalId);
+bool CreateBitmapButton(HWND parent, BitmapButton& button, std::string_view spec,
+                        const ButtonFaces& faces, bool toggle, HoverHelp* help, int id) {
+  winui::Bitmap normal = LoadBitmapResource(faces.normal);
   if (!normal) return false;
-  winui::Bitmap over = LoadBitmapResource(overId);
-  winui::Bitmap down = LoadBitmapResource(downId);
-  winui::Bitmap disabled = LoadBitmapResource(disabledId);
+  winui::Bitmap over = LoadBitmapResource(faces.over);
+  winui::Bitmap down = LoadBitmapResource(faces.down);
+  winui::Bitmap disabled = LoadBitmapResource(faces.disabled);
   const ControlSpec parsed = ParseControlSpec(spec);
   const SIZE size = BitmapSize(normal.Get());
   if (!MakeButtonWindow(parent, button, BitmapButtonRect(parsed, size.cx, size.cy), id))
     return false;
-  button.SetBitmaps(normal.Release(), over.Release(), down.Release(), disabled.Release());
+  button.SetBitmaps(std::move(normal), std::move(over), std::move(down), std::move(disabled));
   button.SetCheck(false);
   button.SetHelpText(parsed.tip);
   button.SetToggleMode(toggle);
@@ -184,10 +187,17 @@ bool CreateBitmapButton(HWND parent, BitmapButton& button, std::string_view spec
   return true;
 }
 
-LoadedPagePictures::LoadedPagePictures(HBITMAP normal, int overId, int downId, int disabledId)
-    : over_(LoadBitmapResource(overId)),
-      down_(LoadBitmapResource(downId)),
-      disabled_(LoadBitmapResource(disabledId)),
+LoadedPagePictures::LoadedPagePictures(const ButtonFaces& faces)
+    : normal_(LoadBitmapResource(faces.normal)),
+      over_(LoadBitmapResource(faces.over)),
+      down_(LoadBitmapResource(faces.down)),
+      disabled_(LoadBitmapResource(faces.disabled)),
+      pictures_{normal_.Get(), over_.Get(), down_.Get(), disabled_.Get()} {}
+
+LoadedPagePictures::LoadedPagePictures(HBITMAP normal, const ButtonFaces& faces)
+    : over_(LoadBitmapResource(faces.over)),
+      down_(LoadBitmapResource(faces.down)),
+      disabled_(LoadBitmapResource(faces.disabled)),
       pictures_{normal, over_.Get(), down_.Get(), disabled_.Get()} {}
 
 bool CreatePageButton(HWND parent, BitmapButton& button, std::string_view spec,

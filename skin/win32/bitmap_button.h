@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "skin/bitmap_button_model.h"
+#include "skin/skin_resources.h"
 #include "skin/win32/hover_help.h"
 #include "winui/gdi.h"
 #include "winui/window.h"
@@ -17,10 +18,11 @@ namespace zuno::skin::win32 {
 
 class BitmapButton : public winui::Window {
  public:
-  // Takes ownership of the four images, deleting those held so far.
-  void SetBitmaps(HBITMAP normal, HBITMAP over, HBITMAP down, HBITMAP disabled);
+  // Holds the four images from now on, deleting those held so far.
+  void SetBitmaps(winui::Bitmap normal, winui::Bitmap over, winui::Bitmap down,
+                  winui::Bitmap disabled);
   // The four images loaded from the program's resources.
-  void LoadBitmaps(int normalId, int overId, int downId, int disabledId);
+  void LoadBitmaps(const ButtonFaces& faces);
   // Cuts the four state images out of four whole-page pictures at the rectangle.
   void SetBitmapsFromPages(int left, int top, int right, int bottom, HBITMAP pageNormal,
                            HBITMAP pageOver, HBITMAP pageDown, HBITMAP pageDisabled);
@@ -74,24 +76,25 @@ struct PagePictures {
   HBITMAP disabled = nullptr;
 };
 
-// The over, down and disabled pictures of a face loaded from resources, with the face itself
-// as the normal one, held while a window's buttons are cut from them.
+// The four pictures of a family loaded from resources and held while buttons are cut from
+// them. A window's face is its own normal picture: given loaded, it is used and not held.
 class LoadedPagePictures {
  public:
-  LoadedPagePictures(HBITMAP normal, int overId, int downId, int disabledId);
+  explicit LoadedPagePictures(const ButtonFaces& faces);
+  LoadedPagePictures(HBITMAP normal, const ButtonFaces& faces);
   const PagePictures& get() const { return pictures_; }
 
  private:
-  winui::Bitmap over_, down_, disabled_;
+  winui::Bitmap normal_, over_, down_, disabled_;
   PagePictures pictures_;
 };
 
 // Loads the four bitmaps, places the button at its control string's x and y with its normal
 // bitmap's size, and sets its help text and toggle mode. False when the button could not be
 // made or its normal bitmap is missing.
-bool CreateBitmapButton(HWND parent, BitmapButton& button, std::string_view spec, int normalId,
-                        int overId, int downId, int disabledId, bool toggle,
-                        HoverHelp* help = nullptr, int id = 0);
+bool CreateBitmapButton(HWND parent, BitmapButton& button, std::string_view spec,
+                        const ButtonFaces& faces, bool toggle, HoverHelp* help = nullptr,
+                        int id = 0);
 
 // A button at its control string's rectangle whose faces are cut from the page pictures at
 // that rectangle (the pages' buttons are drawn on their backgrounds). False when the button

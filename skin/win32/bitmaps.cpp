@@ -17,12 +17,12 @@ SIZE BitmapSize(HBITMAP bitmap) {
   return {info.bmWidth, info.bmHeight};
 }
 
-HRGN BitmapToRegion(HBITMAP bitmap, COLORREF key, COLORREF tolerance) {
-  if (!bitmap) return nullptr;
+winui::Region BitmapToRegion(HBITMAP bitmap, COLORREF key, COLORREF tolerance) {
+  if (!bitmap) return {};
   const SIZE size = BitmapSize(bitmap);
-  if (size.cx <= 0 || size.cy <= 0) return nullptr;
+  if (size.cx <= 0 || size.cy <= 0) return {};
   winui::MemoryDC dc(nullptr);
-  if (!dc) return nullptr;
+  if (!dc) return {};
 
   // A 32-bit image, top row first, so row y of the buffer is row y of the window.
   BITMAPINFO info{};
@@ -36,10 +36,10 @@ HRGN BitmapToRegion(HBITMAP bitmap, COLORREF key, COLORREF tolerance) {
   try {
     pixels.resize(static_cast<std::size_t>(size.cx) * static_cast<std::size_t>(size.cy));
   } catch (...) {
-    return nullptr;
+    return {};
   }
   if (GetDIBits(dc.Get(), bitmap, 0, size.cy, pixels.data(), &info, DIB_RGB_COLORS) != size.cy)
-    return nullptr;
+    return {};
 
   winui::Region result;
   for (const RegionBatch& batch : MaskRegionBatches(size.cx, size.cy, pixels, key, tolerance)) {
@@ -57,18 +57,19 @@ HRGN BitmapToRegion(HBITMAP bitmap, COLORREF key, COLORREF tolerance) {
                   batch.rects[i].bottom};
     winui::Region part(ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()),
                                 reinterpret_cast<const RGNDATA*>(data.data())));
-    if (!part) return nullptr;
+    if (!part) return {};
     if (!result)
       result = std::move(part);
     else
       CombineRgn(result.Get(), result.Get(), part.Get(), RGN_OR);
   }
-  return result.Release();
+  return result;
 }
 
 void ShapeWindow(HWND window, HBITMAP mask, COLORREF key) {
-  if (HRGN region = BitmapToRegion(mask, key, 0))
-    if (!SetWindowRgn(window, region, TRUE)) DeleteObject(region);
+  winui::Region region = BitmapToRegion(mask, key, 0);
+  // Once set, the region is the window system's.
+  if (region && SetWindowRgn(window, region.Get(), TRUE)) region.Release();
 }
 
 void CutBitmaps(HDC dc, const RECT& rect, std::initializer_list<BitmapCut> cuts) {

@@ -16,8 +16,8 @@ winui::Bitmap LoadBitmapResource(int id);
 SIZE BitmapSize(HBITMAP bitmap);
 
 // The region of the pixels of `bitmap` that are not within tolerance of the key colour
-// (platform colour values). Null when there is no bitmap or the work images cannot be made.
-HRGN BitmapToRegion(HBITMAP bitmap, COLORREF key, COLORREF tolerance);
+// (platform colour values). Empty when there is no bitmap or the work images cannot be made.
+winui::Region BitmapToRegion(HBITMAP bitmap, COLORREF key, COLORREF tolerance);
 
 // Cuts a window to the region of a mask (see BitmapToRegion) and redraws it; the window system
 // owns the region from then on. Without a region the window keeps its rectangle.

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "skin/skin_colours.h"
 #include "skin/skin_resources.h"
 #include "winui/window.h"
 
@@ -132,8 +133,8 @@ void DrawBorder(HWND window, HDC dc) {
   RECT r;
   GetWindowRect(window, &r);
   OffsetRect(&r, -r.left, -r.top);
-  winui::Brush accent(CreateSolidBrush(0xDEA035));
-  winui::Brush black(CreateSolidBrush(0x000000));
+  winui::Brush accent(CreateSolidBrush(kAccentColour));
+  winui::Brush black(CreateSolidBrush(kBlack));
   FrameRect(dc, &r, accent.Get());
   InflateRect(&r, -1, -1);
   FrameRect(dc, &r, black.Get());

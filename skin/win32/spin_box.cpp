@@ -4,6 +4,7 @@
 
 #include "skin/control_messages.h"
 #include "skin/control_spec.h"
+#include "skin/skin_colours.h"
 #include "skin/win32/bitmaps.h"
 #include "skin/win32/fonts.h"
 
@@ -94,7 +95,7 @@ void SpinBox::OnPaint() {
   winui::Font font = MakeFont("Arial", 14, 0, FW_BOLD);
   winui::Selection selection(canvas.Get(), font.Get());
   SetBkMode(canvas.Get(), TRANSPARENT);
-  SetTextColor(canvas.Get(), 0xE0E0E0);
+  SetTextColor(canvas.Get(), kCaptionColour);
   RECT line{3, 0, client.right, client.bottom};
   DrawTextA(canvas.Get(), digits, -1, &line, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   canvas.CopyTo();

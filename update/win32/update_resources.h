@@ -3,6 +3,8 @@
 // (art/CMakeLists.txt, zuno_update_art).
 #pragma once
 
+#include "skin/skin_resources.h"
+
 namespace zuno::update::win32 {
 
 inline constexpr int kIconUpdater = 128;
@@ -18,5 +20,13 @@ inline constexpr int kBmpDownloadFace = 145;
 inline constexpr int kBmpSmallMask = 146;
 // The question whether to stop a download that runs.
 inline constexpr int kBmpStopQuestionFace = 147;
+
+// The updater's buttons under its own numbers (skin::ButtonFaces).
+using skin::ButtonFaces;
+inline constexpr ButtonFaces kOkFaces{kBmpOkNormal, kBmpOkOver, kBmpOkDown, kBmpOkNormal};
+inline constexpr ButtonFaces kCancelFaces{kBmpCancelNormal, kBmpCancelOver, kBmpCancelDown,
+                                          kBmpCancelNormal};
+inline constexpr ButtonFaces kCloseFaces{kBmpCloseNormal, kBmpCloseOver, kBmpCloseDown,
+                                         kBmpCloseNormal};
 
 }  // namespace zuno::update::win32

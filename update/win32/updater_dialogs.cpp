@@ -116,13 +116,11 @@ void MessageDialog::EnableButtons() {
 
 bool MessageDialog::CreateControls() {
   using skin::win32::CreateBitmapButton;
-  if (!CreateBitmapButton(hwnd_, ok_, FaceOf(kind_).ok, kBmpOkNormal, kBmpOkOver, kBmpOkDown, kBmpOkNormal, false) ||
-      !CreateBitmapButton(hwnd_, close_, "BUTTON_EXIT,278,4,22,22,", kBmpCloseNormal, kBmpCloseOver, kBmpCloseDown,
-                          kBmpCloseNormal, false))
+  if (!CreateBitmapButton(hwnd_, ok_, FaceOf(kind_).ok, kOkFaces, false) ||
+      !CreateBitmapButton(hwnd_, close_, "BUTTON_EXIT,278,4,22,22,", kCloseFaces, false))
     return false;
   if (HasCancel(kind_) &&
-      !CreateBitmapButton(hwnd_, cancel_, "BUTTON_CANCEL,137,160,100,28,", kBmpCancelNormal, kBmpCancelOver,
-                          kBmpCancelDown, kBmpCancelNormal, false))
+      !CreateBitmapButton(hwnd_, cancel_, "BUTTON_CANCEL,137,160,100,28,", kCancelFaces, false))
     return false;
   EndOnClick(ok_.hwnd(), IDOK);
   EndOnClick(close_.hwnd(), IDCANCEL);
@@ -178,8 +176,8 @@ DownloadDialog::DownloadDialog(std::string updaterDirectory, std::string install
 DownloadDialog::~DownloadDialog() { StopWorkers(); }
 
 bool DownloadDialog::CreateControls() {
-  if (!skin::win32::CreateBitmapButton(hwnd_, close_, "BUTTON_EXIT,497,4,22,22,", kBmpCloseNormal, kBmpCloseOver,
-                                       kBmpCloseDown, kBmpCloseNormal, false))
+  if (!skin::win32::CreateBitmapButton(hwnd_, close_, "BUTTON_EXIT,497,4,22,22,", kCloseFaces,
+                                       false))
     return false;
   OnClicked(close_.hwnd(), [this] { OnCancel(); });
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};

@@ -7,6 +7,7 @@
 #include "option/keys/win32/shortcut_dialog.h"
 #include "option/macros/win32/macro_manager_dialog.h"
 #include "option/win32/option_dialogs.h"
+#include "skin/skin_colours.h"
 #include "skin/win32/bitmaps.h"
 #include "skin/win32/fonts.h"
 #include "skin/win32/skin_menu.h"
@@ -56,9 +57,9 @@ constexpr const char* kLayerSpecs[kLayerCount] = {
 
 void SetSwitchFaces(BitmapButton& button, bool mrec) {
   if (mrec)
-    button.LoadBitmaps(kBmpMrecNormal, kBmpMrecOver, kBmpMrecDown, kBmpMrecNormal);
+    button.LoadBitmaps(kMrecFaces);
   else
-    button.LoadBitmaps(kBmpEscNormal, kBmpEscOver, kBmpEscDown, kBmpEscNormal);
+    button.LoadBitmaps(kEscFaces);
 }
 
 }  // namespace
@@ -83,12 +84,12 @@ void KeyHintLabel::OnPaint() {
     winui::Selection picture(source.Get(), background_.Get());
     BitBlt(dc, 0, 0, client.right, client.bottom, source.Get(), 0, 0, SRCCOPY);
   }
-  winui::Brush frame(CreateSolidBrush(RGB(0x35, 0xA0, 0xDE)));
+  winui::Brush frame(CreateSolidBrush(skin::kAccentColour));
   FrameRect(dc, &client, frame.Get());
   const winui::Font font = skin::win32::MakeFont("Arial", 14, 0, FW_NORMAL);
   winui::Selection selection(dc, font.Get());
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, RGB(0x44, 0xBF, 0xFF));
+  SetTextColor(dc, skin::kHighlightColour);
   TextOutA(dc, 5, 2, text_.c_str(), static_cast<int>(text_.size()));
   canvas.CopyTo();
 }
@@ -98,11 +99,10 @@ void KeyHintLabel::OnLeftButtonDown(POINT, UINT) {
 }
 
 KeyAssignmentPage::KeyAssignmentPage(const PageContext& context)
-    : OptionPage(kBmpMainPageNormal, context) {}
+    : OptionPage(kMainPageFaces.normal, context) {}
 
 bool KeyAssignmentPage::CreateControls() {
-  const skin::win32::LoadedPagePictures loaded(background(), kBmpMainPageOver, kBmpMainPageDown,
-                                               kBmpMainPageDisabled);
+  const skin::win32::LoadedPagePictures loaded(background(), kMainPageFaces);
   const skin::win32::PagePictures& faces = loaded.get();
   for (int key = 0; key < kKeyCount; ++key) {
     if (!skin::win32::CreatePageButton(hwnd_, keys_[key], KeySpec(key), faces, false, help_))
@@ -112,10 +112,10 @@ bool KeyAssignmentPage::CreateControls() {
   }
   if (!skin::win32::CreateBitmapButton(
           hwnd_, mrec_, "OSD Mrec,82,108,24,18,Click here to switch the Mrec and Esc keys",
-          kBmpMrecNormal, kBmpMrecOver, kBmpMrecDown, kBmpMrecNormal, false, help_) ||
+          kMrecFaces, false, help_) ||
       !skin::win32::CreateBitmapButton(
-          hwnd_, esc_, "Esc,115,108,24,18,Click here to switch the Mrec and Esc keys",
-          kBmpEscNormal, kBmpEscOver, kBmpEscDown, kBmpEscNormal, false, help_))
+          hwnd_, esc_, "Esc,115,108,24,18,Click here to switch the Mrec and Esc keys", kEscFaces,
+          false, help_))
     return false;
   mrec_.helpId = kMrecHelpId;
   esc_.helpId = kEscHelpId;

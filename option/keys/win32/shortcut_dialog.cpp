@@ -52,9 +52,8 @@ bool ShortcutDialog::CreateControls() {
   EndOnClick(cancel_.hwnd(), IDCANCEL);
   EndOnClick(close_.hwnd(), IDCANCEL);
   for (int box = 0; box < 5; ++box) {
-    if (!skin::win32::CreateBitmapButton(hwnd_, boxes_[box], kBoxSpecs[box], skin::kBmpCheckNormal,
-                                         skin::kBmpCheckOver, skin::kBmpCheckChecked,
-                                         skin::kBmpCheckDisabled, true))
+    if (!skin::win32::CreateBitmapButton(hwnd_, boxes_[box], kBoxSpecs[box], skin::kCheckFaces,
+                                         true))
       return false;
     OnClicked(boxes_[box].hwnd(), [this, box] { Toggle(box); });
   }

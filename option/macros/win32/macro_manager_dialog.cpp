@@ -6,6 +6,7 @@
 
 #include "option/win32/option_dialogs.h"
 #include "option/win32/option_resources.h"
+#include "skin/skin_colours.h"
 #include "skin/win32/fonts.h"
 #include "skin/win32/skin_menu.h"
 
@@ -44,23 +45,20 @@ bool MacroManagerDialog::CreateControls() {
       !MakeCancelButton(hwnd_, cancel_, "BUTTON_Cancel,600,430,100,26,") ||
       !MakeCloseButton(hwnd_, close_, "BUTTON_Exit,686,4,22,22,") ||
       !CreateBitmapButton(hwnd_, selector_, "BUTTON_combox_macro_select,16,75,196,23,",
-                          kBmpSelectorNormal, kBmpSelectorOver, kBmpSelectorDown,
-                          kBmpSelectorNormal, false) ||
-      !CreateBitmapButton(hwnd_, new_, "BUTTON_New,15,430,71,26,", kBmpNewNormal, kBmpNewOver,
-                          kBmpNewDown, kBmpNewNormal, false) ||
-      !CreateBitmapButton(hwnd_, delete_, "BUTTON_Delete,89,431,96,26,", kBmpDeleteNormal,
-                          kBmpDeleteOver, kBmpDeleteDown, kBmpDeleteNormal, false) ||
-      !CreateBitmapButton(hwnd_, switch_, "BUTTON_Switch_editor,219,430,45,26,", kBmpSwitchNormal,
-                          kBmpSwitchOver, kBmpSwitchDown, kBmpSwitchNormal, true) ||
+                          kSelectorFaces, false) ||
+      !CreateBitmapButton(hwnd_, new_, "BUTTON_New,15,430,71,26,", kNewFaces, false) ||
+      !CreateBitmapButton(hwnd_, delete_, "BUTTON_Delete,89,431,96,26,", kDeleteFaces, false) ||
+      !CreateBitmapButton(hwnd_, switch_, "BUTTON_Switch_editor,219,430,45,26,", kSwitchFaces,
+                          true) ||
       !skin::win32::CreateLabel(hwnd_, label_, "BUTTON_LABLE,265,434,175,20,") ||
       !names_.Create(kNamesRect, hwnd_, kNamesListId) || !recorder_.CreateModeless(hwnd_) ||
       !timeline_.CreateModeless(hwnd_))
     return false;
-  names_.SetColours(RGB(0, 0, 0), RGB(0x35, 0xA0, 0xDE));
-  names_.SetTextColours(RGB(0xFF, 0xFF, 0xFF), RGB(0xFF, 0xFF, 0xFF));
+  names_.SetColours(skin::kBlack, skin::kAccentColour);
+  names_.SetTextColours(skin::kWhite, skin::kWhite);
   label_.SetText(kToAdvanced, true);
   label_.SetCompact(true);
-  label_.SetBackgroundColour(RGB(0x18, 0x18, 0x18));  // the button bar's
+  label_.SetBackgroundColour(skin::kFaceColour);  // the button bar's
   switch_.SetCheck(true);
   for (HWND panel : {recorder_.hwnd(), timeline_.hwnd()})
     SetWindowPos(panel, nullptr, kPanelOrigin.x, kPanelOrigin.y, 0, 0,

@@ -5,6 +5,7 @@
 #include "option/keys/win32/key_capture_hook.h"
 #include "option/win32/option_dialogs.h"
 #include "option/win32/option_resources.h"
+#include "skin/skin_colours.h"
 #include "skin/skin_resources.h"
 #include "skin/win32/bitmaps.h"
 #include "skin/win32/fonts.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr RECT kListRect = {6, 49, 6 + 234, 49 + 301};
 constexpr RECT kReportRect = {252, 128, 474, 244};
 constexpr int kVisibleRows = 301 / 20;
-constexpr COLORREF kSelection = RGB(0x35, 0xA0, 0xDE);
+constexpr COLORREF kSelection = skin::kAccentColour;
 
 }  // namespace
 
@@ -30,11 +31,9 @@ MacroRecorderPanel::MacroRecorderPanel(const MacroEditorContext& context)
 
 bool MacroRecorderPanel::CreateControls() {
   if (!skin::win32::CreateBitmapButton(hwnd_, record_, "BUTTON_Start_Record,263,57,133,23,",
-                                       kBmpRecordNormal, kBmpRecordOver, kBmpRecordDown,
-                                       kBmpRecordNormal, false) ||
+                                       kRecordFaces, false) ||
       !skin::win32::CreateBitmapButton(hwnd_, delays_, "BUTTON_Delay_ON_OFF,262,97,15,15,",
-                                       skin::kBmpCheckNormal, skin::kBmpCheckOver,
-                                       skin::kBmpCheckChecked, skin::kBmpCheckNormal, true) ||
+                                       skin::kCheckFaces, true) ||
       !list_.Create(kListRect, hwnd_, kEventListId))
     return false;
   list_.SetColours(RGB(0, 0, 0), kSelection);
@@ -101,9 +100,9 @@ void MacroRecorderPanel::WriteBack(const MacroState& before) {
 
 void MacroRecorderPanel::ShowRecordFaces(bool recording) {
   if (recording)
-    record_.LoadBitmaps(kBmpStopNormal, kBmpStopOver, kBmpStopDown, kBmpStopDisabled);
+    record_.LoadBitmaps(kStopFaces);
   else
-    record_.LoadBitmaps(kBmpRecordNormal, kBmpRecordOver, kBmpRecordDown, kBmpRecordNormal);
+    record_.LoadBitmaps(kRecordFaces);
   record_.SetCaption("");
   record_.RedrawNow();
 }

@@ -31,17 +31,14 @@ bool MacroAdvancedEditorPanel::CreateControls() {
   if (!grid_.Create(
           kGridRect, hwnd_, kTimelineGridId, scrollSkin_,
           [this](int key) { return KeyCodeName(static_cast<std::uint8_t>(key), layout_); }) ||
-      !skin::win32::CreateBitmapButton(hwnd_, add_, "BUTTON_ADD,5,330,30,20,", kBmpBarAddNormal,
-                                       kBmpBarAddOver, kBmpBarAddDown, kBmpBarAddNormal, false) ||
+      !skin::win32::CreateBitmapButton(hwnd_, add_, "BUTTON_ADD,5,330,30,20,", kBarAddFaces,
+                                       false) ||
       !skin::win32::CreateBitmapButton(hwnd_, delete_, "BUTTON_DELETE,35,330,30,20,",
-                                       kBmpBarDeleteNormal, kBmpBarDeleteOver, kBmpBarDeleteDown,
-                                       kBmpBarDeleteNormal, false) ||
+                                       kBarDeleteFaces, false) ||
       !skin::win32::CreateBitmapButton(hwnd_, zoomIn_, "BUTTON_ZOOM_OUT,435,1,22,20,",
-                                       kBmpZoomPlusNormal, kBmpZoomPlusOver, kBmpZoomPlusDown,
-                                       kBmpZoomPlusNormal, false) ||
+                                       kZoomPlusFaces, false) ||
       !skin::win32::CreateBitmapButton(hwnd_, zoomOut_, "BUTTON_ZOOM_IN,457,1,22,20,",
-                                       kBmpZoomMinusNormal, kBmpZoomMinusOver, kBmpZoomMinusDown,
-                                       kBmpZoomMinusNormal, false))
+                                       kZoomMinusFaces, false))
     return false;
   SetWindowLongA(grid_.hwnd(), GWL_STYLE,
                  GetWindowLongA(grid_.hwnd(), GWL_STYLE) | WS_CLIPSIBLINGS);

@@ -114,12 +114,12 @@ void LcdPreview::OnPaint() {
   canvas.CopyTo();
 }
 
-AdvancedPage::AdvancedPage(const PageContext& context) : OptionPage(kBmpAdvancedNormal, context) {}
+AdvancedPage::AdvancedPage(const PageContext& context)
+    : OptionPage(kAdvancedFaces.normal, context) {}
 
 bool AdvancedPage::CreateControls() {
   // Every button of the page is cut out of the four whole-page pictures.
-  const skin::win32::LoadedPagePictures loaded(background(), kBmpAdvancedOver, kBmpAdvancedDown,
-                                               kBmpAdvancedDisabled);
+  const skin::win32::LoadedPagePictures loaded(background(), kAdvancedFaces);
   const skin::win32::PagePictures& faces = loaded.get();
   auto make = [&](BitmapButton& button, const char* spec, bool toggle) {
     return skin::win32::CreatePageButton(hwnd_, button, spec, faces, toggle, help_);

@@ -51,19 +51,12 @@ bool GameProfileDialog::CreateControls() {
   for (int layer = 0; layer < kLayerCount; ++layer) {
     char spec[32];
     std::snprintf(spec, sizeof spec, "browser%d,481,%d,25,20,", layer + 1, kBrowseY[layer]);
-    if (!CreateBitmapButton(hwnd_, browse_[layer], spec, skin::kBmpBrowseNormal,
-                            skin::kBmpBrowseOver, skin::kBmpBrowseDown, skin::kBmpBrowseDisabled,
-                            false))
-      return false;
+    if (!CreateBitmapButton(hwnd_, browse_[layer], spec, skin::kBrowseFaces, false)) return false;
     OnClicked(browse_[layer].hwnd(), [this, layer] { Browse(layer); });
   }
-  if (!CreateBitmapButton(hwnd_, ok_, "OK,14,310,60,26,", skin::kBmpOkNormal, skin::kBmpOkOver,
-                          skin::kBmpOkDown, skin::kBmpOkNormal, false) ||
-      !CreateBitmapButton(hwnd_, cancel_, "Cancel,78,310,100,26,", skin::kBmpCancelNormal,
-                          skin::kBmpCancelOver, skin::kBmpCancelDown, skin::kBmpCancelNormal,
-                          false) ||
-      !CreateBitmapButton(hwnd_, close_, "Exit,496,5,22,22,", skin::kBmpCloseNormal,
-                          skin::kBmpCloseOver, skin::kBmpCloseDown, skin::kBmpCloseNormal, false))
+  if (!CreateBitmapButton(hwnd_, ok_, "OK,14,310,60,26,", skin::kOkFaces, false) ||
+      !CreateBitmapButton(hwnd_, cancel_, "Cancel,78,310,100,26,", skin::kCancelFaces, false) ||
+      !CreateBitmapButton(hwnd_, close_, "Exit,496,5,22,22,", skin::kCloseFaces, false))
     return false;
   OnClicked(ok_.hwnd(), [this] { Store(); });
   EndOnClick(cancel_.hwnd(), IDCANCEL);

@@ -69,9 +69,8 @@ bool LcdFormatDialog::CreateControls() {
   EndOnClick(cancel_.hwnd(), IDCANCEL);
   EndOnClick(close_.hwnd(), IDCANCEL);
   for (int v = 0; v < look.formats; ++v) {
-    if (!skin::win32::CreateBitmapButton(hwnd_, radios_[v], look.radios[v], skin::kBmpRadioNormal,
-                                         skin::kBmpRadioOver, skin::kBmpRadioChecked,
-                                         skin::kBmpRadioNormal, false))
+    if (!skin::win32::CreateBitmapButton(hwnd_, radios_[v], look.radios[v], skin::kRadioFaces,
+                                         false))
       return false;
     radios_[v].SetCheck(v == value_);
     OnClicked(radios_[v].hwnd(), [this, v] { Choose(v); });

@@ -9,6 +9,7 @@
 #include "core/program_messages.h"
 #include "option/keys/win32/shortcut_dialog.h"
 #include "option/macros/win32/macro_manager_dialog.h"
+#include "option/settings/main_window_layout.h"
 #include "option/settings/profile_slots.h"
 #include "option/settings/win32/game_profile_dialog.h"
 #include "option/settings/win32/storage_type_dialog.h"
@@ -24,40 +25,6 @@ namespace {
 using skin::win32::BitmapButton;
 using skin::win32::CreatePageButton;
 
-constexpr const char* kTabSpecs[] = {
-    "Main,4,75,160,38,Main settings for the selected device",
-    "Brightness,164,75,157,38,Brightness Settings for the selected device",
-    "Advanced,321,75,157,38,Advanced settings for the selected device",
-    "Update,478,75,157,38,Check for the lastest driver update",
-    "Help,635,75,157,38,Get help and support",
-};
-constexpr const char* kSlotSpecs[] = {
-    "Profile 1,8, 485,155,25,Click here to activate profile slot #1",
-    "Profile 2,165, 485,155,25,Click here to activate profile slot #2",
-    "Profile 3,322, 485,155,25,Click here to activate profile slot #3",
-    "Profile 4,479, 485,155,25,Click here to activate profile slot #4",
-    "Profile 5,637, 485,93,25,Click here to activate profile slot #5",
-};
-// Only slot 5's storage type button is seen: the others are zero wide.
-constexpr const char* kStoreTypeSpecs[] = {
-    "Store Type,101, 485,0,25,Click here to set macro store type",
-    "Store Type,258, 485,0,25,Click here to set macro store type",
-    "Store Type,415, 485,0,25,Click here to set macro store type",
-    "Store Type,572, 485,0,25,Click here to set macro store type",
-    "Store Type,730, 485,62,25,Click here to set macro store type",
-};
-constexpr const char* kNameSpecs[] = {
-    "Profile 1 name,8,   514,152,21,Profile assigned to profile slot #1",
-    "Profile 2 name,167, 514,152,21,Profile assigned to profile slot #2",
-    "Profile 3 name,324, 514,152,21,Profile assigned to profile slot #3",
-    "Profile 4 name,481, 514,152,21,Profile assigned to profile slot #4",
-    "Profile 5 name,639, 514,152,21,Profile assigned to profile slot #5",
-};
-constexpr int kLayerX[kProfileCount][kLayerCount] = {{68, 92, 116, 140},
-                                                     {225, 249, 273, 297},
-                                                     {382, 406, 430, 454},
-                                                     {540, 564, 588, 612},
-                                                     {698, 722, 746, 770}};
 constexpr RECT kHelpBarRect = {20, 568, 580, 588};
 constexpr const char* kPageArea = "Page position,6,115,790,330,";
 
@@ -72,15 +39,15 @@ constexpr POINT kFirmwareVersionAt = {282, 12};
 
 std::string LayerSpec(int layer, int x) {
   char spec[96];
-  std::snprintf(spec, sizeof spec, "L%d,%d,537,23,20,Click here to activate layer %d", layer + 1, x,
-                layer + 1);
+  std::snprintf(spec, sizeof spec, "L%d,%d,%d,%d,%d,Click here to activate layer %d", layer + 1, x,
+                kLayerY, kLayerWidth, kLayerHeight, layer + 1);
   return spec;
 }
 
 }  // namespace
 
 OptionMainDialog::OptionMainDialog(std::string directory)
-    : SkinnedDialog(kBmpMainMask, kBmpMainNormal),
+    : SkinnedDialog(kBmpMainMask, kMainFaces.normal),
       directory_(std::move(directory)),
       configuration_(directory_, windows_, &block_) {}
 
@@ -95,8 +62,7 @@ winui::DialogTemplate OptionMainDialog::MakeTemplate() const {
 bool OptionMainDialog::CreateControls() {
   help_.SetTarget(hwnd_);
   // Every button of the window is cut out of the four whole-window pictures.
-  const skin::win32::LoadedPagePictures loaded(background(), kBmpMainOver, kBmpMainDown,
-                                               kBmpMainDisabled);
+  const skin::win32::LoadedPagePictures loaded(background(), kMainFaces);
   const skin::win32::PagePictures& faces = loaded.get();
   auto make = [&](BitmapButton& button, std::string_view spec) {
     return CreatePageButton(hwnd_, button, spec, faces, false, &help_);
@@ -106,10 +72,8 @@ bool OptionMainDialog::CreateControls() {
     if (!make(tabs_[page], kTabSpecs[page])) return false;
     OnClicked(tabs_[page].hwnd(), [this, page] { ShowPage(static_cast<Page>(page)); });
   }
-  if (!make(create_, "Create,290,450,110,25,Create a new profile for the selected profile slot") ||
-      !make(load_, "Load,430,450,110,25,Load a new profile for the selected profile slot") ||
-      !make(save_, "Save,560,450,110,25,Save the current setting of the selected profile slot") ||
-      !make(edit_, "Edit,685,450,110,25,Edit the profile settings of the selected profile slot"))
+  if (!make(create_, kProfileButtonSpecs[0]) || !make(load_, kProfileButtonSpecs[1]) ||
+      !make(save_, kProfileButtonSpecs[2]) || !make(edit_, kProfileButtonSpecs[3]))
     return false;
   OnClicked(create_.hwnd(), [this] { EditProfile(GameProfileDialog::Mode::kCreate); });
   OnClicked(edit_.hwnd(), [this] { EditProfile(GameProfileDialog::Mode::kEdit); });
@@ -121,13 +85,8 @@ bool OptionMainDialog::CreateControls() {
     OnClicked(slots_[slot].hwnd(), [this, slot] { SelectSlot(slot); });
   }
   OnClicked(storeTypes_[kProfileCount - 1].hwnd(), [this] { ChangeStorageType(); });
-  if (!make(minimize_, "Min,749, 4,22,22,Minimize the application") ||
-      !make(exit_,
-            "Exit,771, 4,22,22,Close the application without saving the changes to the device") ||
-      !make(ok_, "OK,582,563,58,30,Save the setting on the device and close the application") ||
-      !make(apply_, "Apply,640,563,72,30,Apply the setting to the device") ||
-      !make(cancel_,
-            "Cancel,712,563,80,30,Close the application without saving the changes to the device"))
+  if (!make(minimize_, kMinimizeSpec) || !make(exit_, kExitSpec) || !make(ok_, kOkSpec) ||
+      !make(apply_, kApplySpec) || !make(cancel_, kCancelSpec))
     return false;
   OnClicked(minimize_.hwnd(), [this] { ShowWindow(hwnd_, SW_MINIMIZE); });
   OnClicked(exit_.hwnd(), [this] { CloseWithoutApplying(); });

@@ -31,9 +31,7 @@ bool StorageTypeDialog::CreateControls() {
     for (int value = 0; value < 2; ++value) {
       char spec[32];
       std::snprintf(spec, sizeof spec, ",%d,%d,20,20,", kChoiceX[value], kLayerY[layer]);
-      if (!CreateBitmapButton(hwnd_, radios_[layer][value], spec, skin::kBmpRadioNormal,
-                              skin::kBmpRadioOver, skin::kBmpRadioChecked, skin::kBmpRadioNormal,
-                              false))
+      if (!CreateBitmapButton(hwnd_, radios_[layer][value], spec, skin::kRadioFaces, false))
         return false;
       OnClicked(radios_[layer][value].hwnd(), [this, layer, value] { Choose(layer, value); });
     }

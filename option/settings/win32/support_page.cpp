@@ -12,15 +12,12 @@ bool SupportPageBase::CreateControls() {
   const bool made =
       update ? skin::win32::CreateBitmapButton(
                    hwnd_, button_, "Button1,25,108,185,40,Check for the latest driver update",
-                   kBmpUpdateButtonNormal, kBmpUpdateButtonOver, kBmpUpdateButtonDown,
-                   kBmpUpdateButtonNormal, false, help_)
+                   kUpdateButtonFaces, false, help_)
              : skin::win32::CreateBitmapButton(hwnd_, button_,
                                                "Button1,25,108,185,40,Click here to access online "
                                                "support, the support form or to send an email "
                                                "request",
-                                               kBmpHelpButtonNormal, kBmpHelpButtonOver,
-                                               kBmpHelpButtonDown, kBmpHelpButtonDisabled, false,
-                                               help_);
+                                               kHelpButtonFaces, false, help_);
   if (!made) return false;
   OnClicked(button_.hwnd(), [this] { OpenBrowser(); });
   return true;

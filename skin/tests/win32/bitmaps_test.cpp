@@ -31,21 +31,21 @@ std::uint32_t PixelOf(HBITMAP bitmap, int x, int y) {
 
 TEST(BitmapToRegion, AllWhiteGivesAnEmptyRegionAndNoWhiteTheFullRectangle) {
   winui::Bitmap white = MakeBitmap(30, 20, [](int, int) { return 0xFFFFFFu; });
-  winui::Region empty(BitmapToRegion(white.Get(), 0xFFFFFF, 0));
+  winui::Region empty = BitmapToRegion(white.Get(), 0xFFFFFF, 0);
   ASSERT_TRUE(empty);
   RECT box;
   EXPECT_EQ(GetRgnBox(empty.Get(), &box), NULLREGION);
 
   // Near-white is not white: tolerance 0 keeps it inside.
   winui::Bitmap dark = MakeBitmap(30, 20, [](int x, int) { return x % 2 ? 0xFEFFFFu : 0x000000u; });
-  winui::Region full(BitmapToRegion(dark.Get(), 0xFFFFFF, 0));
+  winui::Region full = BitmapToRegion(dark.Get(), 0xFFFFFF, 0);
   ASSERT_EQ(GetRgnBox(full.Get(), &box), SIMPLEREGION);
   EXPECT_EQ(box.left, 0);
   EXPECT_EQ(box.top, 0);
   EXPECT_EQ(box.right, 30);
   EXPECT_EQ(box.bottom, 20);
 
-  EXPECT_EQ(BitmapToRegion(nullptr, 0xFFFFFF, 0), nullptr);
+  EXPECT_FALSE(BitmapToRegion(nullptr, 0xFFFFFF, 0));
 }
 
 TEST(BitmapToRegion, RunsBeyondOneBatchAreCombinedIntoOneRegion) {
@@ -53,7 +53,7 @@ TEST(BitmapToRegion, RunsBeyondOneBatchAreCombinedIntoOneRegion) {
   constexpr int kWidth = 6, kHeight = 1500;
   winui::Bitmap mask =
       MakeBitmap(kWidth, kHeight, [](int x, int) { return x % 2 ? 0xFFFFFFu : 0x202020u; });
-  winui::Region region(BitmapToRegion(mask.Get(), 0xFFFFFF, 0));
+  winui::Region region = BitmapToRegion(mask.Get(), 0xFFFFFF, 0);
   ASSERT_TRUE(region);
   for (int y : {0, 666, 667, 1333, 1334, kHeight - 1})
     for (int x = 0; x < kWidth; ++x)
