@@ -1,6 +1,5 @@
 #include "option/settings/win32/option_main_dialog.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "core/config_store.h"
@@ -9,6 +8,7 @@
 #include "core/program_messages.h"
 #include "option/keys/win32/shortcut_dialog.h"
 #include "option/macros/win32/macro_manager_dialog.h"
+#include "option/settings/main_window_layout.h"
 #include "option/settings/profile_slots.h"
 #include "option/settings/win32/game_profile_dialog.h"
 #include "option/settings/win32/storage_type_dialog.h"
@@ -24,42 +24,8 @@ namespace {
 using skin::win32::BitmapButton;
 using skin::win32::CreatePageButton;
 
-constexpr const char* kTabSpecs[] = {
-    "Main,4,75,160,38,Main settings for the selected device",
-    "Brightness,164,75,157,38,Brightness Settings for the selected device",
-    "Advanced,321,75,157,38,Advanced settings for the selected device",
-    "Update,478,75,157,38,Check for the lastest driver update",
-    "Help,635,75,157,38,Get help and support",
-};
-constexpr const char* kSlotSpecs[] = {
-    "Profile 1,8, 485,155,25,Click here to activate profile slot #1",
-    "Profile 2,165, 485,155,25,Click here to activate profile slot #2",
-    "Profile 3,322, 485,155,25,Click here to activate profile slot #3",
-    "Profile 4,479, 485,155,25,Click here to activate profile slot #4",
-    "Profile 5,637, 485,93,25,Click here to activate profile slot #5",
-};
-// Only slot 5's storage type button is seen: the others are zero wide.
-constexpr const char* kStoreTypeSpecs[] = {
-    "Store Type,101, 485,0,25,Click here to set macro store type",
-    "Store Type,258, 485,0,25,Click here to set macro store type",
-    "Store Type,415, 485,0,25,Click here to set macro store type",
-    "Store Type,572, 485,0,25,Click here to set macro store type",
-    "Store Type,730, 485,62,25,Click here to set macro store type",
-};
-constexpr const char* kNameSpecs[] = {
-    "Profile 1 name,8,   514,152,21,Profile assigned to profile slot #1",
-    "Profile 2 name,167, 514,152,21,Profile assigned to profile slot #2",
-    "Profile 3 name,324, 514,152,21,Profile assigned to profile slot #3",
-    "Profile 4 name,481, 514,152,21,Profile assigned to profile slot #4",
-    "Profile 5 name,639, 514,152,21,Profile assigned to profile slot #5",
-};
-constexpr int kLayerX[kProfileCount][kLayerCount] = {{68, 92, 116, 140},
-                                                     {225, 249, 273, 297},
-                                                     {382, 406, 430, 454},
-                                                     {540, 564, 588, 612},
-                                                     {698, 722, 746, 770}};
+static_assert(OptionMainDialog::kPageCount == kMainPageCount);
 constexpr RECT kHelpBarRect = {20, 568, 580, 588};
-constexpr const char* kPageArea = "Page position,6,115,790,330,";
 
 // While an apply waits for the service: how often the window looks whether it is still there.
 constexpr UINT_PTR kApplyWatchTimer = 1;
@@ -69,13 +35,6 @@ constexpr UINT kShowLibraryNotice = WM_APP + 1;
 
 constexpr POINT kSoftwareVersionAt = {184, 12};
 constexpr POINT kFirmwareVersionAt = {282, 12};
-
-std::string LayerSpec(int layer, int x) {
-  char spec[96];
-  std::snprintf(spec, sizeof spec, "L%d,%d,537,23,20,Click here to activate layer %d", layer + 1, x,
-                layer + 1);
-  return spec;
-}
 
 }  // namespace
 
@@ -118,7 +77,7 @@ bool OptionMainDialog::CreateControls() {
   for (int slot = 0; slot < kProfileCount; ++slot) {
     if (!make(slots_[slot], kSlotSpecs[slot]) || !make(storeTypes_[slot], kStoreTypeSpecs[slot]))
       return false;
-    OnClicked(slots_[slot].hwnd(), [this, slot] { SelectSlot(slot); });
+    OnClicked(slots_[slot].hwnd(), [this, slot] { SlotClicked(slot); });
   }
   OnClicked(storeTypes_[kProfileCount - 1].hwnd(), [this] { ChangeStorageType(); });
   if (!make(minimize_, "Min,749, 4,22,22,Minimize the application") ||
@@ -139,12 +98,12 @@ bool OptionMainDialog::CreateControls() {
   });
 
   for (int slot = 0; slot < kProfileCount; ++slot)
-    if (!skin::win32::CreateLabel(hwnd_, profileNames_[slot], kNameSpecs[slot], &help_))
+    if (!skin::win32::CreateLabel(hwnd_, profileNames_[slot], kProfileNameSpecs[slot], &help_))
       return false;
   for (int button = 0; button < kProfileCount * kLayerCount; ++button) {
     const int slot = button / kLayerCount, layer = button % kLayerCount;
-    if (!make(layers_[button], LayerSpec(layer, kLayerX[slot][layer]))) return false;
-    OnClicked(layers_[button].hwnd(), [this, button] { SelectLayer(button); });
+    if (!make(layers_[button], LayerButtonSpec(slot, layer))) return false;
+    OnClicked(layers_[button].hwnd(), [this, button] { LayerClicked(button); });
   }
   if (!helpBar_.Create(kHelpBarRect, hwnd_)) return false;
   tabs_[kMainPage].SetCheck(true);
@@ -193,16 +152,12 @@ void OptionMainDialog::ShowPage(Page page) {
   for (int tab = 0; tab < kPageCount; ++tab) tabs_[tab].SetCheck(tab == page);
 }
 
-void OptionMainDialog::SelectSlot(int slot) {
-  configuration_.working().settings[Setting::CurrentProfile] = slot;
-  RefreshViews();
+void OptionMainDialog::SlotClicked(int slot) {
+  if (SelectProfile(configuration_.working(), slot)) RefreshViews();
 }
 
-void OptionMainDialog::SelectLayer(int button) {
-  ConfigModel& working = configuration_.working();
-  const int slot = ShownProfileLayer(working).profile;
-  working.profiles[slot].currentLayer = button % kLayerCount;
-  RefreshViews();
+void OptionMainDialog::LayerClicked(int button) {
+  if (SelectLayer(configuration_.working(), button % kLayerCount)) RefreshViews();
 }
 
 void OptionMainDialog::EditProfile(GameProfileDialog::Mode mode) {
@@ -258,14 +213,17 @@ void OptionMainDialog::ChangeStorageType() {
 }
 
 void OptionMainDialog::RefreshViews() {
-  const ConfigModel& working = configuration_.working();
-  const auto [slot, layer] = ShownProfileLayer(working);
+  const SlotBarView bar = SlotBarOf(configuration_.working());
+  const int slot = bar.shown.profile;
   for (int k = 0; k < kProfileCount; ++k) slots_[k].SetCheck(k == slot);
   for (int button = 0; button < kProfileCount * kLayerCount; ++button)
-    EnableWindow(layers_[button].hwnd(), button / kLayerCount == slot);
-  for (int l = 0; l < kLayerCount; ++l) layers_[slot * kLayerCount + l].SetCheck(l == layer);
-  for (int k = 0; k < kProfileCount; ++k)
-    profileNames_[k].SetText(ProfileName(working.profiles[k]), k == slot);
+    EnableWindow(layers_[button].hwnd(), bar.LayerEnabled(button));
+  // Only the shown slot's buttons change their check: the others are disabled.
+  for (int l = 0; l < kLayerCount; ++l) {
+    const int button = slot * kLayerCount + l;
+    layers_[button].SetCheck(button == bar.LitLayerButton());
+  }
+  for (int k = 0; k < kProfileCount; ++k) profileNames_[k].SetText(bar.names[k], k == slot);
   mainPage_.Reload();
   brightnessPage_.Reload();
   advancedPage_.Reload();
