@@ -492,5 +492,24 @@ TEST(MacroNames, ANewNameMayNotBeginAnyNameAboveIt) {
   EXPECT_FALSE(NewMacroNameAccepted(std::vector<std::string>{"Dash", "Walk", " walk "}, 1, "Walk"));
 }
 
+// A set's name is taken trimmed; one the library cannot store apart from its sets is refused
+// with a word, and an empty one is not taken at all.
+TEST(MacroNames, ANewSetNameIsTrimmedAndRefusedWhenTheLibraryHasIt) {
+  MacroLibrary library;
+  ASSERT_TRUE(library.AddMacroSet("Raid"));
+  struct Case {
+    const char* typed;
+    const char* name;
+    bool refused;
+  };
+  for (const Case& c :
+       {Case{"  Arena ", "Arena", false}, Case{"raid", "", true}, Case{" RAID  ", "", true},
+        Case{"SetMacro", "", true}, Case{"   ", "", false}, Case{"", "", false}}) {
+    const SetNameVerdict verdict = CheckNewSetName(library, c.typed);
+    EXPECT_EQ(verdict.name, c.name) << c.typed;
+    EXPECT_EQ(verdict.refusal.empty(), !c.refused) << c.typed;
+  }
+}
+
 }  // namespace
 }  // namespace zuno::option
