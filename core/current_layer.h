@@ -46,4 +46,24 @@ inline ProfileLayer ShownProfileLayer(const ConfigModel& model) {
   return {profile, layer};
 }
 
+// The choices of the profile slot and layer bars, of the keyboard's profile keys and of a
+// storage type change; each returns false, changing nothing, for an index out of range. A
+// layer alone is chosen in the profile the views show, so that it lights where it was clicked.
+inline bool SelectProfileLayer(ConfigModel& model, ProfileLayer choice) {
+  if (!ValidProfileLayer(choice.profile, choice.layer)) return false;
+  model.settings[Setting::CurrentProfile] = choice.profile;
+  model.profiles[choice.profile].currentLayer = choice.layer;
+  return true;
+}
+inline bool SelectProfile(ConfigModel& model, int profile) {
+  if (profile < 0 || profile >= kProfileCount) return false;
+  model.settings[Setting::CurrentProfile] = profile;
+  return true;
+}
+inline bool SelectLayer(ConfigModel& model, int layer) {
+  if (layer < 0 || layer >= kLayerCount) return false;
+  model.profiles[ShownProfileLayer(model).profile].currentLayer = layer;
+  return true;
+}
+
 }  // namespace zuno

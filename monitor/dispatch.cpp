@@ -335,8 +335,7 @@ void Dispatcher::RunPlayerFunction(std::uint8_t functionCode) {
 void Dispatcher::SwitchProfile(int profile, int layer) {
   if (!ValidProfileLayer(profile, layer)) return;
   const bool osdWanted = model_.Change([&](ConfigModel& model) {
-    model.settings[Setting::CurrentProfile] = profile;
-    model.profiles[profile].currentLayer = layer;
+    SelectProfileLayer(model, {profile, layer});
     if (!ports_.sharedBlock.CopyIntoBlock(model)) Trace("CMonitorWnd shared block not written\n");
     return model.settings[Setting::OnScreenMenu] == 1;
   });

@@ -30,12 +30,12 @@ def read_layout(path):
     with open(path, encoding="utf-8") as f:
         source = f.read()
     specs = {}
-    for name, body in re.findall(r"(k\w+)\[\] = \{(.*?)\};", source, re.S):
+    for name, body in re.findall(r"(k\w+Specs) = \{(.*?)\};", source, re.S):
         specs[name] = [spec.split(",") for spec in re.findall(r'"([^"]*)"', body)]
     for name, spec in re.findall(r'(k\w+Spec) =\s*"([^"]*)"', source):
         specs[name] = spec.split(",")
     numbers = {name: int(value) for name, value in re.findall(r"(k\w+) = (\d+);", source)}
-    layer_x = re.search(r"kLayerX\[5\]\[4\] = \{(.*?)\};", source, re.S).group(1)
+    layer_x = re.search(r"kLayerX\[\w+\]\[\w+\] = \{(.*?)\};", source, re.S).group(1)
     numbers["kLayerX"] = [[int(x) for x in row.split(",")] for row in re.findall(r"\{([^{}]*)\}", layer_x)]
     return specs, numbers
 
@@ -111,7 +111,7 @@ def main_face(state):
         out.append(button(state, x, y, w, h, label))
     for slot, (x, y, w, h) in enumerate(SLOTS):
         out.append(button(state, x, y, w, h, f"Profile {slot + 1}"))
-        name = rect(SPECS["kNameSpecs"][slot])
+        name = rect(SPECS["kProfileNameSpecs"][slot])
         out.append(f'<rect x="{x}" y="{name[1]}" width="{name[2]}" height="{name[3]}" fill="#020202"/>')
         out.append(text(x + 4, 551, "Layer", 10, "#8a8a8a", "start"))
         for layer, lx in enumerate(LAYER_X[slot]):

@@ -180,6 +180,21 @@ std::uint8_t ShortcutModifierBits(const ShortcutModifiers& choices) {
                                    (choices.alt ? kModifierAlt : 0) | (choices.windows ? kModifierWindows : 0));
 }
 
+bool& ShortcutChoice(ShortcutModifiers& choices, int box) {
+  switch (box) {
+    case 0:
+      return choices.none;
+    case 1:
+      return choices.ctrl;
+    case 2:
+      return choices.shift;
+    case 3:
+      return choices.alt;
+    default:
+      return choices.windows;
+  }
+}
+
 ShortcutModifiers ShortcutModifiersOf(std::uint8_t bits) {
   return {(bits & kModifierNone) != 0, (bits & kModifierCtrl) != 0, (bits & kModifierShift) != 0,
           (bits & kModifierAlt) != 0, (bits & kModifierWindows) != 0};

@@ -76,5 +76,13 @@ struct ShortcutModifiers {
 };
 std::uint8_t ShortcutModifierBits(const ShortcutModifiers& choices);
 ShortcutModifiers ShortcutModifiersOf(std::uint8_t bits);
+// The dialog's five boxes, in order None, Ctrl, Shift, Alt, Win (a number past them is Win).
+inline constexpr int kShortcutBoxes = 5;
+bool& ShortcutChoice(ShortcutModifiers& choices, int box);
+// While None is chosen only its own box can be changed: the others keep their choices for
+// when None is cleared again.
+inline bool ShortcutBoxEnabled(const ShortcutModifiers& choices, int box) {
+  return !choices.none || box == 0;
+}
 
 }  // namespace zuno::option

@@ -90,6 +90,11 @@ bool MacroManagerModel::DeleteChosenSet() {
   return true;
 }
 
+MacroManagerModel::NewMacroStep MacroManagerModel::NewMacro(int count, bool typing) const {
+  if (!RoomForMacro(count) || typing) return NewMacroStep::kNone;
+  return set_ == -1 ? NewMacroStep::kAskForMacroSet : NewMacroStep::kTypeName;
+}
+
 std::optional<std::string> MacroManagerModel::TakeNewMacro(const std::vector<std::string>& items,
                                                            int index) {
   if (index >= 0 && index < static_cast<int>(items.size())) {

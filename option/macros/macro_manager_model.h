@@ -53,12 +53,22 @@ class MacroManagerModel {
   bool DeleteChosenSet();
   // Whether a new macro may be started in a list of `count` names.
   static bool RoomForMacro(int count) { return count < kMaxMacrosPerSet; }
+  // The New button, with `count` names in the list and a name being typed or not: nothing
+  // when the set is full or a name is being typed, a question for a set when none is chosen,
+  // else a new name to type at the end of the list.
+  enum class NewMacroStep { kNone, kAskForMacroSet, kTypeName };
+  NewMacroStep NewMacro(int count, bool typing) const;
   // The name typed at `index` of the list's `items` (the new macro's row, the last) for a new
   // macro: the name as the set took it (the macro is then chosen); nothing when refused, and
   // the choice stays within the set.
   std::optional<std::string> TakeNewMacro(const std::vector<std::string>& items, int index);
   // Deletes macro `item` of the chosen set; the choice stays within the set.
   bool DeleteMacro(int item);
+
+  // The label beside the editor switch names the editor it switches to.
+  static const char* EditorSwitchText(bool basicShown) {
+    return basicShown ? "SWITCH TO ADVANCED EDIT" : "SWITCH TO BASIC EDIT";
+  }
 
  private:
   // After a name left the set: none when it is empty, else at most its last.

@@ -29,4 +29,11 @@ bool NewMacroNameAccepted(std::span<const std::string> items, int index, std::st
   return true;
 }
 
+SetNameVerdict CheckNewSetName(const MacroLibrary& library, std::string_view typed) {
+  const std::string_view name = TrimmedName(typed);
+  if (name.empty()) return {};
+  if (!library.MacroSetNameAllowed(name)) return {{}, "A macro set of this name exists."};
+  return {std::string(name), {}};
+}
+
 }  // namespace zuno::option

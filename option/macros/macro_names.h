@@ -11,10 +11,21 @@
 
 namespace zuno::option {
 
+class MacroLibrary;
+
 // The first item that begins with `prefix`, both without the white space around them and
 // ignoring case; -1 for none.
 int FindItemWithPrefix(std::span<const std::string> items, std::string_view prefix);
 // Whether item `index`, named `name`, may stay.
 bool NewMacroNameAccepted(std::span<const std::string> items, int index, std::string_view name);
+
+// The set name dialog's verdict on what was typed: nothing for a name that is empty once
+// trimmed (the dialog stays as it is); a refusal for a name the library could not store
+// apart from its sets (a second set of the same name would be lost); else the trimmed name.
+struct SetNameVerdict {
+  std::string name;
+  std::string refusal;
+};
+SetNameVerdict CheckNewSetName(const MacroLibrary& library, std::string_view typed);
 
 }  // namespace zuno::option

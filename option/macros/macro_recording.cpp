@@ -1,7 +1,6 @@
 #include "option/macros/macro_recording.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "core/key_names.h"
@@ -15,13 +14,9 @@ bool IsMouseCode(std::uint8_t code) { return code >= kFirstMouseCode && code <= 
 
 std::uint32_t RowData(int event, std::uint16_t icon) { return (static_cast<std::uint32_t>(event) + 1) << 16 | icon; }
 
-std::string DelayText(int delay) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%d ms", delay);
-  return text;
-}
-
 }  // namespace
+
+std::string DelayRowText(int delay) { return std::to_string(delay) + " ms"; }
 
 std::vector<skin::MenuEntry> RecorderContextMenu() {
   static const char* const kButtons[] = {"Left Button", "Right Button", "Wheel", "Side Button 1", "Side Button 2"};
@@ -53,7 +48,8 @@ EventRows BuildEventRows(std::span<const KeyEvent> events, int focusEvent, Keybo
     const bool press = event.action == kActionPress;
     const std::uint16_t icon = IsMouseCode(event.keyCode) ? kRowIconMouse : press ? kRowIconPress : kRowIconRelease;
     out.rows.push_back({KeyCodeName(event.keyCode, layout) + (press ? " Press" : " Release"), RowData(index, icon)});
-    if (event.delayMs != 0) out.rows.push_back({DelayText(event.delayMs), RowData(index, kRowIconDelay)});
+    if (event.delayMs != 0)
+      out.rows.push_back({DelayRowText(event.delayMs), RowData(index, kRowIconDelay)});
     if (index == focusEvent) out.focusRow = static_cast<int>(out.rows.size()) - 1;
   }
   return out;
@@ -63,6 +59,10 @@ int CaretRowAfterRebuild(int scrollRow, int rowCount) {
   if (rowCount <= 0) return -1;
   const int row = scrollRow < 0 || scrollRow >= rowCount ? rowCount - 1 : scrollRow;
   return row > 3 && row < rowCount - 3 ? row + 2 : row;
+}
+
+int TopRowForCaret(int caret, int visibleRows) {
+  return caret >= visibleRows ? caret - visibleRows + 1 : 0;
 }
 
 std::vector<std::uint8_t> KeysLeftDown(std::span<const KeyEvent> events) {
@@ -93,6 +93,7 @@ std::string KeysLeftDownText(std::span<const KeyEvent> events, KeyboardLayout& l
 void MacroRecorderModel::Load(const MacroRecord* macro) {
   events_ = {};
   count_ = 0;
+  hasMacro_ = macro != nullptr;
   if (macro != nullptr) {
     std::copy(std::begin(macro->events), std::end(macro->events), events_.begin());
     count_ = UsableEventCount(macro->eventCount);
@@ -237,6 +238,37 @@ MacroRecorderModel::DelayEdit MacroRecorderModel::FinishDelayEdit(std::string_vi
   }
   if (editedEvent_ >= 0 && editedEvent_ < count_) events_[editedEvent_].delayMs = static_cast<std::uint16_t>(edit.value);
   return edit;
+}
+
+MacroRecorderModel::RecordButton MacroRecorderModel::RecordButtonAction() const {
+  if (!hasMacro_) return RecordButton::kAskForMacroSet;
+  return recording_ ? RecordButton::kStop : RecordButton::kStartNew;
+}
+
+MacroRecorderModel::Effect MacroRecorderModel::RunCommand(unsigned command,
+                                                          const SelectedRow& selected) {
+  if (command == kCommandUndo) return Effect::kUndo;
+  if (command == kCommandRedo) return Effect::kRedo;
+  const bool known = (command >= kCommandRecordBefore && command <= kCommandDelete) ||
+                     (command >= kMouseCommandFirst && command <= kMouseCommandLast);
+  if (!known || recording_) return Effect::kNone;
+  if (!hasMacro_) return Effect::kAskForMacroSet;
+  switch (command) {
+    case kCommandRecordBefore:
+    case kCommandRecordAfter:
+      StartRecordingAt(selected, command == kCommandRecordBefore);
+      return Effect::kRecord;
+    case kCommandInsertDelay:
+      return InsertDelay(selected) ? Effect::kRowsChanged : Effect::kNone;
+    case kCommandEditDelay:
+      return BeginDelayEdit(selected) >= 0 ? Effect::kEditDelay : Effect::kNone;
+    case kCommandDelete:
+      // Written back even when nothing was there to delete: the history keeps no empty step.
+      Delete(selected);
+      return Effect::kEventsChanged;
+    default:
+      return InsertMouseEvent(command, selected) ? Effect::kEventsChanged : Effect::kNone;
+  }
 }
 
 }  // namespace zuno::option

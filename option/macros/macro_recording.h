@@ -41,6 +41,11 @@ EventRows BuildEventRows(std::span<const KeyEvent> events, int focusEvent, Keybo
 // show too: `scrollRow` (the last row when negative or beyond), two rows further when it is
 // well inside the list. -1 for an empty list.
 int CaretRowAfterRebuild(int scrollRow, int rowCount);
+// The first row shown when the caret moves to `caret` in a list showing `visibleRows` at
+// once: the top while the caret is on the first screen, else the caret on the last row shown.
+int TopRowForCaret(int caret, int visibleRows);
+// A delay row's text: "<n> ms".
+std::string DelayRowText(int delay);
 
 // A selected row of the list as the context commands see it: its index (-1 for none) and its
 // item data.
@@ -71,8 +76,9 @@ class MacroRecorderModel {
   enum class Stroke { kIgnored, kAdded, kFull };
 
   // The macro's events and count (bounded to 0..500) become the working copy; none gives an
-  // empty one. The last event's row is the one brought into view.
+  // empty one, with nothing to edit. The last event's row is the one brought into view.
   void Load(const MacroRecord* macro);
+  bool hasMacro() const { return hasMacro_; }
   void WriteBack(MacroRecord& macro) const;
 
   int count() const { return count_; }
@@ -112,11 +118,31 @@ class MacroRecorderModel {
   DelayEdit FinishDelayEdit(std::string_view text);
   int editedEvent() const { return editedEvent_; }
 
+  // What the Start Record button does: asks for a set when there is no macro, stops the
+  // running recording, or starts a new one over the whole macro.
+  enum class RecordButton { kAskForMacroSet, kStop, kStartNew };
+  RecordButton RecordButtonAction() const;
+  // What a context command leaves to the panel once the working copy has taken it.
+  enum class Effect {
+    kNone,
+    kAskForMacroSet,  // there is no macro to edit
+    kUndo,
+    kRedo,
+    kRecord,         // a recording starts at the insertion place
+    kEditDelay,      // the selected delay row is edited in place
+    kRowsChanged,    // the rows show the change; the keys left held stay as they were
+    kEventsChanged,  // the rows and the keys left held show the change
+  };
+  // Undo and redo always reach the history; the other commands do nothing while recording
+  // and ask for a set without a macro.
+  Effect RunCommand(unsigned command, const SelectedRow& selected);
+
  private:
   void Insert(const KeyEvent& event);
 
   int count_ = 0;
   std::array<KeyEvent, kMaxKeyEvents> events_{};
+  bool hasMacro_ = false;
   bool recording_ = false;
   bool recordDelays_ = false;
   bool hasPrevious_ = false;

@@ -60,6 +60,15 @@ std::uint8_t LcdItemOfCommand(unsigned command) {
   return command == 1020 ? kLcdItemNone : 0;
 }
 
+LcdItemChoice::Outcome LcdItemChoice::Take(unsigned command, ConfigModel& working) {
+  if (command < kFirstLcdCommand || command > kLastLcdCommand) return Outcome::kNotMenus;
+  const int slot = slot_;
+  slot_ = -1;
+  if (slot < 0 || slot >= kLcdSlotCount) return Outcome::kIgnored;
+  working.lcd[slot].item = LcdItemOfCommand(command);
+  return Outcome::kTaken;
+}
+
 std::int32_t FieldNumber(std::string_view text) {
   long long value = 0;
   for (char c : text) {
@@ -68,6 +77,20 @@ std::int32_t FieldNumber(std::string_view text) {
     if (value > INT_MAX) return INT_MAX;
   }
   return static_cast<std::int32_t>(value);
+}
+
+Pop3Fields Pop3FieldsOf(const LcdOptions& options) {
+  return {std::string(FieldText(options.pop3Server)), std::to_string(options.pop3Port),
+          std::string(FieldText(options.pop3User)), std::string(FieldText(options.pop3Password)),
+          std::to_string(options.mailIntervalMinutes)};
+}
+
+void TakePop3Fields(LcdOptions& options, const Pop3Fields& fields) {
+  SetText(options.pop3Server, fields.server.data(), fields.server.size());
+  options.pop3Port = FieldNumber(fields.port);
+  SetText(options.pop3User, fields.user.data(), fields.user.size());
+  SetText(options.pop3Password, fields.password.data(), fields.password.size());
+  options.mailIntervalMinutes = FieldNumber(fields.interval);
 }
 
 LcdRows PreviewLcdRows(const ConfigModel& working, const LcdOptions& options,

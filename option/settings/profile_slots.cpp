@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "core/config_store.h"
+#include "core/current_layer.h"
 #include "core/file_io.h"
 #include "core/program_directory.h"
 #include "core/trace.h"
+#include "option/settings/configuration.h"
 
 namespace zuno::option {
 namespace {
@@ -84,6 +86,13 @@ void SetGameProfileTexts(ProfileRecord& profile, const GameProfileTexts& texts) 
   }
 }
 
+SlotBarView SlotBarOf(const ConfigModel& working) {
+  SlotBarView view{ShownProfileLayer(working), {}};
+  for (int slot = 0; slot < kProfileCount; ++slot)
+    view.names[slot] = ProfileName(working.profiles[slot]);
+  return view;
+}
+
 StorageChoice StorageChoiceOf(const ConfigModel& working) {
   StorageChoice choice{};
   for (int layer = 0; layer < kLayerCount; ++layer)
@@ -96,8 +105,7 @@ int TakeStorageChange(ConfigModel& working, const StorageChoice& opened,
   for (int layer = 0; layer < kLayerCount; ++layer) {
     if (choice[layer] == opened[layer]) continue;
     working.profiles[kSlot5].layers[layer].hddKeyboard = choice[layer];
-    working.settings[Setting::CurrentProfile] = kSlot5;
-    working.profiles[kSlot5].currentLayer = layer;
+    SelectProfileLayer(working, {kSlot5, layer});
     return layer;
   }
   return -1;

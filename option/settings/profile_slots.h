@@ -1,6 +1,7 @@
-// What the profile slot bar does to the working copy and to files: a profile loaded into a
-// slot from a profile file or saved from it to one, the names and programs the game profile
-// dialog edits, and the storage type change of a layer of slot 5.
+// What the profile slot bar shows and does to the working copy and to files: the slot and
+// layer shown, a profile loaded into a slot from a profile file or saved from it to one, the
+// names and programs the game profile dialog edits, and the storage type change of a layer of
+// slot 5.
 #pragma once
 
 #include <array>
@@ -8,8 +9,20 @@
 #include <string_view>
 
 #include "core/config_model.h"
+#include "core/current_layer.h"
 
 namespace zuno::option {
+
+// What the bar shows for the working copy: the shown slot lit (the first when the current
+// index is damaged), only its four layer buttons enabled and its current layer lit, and every
+// slot's profile name, the shown one highlighted. Layer buttons are numbered slot by slot.
+struct SlotBarView {
+  ProfileLayer shown;
+  std::array<std::string, kProfileCount> names;
+  bool LayerEnabled(int button) const { return button / kLayerCount == shown.profile; }
+  int LitLayerButton() const { return shown.profile * kLayerCount + shown.layer; }
+};
+SlotBarView SlotBarOf(const ConfigModel& working);
 
 // A path's file name without its folder and its extension.
 std::string FileTitle(std::string_view path);

@@ -219,5 +219,19 @@ TEST(KeyFunctions, ShortcutModifierBits) {
   EXPECT_EQ(ShortcutModifiersOf(0x28), (M{true, false, true, false, false}));
 }
 
+// Each box stands for its own modifier, in the order the bits are made from; while None is
+// chosen only None can be changed.
+TEST(KeyFunctions, ShortcutBoxesStandForTheirModifiers) {
+  const std::uint8_t bits[] = {kModifierNone, kModifierCtrl, kModifierShift, kModifierAlt,
+                               kModifierWindows};
+  for (int box = 0; box < kShortcutBoxes; ++box) {
+    ShortcutModifiers choices;
+    ShortcutChoice(choices, box) = true;
+    EXPECT_EQ(ShortcutModifierBits(choices), bits[box]) << box;
+    for (int other = 0; other < kShortcutBoxes; ++other)
+      EXPECT_EQ(ShortcutBoxEnabled(choices, other), box != 0 || other == 0) << box << "/" << other;
+  }
+}
+
 }  // namespace
 }  // namespace zuno::option

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <memory>
+#include <string>
 
 namespace zuno::option {
 namespace {
@@ -40,6 +42,50 @@ TEST(LcdSettings, FieldNumbers) {
   for (const Case& c : {Case{"", 0}, Case{"110", 110}, Case{"0995", 995}, Case{"12ab", 12}, Case{"abc", 0},
                         Case{"99999999999", INT_MAX}})
     EXPECT_EQ(FieldNumber(c.text), c.value) << c.text;
+}
+
+// A menu command ends the choice whether or not a slot waits for it; a second command finds
+// none waiting; commands that are not the menu's leave the choice open.
+TEST(LcdSettings, AnItemChoiceGivesTheOpenedSlotTheCommandsItemOnce) {
+  auto working = std::make_unique<ConfigModel>();
+  LcdItemChoice choice;
+  EXPECT_EQ(choice.Take(1001, *working), LcdItemChoice::Outcome::kIgnored);
+  choice.Open(4);
+  EXPECT_EQ(choice.Take(999, *working), LcdItemChoice::Outcome::kNotMenus);
+  EXPECT_EQ(choice.Take(1021, *working), LcdItemChoice::Outcome::kNotMenus);
+  EXPECT_EQ(choice.Take(1006, *working), LcdItemChoice::Outcome::kTaken);
+  EXPECT_EQ(working->lcd[4].item, 6);
+  EXPECT_EQ(choice.Take(1020, *working), LcdItemChoice::Outcome::kIgnored);
+  EXPECT_EQ(working->lcd[4].item, 6);
+  for (int slot : {-1, kLcdSlotCount}) {
+    choice.Open(slot);
+    EXPECT_EQ(choice.Take(1001, *working), LcdItemChoice::Outcome::kIgnored);
+  }
+  choice.Open(0);
+  EXPECT_EQ(choice.Take(1020, *working), LcdItemChoice::Outcome::kTaken);
+  EXPECT_EQ(working->lcd[0].item, kLcdItemNone);
+}
+
+// The dialog opens on damaged texts without reading past their fields, and takes what was
+// typed cut at the fields, with the numbers' leading digits.
+TEST(LcdSettings, Pop3FieldsRoundTripAndStayWithinTheirFields) {
+  LcdOptions options{};
+  std::memset(options.pop3Server, 's', sizeof options.pop3Server);  // no terminator
+  SetText(options.pop3User, "ann", 3);
+  SetText(options.pop3Password, "pw", 2);
+  options.pop3Port = 110;
+  options.mailIntervalMinutes = 5;
+  const Pop3Fields opened = Pop3FieldsOf(options);
+  EXPECT_EQ(opened,
+            (Pop3Fields{std::string(sizeof options.pop3Server, 's'), "110", "ann", "pw", "5"}));
+
+  TakePop3Fields(options, {"mail.example.org", "995x", "bob", std::string(150, 'p'), ""});
+  EXPECT_EQ(FieldText(options.pop3Server), "mail.example.org");
+  EXPECT_EQ(options.pop3Port, 995);
+  EXPECT_EQ(FieldText(options.pop3User), "bob");
+  EXPECT_EQ(FieldText(options.pop3Password), std::string(sizeof options.pop3Password - 1, 'p'));
+  EXPECT_EQ(options.mailIntervalMinutes, 0);
+  EXPECT_EQ(Pop3FieldsOf(options).port, "995");
 }
 
 class LcdPreview : public ::testing::Test {

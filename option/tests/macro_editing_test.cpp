@@ -160,6 +160,74 @@ TEST(MacroRecorder, RecordingStopsWhenTheMacroIsFull) {
   EXPECT_EQ(model.count(), 500);
 }
 
+TEST(MacroEventRows, TheCaretSitsOnTheLastRowShownOncePastTheFirstScreen) {
+  struct Case {
+    int caret, visible, top;
+  };
+  for (const Case c : {Case{0, 15, 0}, Case{14, 15, 0}, Case{15, 15, 1}, Case{40, 15, 26}})
+    EXPECT_EQ(TopRowForCaret(c.caret, c.visible), c.top) << c.caret;
+}
+
+// Each context command changes the working copy as its own function does, and tells the panel
+// what to show again: the keys left held only when events came or went.
+TEST(MacroRecorderCommands, EachCommandTellsThePanelWhatChanged) {
+  using Effect = MacroRecorderModel::Effect;
+  UsLayout us;
+  struct Case {
+    const char* what;
+    unsigned command;
+    int event;  // the selected row's event, -1 for none
+    bool delayRow;
+    Effect effect;
+    int count;  // events afterwards
+  };
+  const Case cases[] = {
+      {"undo", kCommandUndo, -1, false, Effect::kUndo, 3},
+      {"redo", kCommandRedo, -1, false, Effect::kRedo, 3},
+      {"record before", kCommandRecordBefore, 1, false, Effect::kRecord, 3},
+      {"a delay between events", kCommandInsertDelay, 2, false, Effect::kRowsChanged, 3},
+      {"no delay before the first event", kCommandInsertDelay, 0, false, Effect::kNone, 3},
+      {"edit a delay row", kCommandEditDelay, 0, true, Effect::kEditDelay, 3},
+      {"edit an event row", kCommandEditDelay, 1, false, Effect::kNone, 3},
+      {"delete an event", kCommandDelete, 1, false, Effect::kEventsChanged, 2},
+      {"delete without a selection", kCommandDelete, -1, false, Effect::kEventsChanged, 3},
+      {"a mouse click", kMouseCommandFirst + 2, -1, false, Effect::kEventsChanged, 5},
+      {"an unknown command", 1006, -1, false, Effect::kNone, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto macro = Macro({{A, P, 10}, {A, R, 0}, {B, P, 0}});
+    MacroRecorderModel model;
+    model.Load(macro.get());
+    const SelectedRow row = c.event >= 0 ? RowOf(model, c.event, c.delayRow, us) : SelectedRow{};
+    EXPECT_EQ(model.RunCommand(c.command, row), c.effect);
+    EXPECT_EQ(model.count(), c.count);
+    EXPECT_EQ(model.recording(), c.effect == Effect::kRecord);
+  }
+}
+
+TEST(MacroRecorderCommands, WithoutAMacroOrWhileRecordingOnlyTheHistoryAnswers) {
+  using Effect = MacroRecorderModel::Effect;
+  using RecordButton = MacroRecorderModel::RecordButton;
+  MacroRecorderModel none;
+  none.Load(nullptr);
+  EXPECT_EQ(none.RecordButtonAction(), RecordButton::kAskForMacroSet);
+  EXPECT_EQ(none.RunCommand(kCommandInsertDelay, SelectedRow{}), Effect::kAskForMacroSet);
+  EXPECT_EQ(none.RunCommand(kMouseCommandFirst, SelectedRow{}), Effect::kAskForMacroSet);
+  EXPECT_EQ(none.RunCommand(kCommandUndo, SelectedRow{}), Effect::kUndo);
+
+  auto macro = Macro({{A, P, 0}});
+  MacroRecorderModel model;
+  model.Load(macro.get());
+  EXPECT_EQ(model.RecordButtonAction(), RecordButton::kStartNew);
+  model.StartNewRecording();
+  EXPECT_EQ(model.RecordButtonAction(), RecordButton::kStop);
+  EXPECT_EQ(model.RunCommand(kCommandDelete, SelectedRow{}), Effect::kNone);
+  EXPECT_EQ(model.RunCommand(kMouseCommandFirst, SelectedRow{}), Effect::kNone);
+  EXPECT_EQ(model.RunCommand(kCommandRedo, SelectedRow{}), Effect::kRedo);
+  EXPECT_EQ(model.count(), 0);
+}
+
 TEST(MacroRecorderCommands, InsertDelayOnlyBetweenEventsAndNeverOverAnExistingOne) {
   UsLayout us;
   auto macro = Macro({{A, P, 0}, {A, R, 30}, {B, P, 0}});
@@ -424,6 +492,25 @@ TEST(MacroNames, ANewNameMayNotBeginAnyNameAboveIt) {
   EXPECT_EQ(FindItemWithPrefix(items, "x"), -1);
   // An item edited in place above others may not take a name below it either.
   EXPECT_FALSE(NewMacroNameAccepted(std::vector<std::string>{"Dash", "Walk", " walk "}, 1, "Walk"));
+}
+
+// A set's name is taken trimmed; one the library cannot store apart from its sets is refused
+// with a word, and an empty one is not taken at all.
+TEST(MacroNames, ANewSetNameIsTrimmedAndRefusedWhenTheLibraryHasIt) {
+  MacroLibrary library;
+  ASSERT_TRUE(library.AddMacroSet("Raid"));
+  struct Case {
+    const char* typed;
+    const char* name;
+    bool refused;
+  };
+  for (const Case& c :
+       {Case{"  Arena ", "Arena", false}, Case{"raid", "", true}, Case{" RAID  ", "", true},
+        Case{"SetMacro", "", true}, Case{"   ", "", false}, Case{"", "", false}}) {
+    const SetNameVerdict verdict = CheckNewSetName(library, c.typed);
+    EXPECT_EQ(verdict.name, c.name) << c.typed;
+    EXPECT_EQ(verdict.refusal.empty(), !c.refused) << c.typed;
+  }
 }
 
 }  // namespace

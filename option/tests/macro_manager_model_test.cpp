@@ -139,5 +139,31 @@ TEST(MacroManagerModel, NewAndDeletedMacrosKeepTheChoiceWithinTheSet) {
   EXPECT_FALSE(MacroManagerModel::RoomForMacro(kMaxMacrosPerSet));
 }
 
+TEST(MacroManagerModel, TheNewButtonNeedsASetRoomAndNoNameBeingTyped) {
+  using Step = MacroManagerModel::NewMacroStep;
+  MacroLibrary library = LibraryOf(1, {"Dash"});
+  MacroManagerModel chosen(library, KeyRecord{});
+  chosen.Open(0, false);
+  MacroManagerModel none(library, KeyRecord{});
+  none.Open(-1, true);
+  struct Case {
+    const MacroManagerModel& model;
+    int count;
+    bool typing;
+    Step step;
+  };
+  const Case cases[] = {
+      {chosen, 1, false, Step::kTypeName},
+      {chosen, kMaxMacrosPerSet - 1, false, Step::kTypeName},
+      {chosen, kMaxMacrosPerSet, false, Step::kNone},
+      {chosen, 2, true, Step::kNone},
+      {none, 0, false, Step::kAskForMacroSet},
+      {none, 0, true, Step::kNone},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.model.NewMacro(c.count, c.typing), c.step)
+        << c.count << (c.typing ? " typing" : "");
+}
+
 }  // namespace
 }  // namespace zuno::option

@@ -211,5 +211,32 @@ TEST(ProfileSlots, AStorageChangeIsTheDialogsOwnAfterAReload) {
   EXPECT_EQ(StorageChoiceOf(*model), (StorageChoice{1, 0, 1, 0}));
 }
 
+// The bar lights the slot and layer the views show, enables only that slot's layer buttons,
+// and names every slot: a name that fills its field whole is read to the field's end.
+TEST(ProfileSlots, TheBarShowsTheShownSlotAndLayerAndEverySlotsName) {
+  struct Case {
+    int current, layer;
+    ProfileLayer shown;
+  };
+  const Case cases[] = {
+      {3, 2, {3, 2}}, {0, 0, {0, 0}}, {4, 3, {4, 3}}, {7, 1, {0, 1}}, {2, 9, {2, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.current << "/" << c.layer);
+    auto model = DefaultModel();
+    SetText(model->profiles[1].profileName, "Racing", 6);
+    std::memset(model->profiles[4].profileName, 'x', sizeof model->profiles[4].profileName);
+    model->settings[Setting::CurrentProfile] = c.current;
+    for (ProfileRecord& profile : model->profiles) profile.currentLayer = 1;
+    if (c.current < kProfileCount) model->profiles[c.current].currentLayer = c.layer;
+    const SlotBarView bar = SlotBarOf(*model);
+    EXPECT_EQ(bar.shown, c.shown);
+    EXPECT_EQ(bar.LitLayerButton(), c.shown.profile * kLayerCount + c.shown.layer);
+    for (int button = 0; button < kProfileCount * kLayerCount; ++button)
+      EXPECT_EQ(bar.LayerEnabled(button), button / kLayerCount == c.shown.profile) << button;
+    EXPECT_EQ(bar.names[1], "Racing");
+    EXPECT_EQ(bar.names[4], std::string(sizeof model->profiles[4].profileName, 'x'));
+  }
+}
+
 }  // namespace
 }  // namespace zuno::option

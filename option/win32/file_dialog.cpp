@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "option/settings/file_choice.h"
+
 namespace zuno::option::win32 {
 
 std::vector<std::string> ChooseFiles(HWND owner, const FileDialogRequest& request) {
@@ -18,12 +20,7 @@ std::vector<std::string> ChooseFiles(HWND owner, const FileDialogRequest& reques
   dialog.lpstrDefExt = request.defaultExtension;
   dialog.Flags = request.flags;
   if (!(request.save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog))) return {};
-  // NUL-ended strings, the last followed by a second NUL.
-  std::vector<std::string> parts;
-  for (const char* part = file.data(); *part != '\0' && part < file.data() + file.size();
-       part += parts.back().size() + 1)
-    parts.emplace_back(part);
-  return parts;
+  return SplitChosenFiles(file.data(), file.size());
 }
 
 }  // namespace zuno::option::win32

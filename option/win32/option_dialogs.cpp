@@ -1,5 +1,6 @@
 #include "option/win32/option_dialogs.h"
 
+#include "option/macros/macro_names.h"
 #include "option/win32/option_resources.h"
 #include "skin/skin_resources.h"
 #include "skin/win32/fonts.h"
@@ -43,10 +44,6 @@ QuestionLook LookOf(Question question) {
               "BUTTON_EXIT,277,4,22,22,"};
   }
 }
-
-constexpr const char* kPlayerNames[] = {"Windows Media player", "iTunes", "VLC Media Player", "Winamp"};
-constexpr unsigned kFirstPlayerCommand = 1001;
-constexpr unsigned kLastPlayerCommand = 1004;
 
 }  // namespace
 
@@ -102,15 +99,14 @@ bool MacroSetNameDialog::OnKeyBeforeDialog(UINT key, HWND) {
 void MacroSetNameDialog::TakeName() {
   char text[64] = {};
   GetWindowTextA(edit_.hwnd(), text, sizeof text);
-  const std::string_view name = TrimmedName(text);
-  if (name.empty()) return;
-  // Every set is stored under its own name: a second set of the same name would be lost.
-  if (!library_.MacroSetNameAllowed(name)) {
-    refusal_ = "A macro set of this name exists.";
+  const SetNameVerdict verdict = CheckNewSetName(library_, text);
+  if (!verdict.refusal.empty()) {
+    refusal_ = verdict.refusal;
     InvalidateRect(hwnd_, nullptr, FALSE);
     return;
   }
-  name_.assign(name);
+  if (verdict.name.empty()) return;
+  name_ = verdict.name;
   End(IDOK);
 }
 
@@ -124,12 +120,8 @@ void MacroSetNameDialog::OnPaintFace(HDC dc) {
   DrawTextA(dc, refusal_.c_str(), -1, &line, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
 }
 
-const char* MediaPlayerName(int player) {
-  return player >= 0 && player < 4 ? kPlayerNames[player] : kPlayerNames[0];
-}
-
 MediaPlayerDialog::MediaPlayerDialog(int player)
-    : SkinnedDialog(kBmpPlayerMask, kBmpPlayerFace), player_(player >= 0 && player < 4 ? player : 0) {}
+    : SkinnedDialog(kBmpPlayerMask, kBmpPlayerFace), player_(ShownMediaPlayer(player)) {}
 
 bool MediaPlayerDialog::CreateControls() {
   if (!CreateBitmapButton(hwnd_, ok_, "BUTTON_OK,18,162,70,30,", skin::kOkFaces, false) ||
@@ -153,17 +145,14 @@ void MediaPlayerDialog::ShowChoice() {
 
 void MediaPlayerDialog::OpenMenu() {
   static constexpr int kWidth[] = {140};
-  std::vector<skin::MenuEntry> entries;
-  for (unsigned command = kFirstPlayerCommand; command <= kLastPlayerCommand; ++command)
-    entries.push_back({command, kPlayerNames[command - kFirstPlayerCommand], false, {}});
   const winui::Font font = skin::win32::MakeFont(skin::win32::kSkinFace, 15, 0, FW_NORMAL);
-  skin::win32::ShowMenuUnder(hwnd_, choice_, entries, font.Get(), kWidth, {1, -1});
+  skin::win32::ShowMenuUnder(hwnd_, choice_, MediaPlayerMenu(), font.Get(), kWidth, {1, -1});
 }
 
 void MediaPlayerDialog::OnCommand(int id, int code, HWND control) {
-  const unsigned command = static_cast<unsigned>(id);
-  if (!control && code == 0 && command >= kFirstPlayerCommand && command <= kLastPlayerCommand) {
-    player_ = static_cast<int>(command - kFirstPlayerCommand);
+  const int player = MediaPlayerOfCommand(static_cast<unsigned>(id));
+  if (!control && code == 0 && player >= 0) {
+    player_ = player;
     ShowChoice();
     return;
   }

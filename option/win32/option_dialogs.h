@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "option/keys/media_players.h"
 #include "option/macros/macro_library.h"
 #include "skin/win32/bitmap_button.h"
 #include "skin/win32/bitmap_edit.h"
@@ -67,10 +68,8 @@ class MacroSetNameDialog : public skin::win32::SkinnedDialog {
   skin::win32::BitmapButton yes_, no_, close_;
 };
 
-// The media player the player keys control: 0 "Windows Media player", 1 "iTunes",
-// 2 "VLC Media Player", 3 "Winamp", chosen from a popup menu under the player button.
-const char* MediaPlayerName(int player);
-
+// The media player the player keys control (`MediaPlayerName`), chosen from a popup menu
+// under the player button.
 class MediaPlayerDialog : public skin::win32::SkinnedDialog {
  public:
   explicit MediaPlayerDialog(int player);

@@ -1,9 +1,9 @@
 #include "option/keys/win32/key_assignment_page.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "core/current_layer.h"
+#include "option/keys/key_page_model.h"
 #include "option/keys/win32/shortcut_dialog.h"
 #include "option/macros/win32/macro_manager_dialog.h"
 #include "option/win32/option_dialogs.h"
@@ -21,39 +21,6 @@ constexpr RECT kHintStart = {183, 205, 323, 225};
 constexpr int kHintWidth = 140, kHintHeight = 20;
 constexpr UINT kHintClicked = WM_USER + 258;
 constexpr int kMenuWidth[] = {140};
-
-// Key k's control string: rows B and A of 15 keys and three C keys each, then the five M keys.
-std::string KeySpec(int key) {
-  static const char* const kCNames[] = {"C3", "C4", "C5", "C0", "C1", "C2"};
-  char name[8];
-  int x = 0, y = 0, w = 25, h = 19;
-  if (key < 15) {
-    std::snprintf(name, sizeof name, "B%d", key);
-    x = 114 + 26 * key, y = 133;
-  } else if (key < 18) {
-    std::snprintf(name, sizeof name, "%s", kCNames[key - 15]);
-    x = 514 + 26 * (key - 15), y = 133;
-  } else if (key < 33) {
-    std::snprintf(name, sizeof name, "A%d", key - 18);
-    x = 114 + 26 * (key - 18), y = 153;
-  } else if (key < 36) {
-    std::snprintf(name, sizeof name, "%s", kCNames[key - 30]);
-    x = 514 + 26 * (key - 33), y = 153;
-  } else {
-    std::snprintf(name, sizeof name, "M-%d", 41 - key);
-    x = 79, y = 182 + 26 * (key - 36), w = 28, h = 24;
-  }
-  char spec[128];
-  std::snprintf(spec, sizeof spec, "%s,%d,%d,%d,%d,Set the functions of the individual keys here",
-                name, x, y, w, h);
-  return spec;
-}
-
-constexpr const char* kLayerSpecs[kLayerCount] = {
-    "L1,583,23,28,25,Click here to activate layer slot 1",
-    "L2,622,23,28,25,Click here to activate layer slot 2",
-    "L3,661,23,28,25,Click here to activate layer slot 3",
-    "L4,700,23,28,25,Click here to activate layer slot 4"};
 
 void SetSwitchFaces(BitmapButton& button, bool mrec) {
   if (mrec)
@@ -105,7 +72,7 @@ bool KeyAssignmentPage::CreateControls() {
   const skin::win32::LoadedPagePictures loaded(background(), kMainPageFaces);
   const skin::win32::PagePictures& faces = loaded.get();
   for (int key = 0; key < kKeyCount; ++key) {
-    if (!skin::win32::CreatePageButton(hwnd_, keys_[key], KeySpec(key), faces, false, help_))
+    if (!skin::win32::CreatePageButton(hwnd_, keys_[key], KeyButtonSpec(key), faces, false, help_))
       return false;
     keys_[key].helpId = kFirstKeyHelpId + key;
     OnClicked(keys_[key].hwnd(), [this, key] { OpenKeyMenu(key); });
@@ -122,14 +89,11 @@ bool KeyAssignmentPage::CreateControls() {
   OnClicked(mrec_.hwnd(), [this] { OpenSwitchMenu(true); });
   OnClicked(esc_.hwnd(), [this] { OpenSwitchMenu(false); });
   for (int layer = 0; layer < kLayerCount; ++layer) {
-    if (!skin::win32::CreatePageButton(hwnd_, layers_[layer], kLayerSpecs[layer], faces, false,
-                                       help_))
+    if (!skin::win32::CreatePageButton(hwnd_, layers_[layer], kKeyPageLayerSpecs[layer], faces,
+                                       false, help_))
       return false;
     OnClicked(layers_[layer].hwnd(), [this, layer] {
-      const int slot = working_.settings[Setting::CurrentProfile];
-      if (slot < 0 || slot >= kProfileCount) return;
-      working_.profiles[slot].currentLayer = layer;
-      host_.RefreshViews();
+      if (SelectLayer(working_, layer)) host_.RefreshViews();
     });
   }
   return hint_.Create(hwnd_);
@@ -150,7 +114,7 @@ void KeyAssignmentPage::Reload() {
 void KeyAssignmentPage::ShowSwitchFaces() {
   // Swapped, the MRec place shows the Esc key and the other way round; any value but 0 is
   // shown swapped.
-  const bool swapped = working_.settings[Setting::SwitchEscFlag] != 0;
+  const bool swapped = EscSwitched(working_.settings);
   SetSwitchFaces(mrec_, !swapped);
   SetSwitchFaces(esc_, swapped);
   mrec_.RedrawNow();
@@ -181,24 +145,23 @@ void KeyAssignmentPage::OnControlHover(bool entering, int helpId) {
 }
 
 void KeyAssignmentPage::OpenKeyMenu(int key) {
-  editedKey_ = key;
-  editingKey_ = EditedKeyRecord(working_, key);
+  const std::vector<KeyMenuEntry> menu =
+      session_.Open(working_, key, configuration_.macros(), layout_);
   ShowWindow(hint_.hwnd(), SW_HIDE);
   const winui::Font font = skin::win32::MakeFont(skin::win32::kSkinFace, 15, 0, FW_NORMAL);
-  skin::win32::ShowMenuUnder(hwnd_, keys_[key],
-                             KeyFunctionMenu(editingKey_, key, configuration_.macros(), layout_),
-                             font.Get(), kMenuWidth);
+  skin::win32::ShowMenuUnder(hwnd_, keys_[key], menu, font.Get(), kMenuWidth);
   SetFocus(hwnd_);
 }
 
 void KeyAssignmentPage::OpenSwitchMenu(bool fromMrec) {
   static constexpr int kWidth[] = {140};
-  const bool swapped = working_.settings[Setting::SwitchEscFlag] != 0;
   const winui::Font font = skin::win32::MakeFont("Arial", 15, 0, FW_NORMAL);
-  skin::win32::ShowMenuUnder(
-      hwnd_, fromMrec ? mrec_ : esc_,
-      {{kSwitchCommand, swapped ? "MRec/ESC Switch" : "ESC/MRec Switch", false, {}}}, font.Get(),
-      kWidth, {fromMrec ? 10 : -10, 0});
+  skin::win32::ShowMenuUnder(hwnd_, fromMrec ? mrec_ : esc_,
+                             {{kSwitchCommand,
+                               std::string(EscSwitchCommandText(EscSwitched(working_.settings))),
+                               false,
+                               {}}},
+                             font.Get(), kWidth, {fromMrec ? 10 : -10, 0});
   // Both faces show the switch's new state.
   mrec_.SetHover(false);
   esc_.SetHover(false);
@@ -213,8 +176,7 @@ void KeyAssignmentPage::OnCommand(int id, int code, HWND control) {
   }
   const unsigned command = static_cast<unsigned>(id);
   if (command == kSwitchCommand) {
-    std::int32_t& flag = working_.settings[Setting::SwitchEscFlag];
-    flag = flag != 1 ? 1 : 0;
+    ToggleEscSwitch(working_.settings);
     ShowSwitchFaces();
     return;
   }
@@ -222,38 +184,24 @@ void KeyAssignmentPage::OnCommand(int id, int code, HWND control) {
 }
 
 void KeyAssignmentPage::RunKeyCommand(unsigned id) {
-  const KeyCommand command = DecodeKeyCommand(id);
-  if (command.kind == KeyCommand::kMediaPlayer) {
-    ChooseMediaPlayer();
-    return;
-  }
-  if (command.kind == KeyCommand::kMacroManager) {
-    OpenMacroManager(command.set);
-    return;
-  }
-  if (editedKey_ < 0 || editedKey_ >= kKeyCount) return;
-  KeyRecord& record = EditedKeyRecord(working_, editedKey_);
-  switch (command.kind) {
-    case KeyCommand::kWriteCode:
-      WriteFunctionCode(record, command.code);
-      break;
-    case KeyCommand::kShortcut: {
-      ShortcutDialog dialog(record.events[0].keyCode, ShortcutModifiersOf(record.events[0].action),
+  const KeyMenuSession::Step step = session_.Run(id, working_, configuration_.macros());
+  switch (step.kind) {
+    case KeyMenuSession::Step::kMediaPlayerDialog:
+      ChooseMediaPlayer();
+      return;
+    case KeyMenuSession::Step::kMacroManager:
+      OpenMacroManager(step.set);
+      return;
+    case KeyMenuSession::Step::kShortcutDialog: {
+      ShortcutDialog dialog(step.shortcut.keyCode, ShortcutModifiersOf(step.shortcut.modifiers),
                             layout_);
-      if (dialog.RunModal(hwnd_) != IDOK) return;
-      // A reload while the dialog was open may have changed the current layer: the
-      // shortcut goes to the record the change flag will name.
-      SetShortcutRecord(EditedKeyRecord(working_, editedKey_),
-                        Shortcut{dialog.keyCode(), ShortcutModifierBits(dialog.choices())});
-      break;
+      if (dialog.RunModal(hwnd_) == IDOK)
+        session_.TakeShortcut(working_, {dialog.keyCode(), ShortcutModifierBits(dialog.choices())});
+      return;
     }
-    case KeyCommand::kMacro:
-      if (!AssignMacro(record, configuration_.macros(), command.set, command.macro)) return;
-      break;
-    default:
+    case KeyMenuSession::Step::kNone:
       return;
   }
-  MarkKeyChanged(working_, editedKey_);
 }
 
 void KeyAssignmentPage::OpenMacroManager(int preferredSet) {
@@ -264,7 +212,7 @@ void KeyAssignmentPage::OpenMacroManager(int preferredSet) {
   bool kept = false;
   {
     // The manager and its editors point into the library: they go before it is read again.
-    MacroManagerDialog manager(configuration_.macros(), editingKey_, preferredSet,
+    MacroManagerDialog manager(configuration_.macros(), session_.editing(), preferredSet,
                                preferredSet < 0);
     kept = manager.RunModal(GetAncestor(hwnd_, GA_ROOT)) == IDOK;
   }

@@ -9,6 +9,7 @@
 
 #include "core/win32/keyboard_layout_win32.h"
 #include "option/keys/key_functions.h"
+#include "option/keys/key_page_model.h"
 #include "option/macros/macro_library.h"
 #include "option/win32/option_pages.h"
 #include "skin/win32/bitmap_button.h"
@@ -63,8 +64,7 @@ class KeyAssignmentPage : public OptionPage {
   std::array<skin::win32::BitmapButton, kLayerCount> layers_;
   KeyHintLabel hint_;
   // The key whose menu was opened last, and a copy of its record as it was then.
-  int editedKey_ = -1;
-  KeyRecord editingKey_{};
+  KeyMenuSession session_;
 };
 
 }  // namespace zuno::option::win32

@@ -13,21 +13,6 @@ constexpr const char* kBoxSpecs[5] = {"None,20,102,20,20,", "Ctrl,81,102,20,20,"
                                       "Shift,134,102,20,20,", "Alt,184,102,20,20,",
                                       "Win,230,102,20,20,"};
 
-bool& Choice(ShortcutModifiers& choices, int box) {
-  switch (box) {
-    case 0:
-      return choices.none;
-    case 1:
-      return choices.ctrl;
-    case 2:
-      return choices.shift;
-    case 3:
-      return choices.alt;
-    default:
-      return choices.windows;
-  }
-}
-
 }  // namespace
 
 ShortcutDialog::ShortcutDialog(std::uint8_t keyCode, const ShortcutModifiers& choices,
@@ -51,7 +36,7 @@ bool ShortcutDialog::CreateControls() {
   EndOnClick(ok_.hwnd(), IDOK);
   EndOnClick(cancel_.hwnd(), IDCANCEL);
   EndOnClick(close_.hwnd(), IDCANCEL);
-  for (int box = 0; box < 5; ++box) {
+  for (int box = 0; box < kShortcutBoxes; ++box) {
     if (!skin::win32::CreateBitmapButton(hwnd_, boxes_[box], kBoxSpecs[box], skin::kCheckFaces,
                                          true))
       return false;
@@ -75,19 +60,15 @@ void ShortcutDialog::OnDestroy() {
 }
 
 void ShortcutDialog::Toggle(int box) {
-  Choice(choices_, box) = boxes_[box].checked();
+  ShortcutChoice(choices_, box) = boxes_[box].checked();
   RefreshChoices();
 }
 
 void ShortcutDialog::RefreshChoices() {
-  if (choices_.none) {
-    boxes_[0].SetCheck(true);
-    for (int box = 1; box < 5; ++box) EnableWindow(boxes_[box].hwnd(), FALSE);
-  } else {
-    for (int box = 0; box < 5; ++box) {
-      boxes_[box].SetCheck(Choice(choices_, box));
-      EnableWindow(boxes_[box].hwnd(), TRUE);
-    }
+  for (int box = 0; box < kShortcutBoxes; ++box) {
+    // A disabled box keeps the check it shows.
+    if (ShortcutBoxEnabled(choices_, box)) boxes_[box].SetCheck(ShortcutChoice(choices_, box));
+    EnableWindow(boxes_[box].hwnd(), ShortcutBoxEnabled(choices_, box));
   }
   for (auto& box : boxes_) InvalidateRect(box.hwnd(), nullptr, FALSE);
 }

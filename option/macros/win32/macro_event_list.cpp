@@ -63,8 +63,8 @@ void MacroEventList::SetItems(std::vector<Item> items) {
   // An edit still open belongs to an item that is going: it goes too, untaken.
   FinishEdit(false, false);
   SendMessageA(hwnd_, LB_RESETCONTENT, 0, 0);
-  items_ = std::move(items);
-  SendMessageA(hwnd_, LB_SETCOUNT, items_.size(), 0);
+  rows_.Assign(std::move(items));
+  SendMessageA(hwnd_, LB_SETCOUNT, static_cast<WPARAM>(rows_.count()), 0);
 }
 
 int MacroEventList::AddItem(std::string_view text, std::uint32_t data) {
@@ -73,32 +73,23 @@ int MacroEventList::AddItem(std::string_view text, std::uint32_t data) {
 }
 
 void MacroEventList::InsertItem(int index, std::string_view text, std::uint32_t data) {
-  if (index < 0 || index > Count()) index = Count();
-  items_.insert(items_.begin() + index, Item{std::string(text), data});
-  SendMessageA(hwnd_, LB_INSERTSTRING, static_cast<WPARAM>(index), 0);
+  const int at = rows_.Insert(index, Item{std::string(text), data});
+  SendMessageA(hwnd_, LB_INSERTSTRING, static_cast<WPARAM>(at), 0);
 }
 
 void MacroEventList::DeleteItem(int index) {
-  if (index < 0 || index >= Count()) return;
-  items_.erase(items_.begin() + index);
-  SendMessageA(hwnd_, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+  if (rows_.Erase(index)) SendMessageA(hwnd_, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
 }
 
 void MacroEventList::Clear() { SetItems({}); }
-int MacroEventList::Count() const { return static_cast<int>(items_.size()); }
+int MacroEventList::Count() const { return rows_.count(); }
 int MacroEventList::Selection() const {
   return static_cast<int>(SendMessageA(hwnd_, LB_GETCURSEL, 0, 0));
 }
 void MacroEventList::Select(int index) { SendMessageA(hwnd_, LB_SETCURSEL, index, 0); }
 
-std::uint32_t MacroEventList::ItemData(int index) const {
-  return index >= 0 && index < Count() ? items_[static_cast<std::size_t>(index)].data : 0;
-}
-
-std::string MacroEventList::ItemText(int index) const {
-  return index >= 0 && index < Count() ? items_[static_cast<std::size_t>(index)].text
-                                       : std::string();
-}
+std::uint32_t MacroEventList::ItemData(int index) const { return rows_.Data(index); }
+std::string MacroEventList::ItemText(int index) const { return rows_.Text(index); }
 
 void MacroEventList::SetCaret(int index) { SendMessageA(hwnd_, LB_SETCARETINDEX, index, FALSE); }
 
@@ -141,7 +132,7 @@ bool MacroEventList::OnReflectedDrawItem(const DRAWITEMSTRUCT& item) {
   const int index = static_cast<int>(item.itemID);
   const std::uint32_t data = ItemData(index);
   const int icon = static_cast<int>(data & 0xFFFF);
-  const bool hasIcon = icon != 0;
+  const bool hasIcon = ListRows::HasIcon(data);
   const std::string text = ItemText(index);
   winui::Selection font(dc, font_.Get());
   SIZE extent{};
@@ -195,7 +186,7 @@ bool MacroEventList::EditSelectedItem() {
   if (item < 0) return false;
   RECT place;
   SendMessageA(hwnd_, LB_GETITEMRECT, item, reinterpret_cast<LPARAM>(&place));
-  if ((ItemData(item) & 0xFFFF) != 0) place.left += kIconWidth + kTextIndent;
+  if (ListRows::HasIcon(ItemData(item))) place.left += kIconWidth + kTextIndent;
   StartEdit(item, place, true, 20);
   return true;
 }
@@ -218,7 +209,7 @@ void MacroEventList::StartEdit(int item, RECT place, bool digits, int limit) {
   DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | ES_WANTRETURN;
   if (digits) style |= ES_NUMBER;
   if (!edit_.CreateControl("EDIT", style, 0, hwnd_, place, 1, text.c_str())) return;
-  editedItem_ = item;
+  rows_.BeginEdit(item);
   SendMessageA(edit_.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
   SendMessageA(edit_.hwnd(), EM_LIMITTEXT, static_cast<WPARAM>(limit), 0);
   SendMessageA(edit_.hwnd(), EM_SETSEL, 0, -1);
@@ -227,16 +218,15 @@ void MacroEventList::StartEdit(int item, RECT place, bool digits, int limit) {
 
 void MacroEventList::FinishEdit(bool take, bool select) {
   if (!editing()) return;
-  const int item = editedItem_;
-  editedItem_ = -1;
   std::vector<char> buffer(kLongestEditText + 1, '\0');
   GetWindowTextA(edit_.hwnd(), buffer.data(), kLongestEditText);
-  const std::string text(buffer.data());
-  const std::uint32_t data = ItemData(item);
-  DeleteItem(item);
-  const bool kept = take && !text.empty();
+  const ListRows::EditEnd end = rows_.EndEdit(take, buffer.data());
+  const int item = end.row;
+  const bool kept = end.kept;
+  // The platform list follows: the row left, and came back when kept.
+  if (item >= 0) SendMessageA(hwnd_, LB_DELETESTRING, static_cast<WPARAM>(item), 0);
   if (kept) {
-    InsertItem(item, text, data);
+    SendMessageA(hwnd_, LB_INSERTSTRING, static_cast<WPARAM>(item), 0);
     if (select) Select(item);
   }
   // The edit goes after the list has the focus back, so no focus change re-enters here.

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "option/macros/list_rows.h"
 #include "option/macros/macro_recording.h"
 #include "winui/gdi.h"
 #include "winui/window.h"
@@ -68,7 +69,7 @@ class MacroEventList : public winui::Window {
   bool EditSelectedItem();
   // A new empty item at the end, edited in place (any characters, 15 at most).
   void AppendAndEditItem();
-  bool editing() const { return editedItem_ >= 0; }
+  bool editing() const { return rows_.editing(); }
   // The item under a right click becomes the selection (none below the items), for a
   // context menu that acts on it.
   void SetSelectOnRightClick(bool on) { selectOnRightClick_ = on; }
@@ -89,7 +90,7 @@ class MacroEventList : public winui::Window {
   HBITMAP Icon(int id);
   void StartEdit(int item, RECT place, bool digits, int limit);
 
-  std::vector<Item> items_;
+  ListRows rows_;
   winui::Font font_;
   winui::Brush background_;
   COLORREF backgroundColour_ = 0;
@@ -97,7 +98,6 @@ class MacroEventList : public winui::Window {
   COLORREF text_ = 0xFFFFFF, selectedText_ = 0xFFFFFF;
   std::map<int, winui::Bitmap> icons_;
   ListItemEdit edit_;
-  int editedItem_ = -1;
   bool selectOnRightClick_ = false;
 };
 

@@ -17,8 +17,6 @@ constexpr RECT kNamesRect = {19, 98, 19 + 189, 98 + 302};
 constexpr POINT kPanelOrigin = {215, 49};
 constexpr UINT_PTR kAskForSetTimer = 2000;
 constexpr int kNamesListId = 4096;
-constexpr const char* kToAdvanced = "SWITCH TO ADVANCED EDIT";
-constexpr const char* kToBasic = "SWITCH TO BASIC EDIT";
 
 }  // namespace
 
@@ -56,7 +54,7 @@ bool MacroManagerDialog::CreateControls() {
     return false;
   names_.SetColours(skin::kBlack, skin::kAccentColour);
   names_.SetTextColours(skin::kWhite, skin::kWhite);
-  label_.SetText(kToAdvanced, true);
+  label_.SetText(MacroManagerModel::EditorSwitchText(true), true);
   label_.SetCompact(true);
   label_.SetBackgroundColour(skin::kFaceColour);  // the button bar's
   switch_.SetCheck(true);
@@ -171,12 +169,16 @@ void MacroManagerDialog::DeleteSet() {
 }
 
 void MacroManagerDialog::NewMacro() {
-  if (!MacroManagerModel::RoomForMacro(names_.Count()) || names_.editing()) return;
-  if (model_.set() == -1) {
-    AskForMacroSet(context_);
-    return;
+  switch (model_.NewMacro(names_.Count(), names_.editing())) {
+    case MacroManagerModel::NewMacroStep::kNone:
+      return;
+    case MacroManagerModel::NewMacroStep::kAskForMacroSet:
+      AskForMacroSet(context_);
+      return;
+    case MacroManagerModel::NewMacroStep::kTypeName:
+      names_.AppendAndEditItem();
+      return;
   }
-  names_.AppendAndEditItem();
 }
 
 void MacroManagerDialog::OnListEditDone(int index) {
@@ -212,12 +214,11 @@ void MacroManagerDialog::SwitchEditor() {
     timeline_.CommitBars();
     ShowWindow(timeline_.hwnd(), SW_HIDE);
     ShowWindow(recorder_.hwnd(), SW_SHOW);
-    label_.SetText(kToAdvanced, true);
   } else {
     ShowWindow(recorder_.hwnd(), SW_HIDE);
     ShowWindow(timeline_.hwnd(), SW_SHOW);
-    label_.SetText(kToBasic, true);
   }
+  label_.SetText(MacroManagerModel::EditorSwitchText(switch_.checked()), true);
   LoadEditors();
 }
 

@@ -69,8 +69,7 @@ void MacroRecorderPanel::Rebuild() {
   const int caret = CaretRowAfterRebuild(scroll, count);
   if (caret >= 0) {
     list_.SetCaret(caret);
-    SendMessageA(list_.hwnd(), LB_SETTOPINDEX, caret >= kVisibleRows ? caret - kVisibleRows + 1 : 0,
-                 0);
+    SendMessageA(list_.hwnd(), LB_SETTOPINDEX, TopRowForCaret(caret, kVisibleRows), 0);
   }
 }
 
@@ -108,18 +107,20 @@ void MacroRecorderPanel::ShowRecordFaces(bool recording) {
 }
 
 void MacroRecorderPanel::StartRecordClicked() {
-  if (macro_ == nullptr) {
-    AskForMacroSet(context_);
-    return;
+  switch (model_.RecordButtonAction()) {
+    case MacroRecorderModel::RecordButton::kAskForMacroSet:
+      AskForMacroSet(context_);
+      return;
+    case MacroRecorderModel::RecordButton::kStop:
+      StopRecording();
+      return;
+    case MacroRecorderModel::RecordButton::kStartNew:
+      beforeRecording_ = MacroState::Of(*macro_);
+      model_.StartNewRecording();
+      Rebuild();
+      StartRecording();
+      return;
   }
-  if (model_.recording()) {
-    StopRecording();
-    return;
-  }
-  beforeRecording_ = MacroState::Of(*macro_);
-  model_.StartNewRecording();
-  Rebuild();
-  StartRecording();
 }
 
 void MacroRecorderPanel::StartRecording() {
@@ -174,42 +175,30 @@ void MacroRecorderPanel::OnCommand(int id, int code, HWND control) {
 }
 
 void MacroRecorderPanel::RunCommand(unsigned command) {
-  if (command == kCommandUndo || command == kCommandRedo) {
-    StepHistory(command == kCommandUndo);
-    return;
-  }
-  const bool known = (command >= kCommandRecordBefore && command <= kCommandDelete) ||
-                     (command >= kMouseCommandFirst && command <= kMouseCommandLast);
-  if (!known || model_.recording()) return;
-  if (macro_ == nullptr) {
-    AskForMacroSet(context_);
-    return;
-  }
-  const SelectedRow selected = Selected();
-  const MacroState before = MacroState::Of(*macro_);
-  switch (command) {
-    case kCommandRecordBefore:
-    case kCommandRecordAfter:
+  // The library macro is changed only by the write-back: it is still as it was here.
+  const MacroState before = macro_ != nullptr ? MacroState::Of(*macro_) : MacroState{};
+  switch (model_.RunCommand(command, Selected())) {
+    case MacroRecorderModel::Effect::kNone:
+      return;
+    case MacroRecorderModel::Effect::kAskForMacroSet:
+      AskForMacroSet(context_);
+      return;
+    case MacroRecorderModel::Effect::kUndo:
+    case MacroRecorderModel::Effect::kRedo:
+      StepHistory(command == kCommandUndo);
+      return;
+    case MacroRecorderModel::Effect::kRecord:
       beforeRecording_ = before;
-      model_.StartRecordingAt(selected, command == kCommandRecordBefore);
       StartRecording();
       return;
-    case kCommandInsertDelay:
-      if (!model_.InsertDelay(selected)) return;
+    case MacroRecorderModel::Effect::kEditDelay:
+      list_.EditSelectedItem();
+      return;
+    case MacroRecorderModel::Effect::kRowsChanged:
       Rebuild();
       WriteBack(before);
       return;
-    case kCommandEditDelay:
-      if (model_.BeginDelayEdit(selected) >= 0) list_.EditSelectedItem();
-      return;
-    case kCommandDelete:
-      model_.Delete(selected);
-      WriteBack(before);
-      Rebuild();
-      UpdateReport();
-      return;
-    default:
-      if (!model_.InsertMouseEvent(command, selected)) return;
+    case MacroRecorderModel::Effect::kEventsChanged:
       Rebuild();
       WriteBack(before);
       UpdateReport();
@@ -224,7 +213,7 @@ void MacroRecorderPanel::OnListEditDone(int index) {
   if (edit.corrected) {
     const std::uint32_t data = list_.ItemData(index);
     list_.DeleteItem(index);
-    list_.InsertItem(index, std::to_string(edit.value) + " ms", data);
+    list_.InsertItem(index, DelayRowText(edit.value), data);
   }
   WriteBack(before);
 }

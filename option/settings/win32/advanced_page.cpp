@@ -1,7 +1,6 @@
 #include "option/settings/win32/advanced_page.h"
 
-#include <cstring>
-
+#include "option/settings/key_locks.h"
 #include "option/settings/lcd_settings.h"
 #include "option/settings/win32/lcd_dialogs.h"
 #include "option/win32/option_dialogs.h"
@@ -14,25 +13,6 @@ namespace {
 
 using skin::win32::BitmapButton;
 
-struct KeyBox {
-  const char* spec;
-  Setting field;
-};
-constexpr KeyBox kKeyBoxes[] = {
-    {"Left windows key,550,45,130,16,Enable/disable key function", Setting::LeftWinKey},
-    {"Right windows key,550,63,130,16,Enable/disable key function", Setting::RightWinKey},
-    {"Context key,550,82,100,16,Enable/disable key function", Setting::ContextKey},
-    {"Caps Lock,550,100,105,16,Enable/disable key function", Setting::CapsLockKey},
-    {"Tab,550,117,70,16,Enable/disable key function", Setting::TabKey},
-};
-constexpr const char* kSelectorSpecs[kLcdSlotCount] = {
-    "LCD Display output-row11,40,50,160,18,Choose which information is shown in row 1",
-    "LCD Display output-row12,40,76,160,18,Choose which information is shown in row 1",
-    "LCD Display output-row13,40,102,160,18,Choose which information is shown in row 1",
-    "LCD Display output-row21,40,203,160,18,Choose which information is shown in row 2",
-    "LCD Display output-row22,40,229,160,18,Choose which information is shown in row 2",
-    "LCD Display output-row23,40,255,160,18,Choose which information is shown in row 2",
-};
 // The preview sits in the frame the face keeps for it, between the LCD dialogs' buttons and
 // Restore Defaults, clear of every control.
 constexpr RECT kPreviewRect = {312, 160, 500, 220};
@@ -126,9 +106,10 @@ bool AdvancedPage::CreateControls() {
   };
 
   for (std::size_t k = 0; k < keys_.size(); ++k) {
-    if (!make(keys_[k], kKeyBoxes[k].spec, true)) return false;
-    OnClicked(keys_[k].hwnd(),
-              [this, k] { working_.settings[kKeyBoxes[k].field] = keys_[k].checked() ? 1 : 0; });
+    if (!make(keys_[k], kLockKeyBoxes[k].spec, true)) return false;
+    OnClicked(keys_[k].hwnd(), [this, k] {
+      working_.settings[kLockKeyBoxes[k].field] = keys_[k].checked() ? 1 : 0;
+    });
   }
   if (!make(actAsWindows_,
             "Act as Windows Key,550,194,150,16,Select for Windows key to function as Windows key",
@@ -151,7 +132,7 @@ bool AdvancedPage::CreateControls() {
             [this] { working_.settings[Setting::OnScreenMenu] = onScreenMenu_.checked() ? 1 : 0; });
 
   for (int slot = 0; slot < kLcdSlotCount; ++slot) {
-    if (!make(selectors_[slot], kSelectorSpecs[slot], false)) return false;
+    if (!make(selectors_[slot], kLcdSelectorSpecs[slot], false)) return false;
     OnClicked(selectors_[slot].hwnd(), [this, slot] { ChooseItem(slot); });
   }
   if (!CreateTenthsBox(row1Speed_,
@@ -184,7 +165,7 @@ void AdvancedPage::Reload() {
   if (!hwnd_) return;
   const GlobalSettings& settings = working_.settings;
   for (std::size_t k = 0; k < keys_.size(); ++k) {
-    keys_[k].SetCheck(settings[kKeyBoxes[k].field] != 0);
+    keys_[k].SetCheck(settings[kLockKeyBoxes[k].field] != 0);
     InvalidateRect(keys_[k].hwnd(), nullptr, FALSE);
   }
   onScreenMenu_.SetCheck(settings[Setting::OnScreenMenu] != 0);
@@ -194,11 +175,12 @@ void AdvancedPage::Reload() {
 }
 
 void AdvancedPage::ShowWindowsKeyMode(int mode) {
-  actAsWindows_.SetCheck(mode == 0);
-  openDriverMenu_.SetCheck(mode != 0);
+  const WindowsKeyView view = WindowsKeyViewOf(mode);
+  actAsWindows_.SetCheck(view.actsAsWindowsKey);
+  openDriverMenu_.SetCheck(view.opensDriverMenu);
   actAsWindows_.RedrawNow();
   openDriverMenu_.RedrawNow();
-  windowsKeyFlag_.SetState(mode == 0 ? 1 : 0);
+  windowsKeyFlag_.SetState(view.flagPicture);
 }
 
 void AdvancedPage::RefreshLcdControls() {
@@ -214,7 +196,7 @@ void AdvancedPage::RefreshLcdControls() {
 void AdvancedPage::RestartPreview() { preview_.Restart(working_, configuration_.lcdOptions()); }
 
 void AdvancedPage::ChooseItem(int slot) {
-  editedSlot_ = slot;
+  itemChoice_.Open(slot);
   static constexpr int kWidth[] = {140};
   std::vector<skin::MenuEntry> entries;
   for (const LcdMenuEntry& entry : kLcdItemMenu)
@@ -225,16 +207,17 @@ void AdvancedPage::ChooseItem(int slot) {
 }
 
 void AdvancedPage::OnCommand(int id, int code, HWND control) {
-  const unsigned command = static_cast<unsigned>(id);
-  if (!control && code == 0 && command >= kFirstLcdCommand && command <= kLastLcdCommand) {
-    if (editedSlot_ >= 0 && editedSlot_ < kLcdSlotCount) {
-      working_.lcd[editedSlot_].item = LcdItemOfCommand(command);
+  if (control || code != 0) return OptionPage::OnCommand(id, code, control);
+  switch (itemChoice_.Take(static_cast<unsigned>(id), working_)) {
+    case LcdItemChoice::Outcome::kTaken:
       RefreshLcdControls();
-    }
-    editedSlot_ = -1;
-    return;
+      return;
+    case LcdItemChoice::Outcome::kIgnored:
+      return;
+    case LcdItemChoice::Outcome::kNotMenus:
+      OptionPage::OnCommand(id, code, control);
+      return;
   }
-  OptionPage::OnCommand(id, code, control);
 }
 
 void AdvancedPage::OnSpinChanged(int id, int value) {

@@ -9,6 +9,7 @@
 
 #include "core/config_model.h"
 #include "core/lcd_image.h"
+#include "option/settings/lcd_settings.h"
 #include "option/settings/win32/lcd_dialogs.h"
 #include "option/win32/option_pages.h"
 #include "skin/win32/bitmap_button.h"
@@ -70,7 +71,7 @@ class AdvancedPage : public OptionPage {
   skin::win32::BitmapButton date_, time_, mail_, restore_;
   skin::win32::StateImage windowsKeyFlag_;
   LcdPreview preview_;
-  int editedSlot_ = -1;
+  LcdItemChoice itemChoice_;
 };
 
 }  // namespace zuno::option::win32

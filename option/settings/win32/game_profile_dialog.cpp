@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "option/settings/file_choice.h"
 #include "option/win32/file_dialog.h"
 #include "option/win32/option_resources.h"
 #include "skin/skin_resources.h"
@@ -82,9 +83,7 @@ void GameProfileDialog::Browse(int layer) {
       hwnd_, {"exe file(*.exe)\0*.EXE\0", "exe", std::string(desktop) + "\\.exe",
               OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_ALLOWMULTISELECT});
   if (chosen.empty()) return;
-  std::string path = chosen[0];
-  if (chosen.size() > 1) path += "\\" + chosen[1];  // the first of several files
-  SetWindowTextA(paths_[layer].hwnd(), path.c_str());
+  SetWindowTextA(paths_[layer].hwnd(), FirstChosenPath(chosen).c_str());
 }
 
 void GameProfileDialog::Store() {

@@ -1,6 +1,5 @@
 #include "option/settings/win32/lcd_dialogs.h"
 
-#include <cstdio>
 #include <string>
 
 #include "option/settings/lcd_settings.h"
@@ -105,25 +104,20 @@ bool Pop3Dialog::CreateControls() {
   EndOnClick(cancel_.hwnd(), IDCANCEL);
   EndOnClick(close_.hwnd(), IDCANCEL);
 
-  // The record's texts may lack their terminator when the file was damaged.
-  SetWindowTextA(server_.hwnd(), std::string(FieldText(options_.pop3Server)).c_str());
-  SetWindowTextA(port_.hwnd(), std::to_string(options_.pop3Port).c_str());
-  SetWindowTextA(user_.hwnd(), std::string(FieldText(options_.pop3User)).c_str());
-  SetWindowTextA(password_.hwnd(), std::string(FieldText(options_.pop3Password)).c_str());
-  SetWindowTextA(interval_.hwnd(), std::to_string(options_.mailIntervalMinutes).c_str());
+  const Pop3Fields fields = Pop3FieldsOf(options_);
+  SetWindowTextA(server_.hwnd(), fields.server.c_str());
+  SetWindowTextA(port_.hwnd(), fields.port.c_str());
+  SetWindowTextA(user_.hwnd(), fields.user.c_str());
+  SetWindowTextA(password_.hwnd(), fields.password.c_str());
+  SetWindowTextA(interval_.hwnd(), fields.interval.c_str());
   SetFocus(server_.hwnd());
   return true;
 }
 
 void Pop3Dialog::Take() {
-  const std::string server = winui::WindowText(server_.hwnd());
-  const std::string user = winui::WindowText(user_.hwnd());
-  const std::string password = winui::WindowText(password_.hwnd());
-  SetText(options_.pop3Server, server.data(), server.size());
-  options_.pop3Port = FieldNumber(winui::WindowText(port_.hwnd()));
-  SetText(options_.pop3User, user.data(), user.size());
-  SetText(options_.pop3Password, password.data(), password.size());
-  options_.mailIntervalMinutes = FieldNumber(winui::WindowText(interval_.hwnd()));
+  TakePop3Fields(options_, {winui::WindowText(server_.hwnd()), winui::WindowText(port_.hwnd()),
+                            winui::WindowText(user_.hwnd()), winui::WindowText(password_.hwnd()),
+                            winui::WindowText(interval_.hwnd())});
   End(IDOK);
 }
 

@@ -1,6 +1,5 @@
 #include "option/settings/win32/option_main_dialog.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "core/config_store.h"
@@ -25,8 +24,8 @@ namespace {
 using skin::win32::BitmapButton;
 using skin::win32::CreatePageButton;
 
+static_assert(OptionMainDialog::kPageCount == kMainPageCount);
 constexpr RECT kHelpBarRect = {20, 568, 580, 588};
-constexpr const char* kPageArea = "Page position,6,115,790,330,";
 
 // While an apply waits for the service: how often the window looks whether it is still there.
 constexpr UINT_PTR kApplyWatchTimer = 1;
@@ -36,13 +35,6 @@ constexpr UINT kShowLibraryNotice = WM_APP + 1;
 
 constexpr POINT kSoftwareVersionAt = {184, 12};
 constexpr POINT kFirmwareVersionAt = {282, 12};
-
-std::string LayerSpec(int layer, int x) {
-  char spec[96];
-  std::snprintf(spec, sizeof spec, "L%d,%d,%d,%d,%d,Click here to activate layer %d", layer + 1, x,
-                kLayerY, kLayerWidth, kLayerHeight, layer + 1);
-  return spec;
-}
 
 }  // namespace
 
@@ -82,7 +74,7 @@ bool OptionMainDialog::CreateControls() {
   for (int slot = 0; slot < kProfileCount; ++slot) {
     if (!make(slots_[slot], kSlotSpecs[slot]) || !make(storeTypes_[slot], kStoreTypeSpecs[slot]))
       return false;
-    OnClicked(slots_[slot].hwnd(), [this, slot] { SelectSlot(slot); });
+    OnClicked(slots_[slot].hwnd(), [this, slot] { SlotClicked(slot); });
   }
   OnClicked(storeTypes_[kProfileCount - 1].hwnd(), [this] { ChangeStorageType(); });
   if (!make(minimize_, kMinimizeSpec) || !make(exit_, kExitSpec) || !make(ok_, kOkSpec) ||
@@ -98,12 +90,12 @@ bool OptionMainDialog::CreateControls() {
   });
 
   for (int slot = 0; slot < kProfileCount; ++slot)
-    if (!skin::win32::CreateLabel(hwnd_, profileNames_[slot], kNameSpecs[slot], &help_))
+    if (!skin::win32::CreateLabel(hwnd_, profileNames_[slot], kProfileNameSpecs[slot], &help_))
       return false;
   for (int button = 0; button < kProfileCount * kLayerCount; ++button) {
     const int slot = button / kLayerCount, layer = button % kLayerCount;
-    if (!make(layers_[button], LayerSpec(layer, kLayerX[slot][layer]))) return false;
-    OnClicked(layers_[button].hwnd(), [this, button] { SelectLayer(button); });
+    if (!make(layers_[button], LayerButtonSpec(slot, layer))) return false;
+    OnClicked(layers_[button].hwnd(), [this, button] { LayerClicked(button); });
   }
   if (!helpBar_.Create(kHelpBarRect, hwnd_)) return false;
   tabs_[kMainPage].SetCheck(true);
@@ -152,16 +144,12 @@ void OptionMainDialog::ShowPage(Page page) {
   for (int tab = 0; tab < kPageCount; ++tab) tabs_[tab].SetCheck(tab == page);
 }
 
-void OptionMainDialog::SelectSlot(int slot) {
-  configuration_.working().settings[Setting::CurrentProfile] = slot;
-  RefreshViews();
+void OptionMainDialog::SlotClicked(int slot) {
+  if (SelectProfile(configuration_.working(), slot)) RefreshViews();
 }
 
-void OptionMainDialog::SelectLayer(int button) {
-  ConfigModel& working = configuration_.working();
-  const int slot = ShownProfileLayer(working).profile;
-  working.profiles[slot].currentLayer = button % kLayerCount;
-  RefreshViews();
+void OptionMainDialog::LayerClicked(int button) {
+  if (SelectLayer(configuration_.working(), button % kLayerCount)) RefreshViews();
 }
 
 void OptionMainDialog::EditProfile(GameProfileDialog::Mode mode) {
@@ -217,14 +205,17 @@ void OptionMainDialog::ChangeStorageType() {
 }
 
 void OptionMainDialog::RefreshViews() {
-  const ConfigModel& working = configuration_.working();
-  const auto [slot, layer] = ShownProfileLayer(working);
+  const SlotBarView bar = SlotBarOf(configuration_.working());
+  const int slot = bar.shown.profile;
   for (int k = 0; k < kProfileCount; ++k) slots_[k].SetCheck(k == slot);
   for (int button = 0; button < kProfileCount * kLayerCount; ++button)
-    EnableWindow(layers_[button].hwnd(), button / kLayerCount == slot);
-  for (int l = 0; l < kLayerCount; ++l) layers_[slot * kLayerCount + l].SetCheck(l == layer);
-  for (int k = 0; k < kProfileCount; ++k)
-    profileNames_[k].SetText(ProfileName(working.profiles[k]), k == slot);
+    EnableWindow(layers_[button].hwnd(), bar.LayerEnabled(button));
+  // Only the shown slot's buttons change their check: the others are disabled.
+  for (int l = 0; l < kLayerCount; ++l) {
+    const int button = slot * kLayerCount + l;
+    layers_[button].SetCheck(button == bar.LitLayerButton());
+  }
+  for (int k = 0; k < kProfileCount; ++k) profileNames_[k].SetText(bar.names[k], k == slot);
   mainPage_.Reload();
   brightnessPage_.Reload();
   advancedPage_.Reload();

@@ -59,8 +59,8 @@ class OptionMainDialog : public skin::win32::SkinnedDialog, private PageHost {
 
  private:
   bool CreatePages();
-  void SelectSlot(int slot);
-  void SelectLayer(int button);
+  void SlotClicked(int slot);
+  void LayerClicked(int button);
   void CloseWithoutApplying();
   void EditProfile(GameProfileDialog::Mode mode);
   void LoadProfile();
