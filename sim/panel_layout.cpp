@@ -71,8 +71,8 @@ std::vector<PanelControl> MakeControls() {
       {ControlKind::kMedia, 14, 590, 630, "Next", "Next track"},
       {ControlKind::kPause, 0, 650, 706, "Pause", "Pause the macro"},
       {ControlKind::kStop, 0, 712, 768, "Stop", "Stop the macro"},
-      {ControlKind::kConfigure, 0, 780, 830, "Config", "Configuration"},
-      {ControlKind::kPlug, 0, 842, 910, "Cable", "USB cable"},
+      {ControlKind::kConfigure, 0, 780, 826, "Config", "Configuration"},
+      {ControlKind::kPlug, 0, 834, 910, "Cable", "USB cable"},
   };
   for (const StripKey& k : strip)
     controls.push_back(
