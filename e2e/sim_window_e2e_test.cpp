@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/lcd_image.h"
+#include "core/loader_packets.h"
 #include "core/win32/driver_win32.h"
 #include "core/win32/handles.h"
 #include "e2e/emulator_process.h"
@@ -216,6 +217,23 @@ TEST_F(SimWindowE2e, TheWindowsLcdReadsWhatTheLcdCommandPrints) {
   ASSERT_EQ(EmulatorSays("hostmode 1"), "queued 0x05000001\n");
   EXPECT_TRUE(WaitFor([] { return WindowLcd() == EmulatorSays("lcd"); }));
   EXPECT_EQ(WindowLcd(), "|                |\n|                |\n");
+}
+
+// While the firmware loader takes a new image the LCD shows how many blocks it has taken.
+TEST_F(SimWindowE2e, TheLcdShowsTheFirmwareLoadersProgress) {
+  auto send = [&](const Packet& packet) { return driver.Send(packet.data(), packet.size()); };
+  ASSERT_TRUE(send(BuildLoaderStart()));
+  ASSERT_TRUE(send(BuildLoaderSize(64 * 5)));
+  ASSERT_TRUE(send(BuildLoaderPrepare()));
+  std::uint8_t block[64] = {};
+  for (std::uint16_t index = 0; index < 2; ++index) {
+    block[0] = static_cast<std::uint8_t>(index + 1);
+    ASSERT_TRUE(send(BuildLoaderBlockHeader(index, block[0])));
+    ASSERT_TRUE(send(BuildLoaderBlockData(block)));
+  }
+  EXPECT_TRUE(WaitFor([] { return WindowLcd() == "|FIRMWARE UPDATE |\n|block 2/5       |\n"; }))
+      << WindowLcd();
+  Screenshot("firmware-update");
 }
 
 // The cable switch pulls the keyboard out and plugs it back in: the client hears both, and
