@@ -106,19 +106,42 @@ void BuildIdleLcdImage(LcdImage& image) {
   }
 }
 
+namespace {
+
+// The texts of a row's slots with content, in their order.
+std::vector<const std::uint8_t*> RowTexts(const std::uint8_t* image, std::size_t row) {
+  const std::uint8_t* record = image + row * kRowRecordSize;
+  std::vector<const std::uint8_t*> texts;
+  for (std::size_t slot = 0; slot < kSlotsPerRow; ++slot)
+    if (record[1 + slot * kSlotRecordSize] == slot)
+      texts.push_back(record + 2 + slot * kSlotRecordSize);
+  return texts;
+}
+
+}  // namespace
+
 LcdRows ShownLcdRows(const std::uint8_t* image, unsigned row1Speed, unsigned row2Speed, std::uint64_t elapsedMs) {
   LcdRows rows{std::string(kLcdRowLength, ' '), std::string(kLcdRowLength, ' ')};
   for (std::size_t row = 0; row < 2; ++row) {
-    const std::uint8_t* record = image + row * kRowRecordSize;
-    std::vector<const std::uint8_t*> texts;
-    for (std::size_t slot = 0; slot < kSlotsPerRow; ++slot)
-      if (record[1 + slot * kSlotRecordSize] == slot) texts.push_back(record + 2 + slot * kSlotRecordSize);
+    const std::vector<const std::uint8_t*> texts = RowTexts(image, row);
     if (texts.empty()) continue;
     const std::uint64_t periodMs = 100ull * (row == 0 ? row1Speed : row2Speed);
     const std::size_t shown = periodMs == 0 ? 0 : elapsedMs / periodMs % texts.size();
     for (std::size_t i = 0; i < kLcdRowLength; ++i) rows[row][i] = ShownLcdChar(texts[shown][i]);
   }
   return rows;
+}
+
+std::optional<std::uint64_t> MsUntilLcdRowsChange(const std::uint8_t* image, unsigned row1Speed,
+                                                  unsigned row2Speed, std::uint64_t elapsedMs) {
+  std::optional<std::uint64_t> soonest;
+  for (std::size_t row = 0; row < 2; ++row) {
+    const std::uint64_t periodMs = 100ull * (row == 0 ? row1Speed : row2Speed);
+    if (periodMs == 0 || RowTexts(image, row).size() < 2) continue;
+    const std::uint64_t wait = periodMs - elapsedMs % periodMs;
+    if (!soonest || wait < *soonest) soonest = wait;
+  }
+  return soonest;
 }
 
 }  // namespace zuno

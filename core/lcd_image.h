@@ -61,4 +61,10 @@ char ShownLcdChar(std::uint8_t c);
 LcdRows ShownLcdRows(const std::uint8_t* image, unsigned row1Speed, unsigned row2Speed,
                      std::uint64_t elapsedMs);
 
+// How long after `elapsedMs` a row of `image` turns to its next slot, by the same rule; none
+// while no row cycles (no row has two slots with content and a speed above 0). Lets a
+// display wake exactly when the rows change instead of polling them.
+std::optional<std::uint64_t> MsUntilLcdRowsChange(const std::uint8_t* image, unsigned row1Speed,
+                                                  unsigned row2Speed, std::uint64_t elapsedMs);
+
 }  // namespace zuno

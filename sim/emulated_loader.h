@@ -56,6 +56,8 @@ class EmulatedLoader {
 
   bool Active() const { return progress_.active; }
   std::size_t BlocksTaken() const { return progress_.nextBlock; }
+  // The blocks of the image whose size was taken; 0 before that.
+  std::size_t BlockCount() const { return progress_.sized ? progress_.blocks : 0; }
 
  private:
   struct Progress {

@@ -359,6 +359,7 @@ std::string KeyboardEngine::PacketRules::DescribeQuery(const std::uint8_t* p, st
 // ---- driver side ----
 
 bool KeyboardEngine::Send(const std::uint8_t* packet, std::size_t length) {
+  ChangeNote note{*this};
   if (packet != nullptr && length >= 3 && packet[0] == kPacketHeader && packet[1] == kLoaderPacketHeader)
     return SendToLoader(packet, length);
   RestartIfUpdated();
@@ -433,6 +434,7 @@ void KeyboardEngine::HoldReturnAfterUpdate(bool held) {
 }
 
 bool KeyboardEngine::QueryLoader(std::uint8_t* buffer, std::size_t length) {
+  ChangeNote note{*this};
   bool restarted = false;
   bool holdReturn = false;
   {
@@ -648,6 +650,7 @@ bool KeyboardEngine::SetFirmwareVersion(int version) {
 }
 
 void KeyboardEngine::ForceFirmwareVersion(std::uint16_t version) {
+  ChangeNote note{*this};
   std::lock_guard lock(mutex_);
   firmwareVersion_ = version;
 }
@@ -665,6 +668,7 @@ void KeyboardEngine::SetSettingByte(std::size_t index, std::uint8_t value) {
 }
 
 bool KeyboardEngine::QueueAction(std::uint16_t type, std::uint16_t value) {
+  ChangeNote note{*this};
   return QueueEvent(EventWord(type, value));
 }
 
@@ -829,9 +833,50 @@ std::vector<std::uint8_t> KeyboardEngine::KeyImage(int profileIndex, int layerIn
 // is not in host mode it shows none of the host's text, and the rows read blank.
 std::array<std::string, 2> KeyboardEngine::LcdRows() const {
   std::lock_guard lock(mutex_);
+  return LcdRowsLocked();
+}
+
+std::array<std::string, 2> KeyboardEngine::LcdRowsLocked() const {
   if (state_.hostMode != 2) return {std::string(kLcdTextSize, ' '), std::string(kLcdTextSize, ' ')};
   return ShownLcdRows(state_.lcdImage.data(), GetU16(&state_.settings[kSetRow1Speed]),
                       GetU16(&state_.settings[kSetRow2Speed]), clock_.NowMs() - lcdShownSinceMs_);
+}
+
+std::optional<std::uint64_t> KeyboardEngine::MsUntilLcdChange() const {
+  std::lock_guard lock(mutex_);
+  if (state_.hostMode != 2) return std::nullopt;
+  return MsUntilLcdRowsChange(state_.lcdImage.data(), GetU16(&state_.settings[kSetRow1Speed]),
+                              GetU16(&state_.settings[kSetRow2Speed]),
+                              clock_.NowMs() - lcdShownSinceMs_);
+}
+
+Indicators KeyboardEngine::ShownIndicators() const {
+  std::lock_guard lock(mutex_);
+  const auto& s = state_.settings;
+  return Indicators{LcdRowsLocked(),
+                    state_.currentProfile,
+                    state_.currentLayers[state_.currentProfile],
+                    {s[kSetLogo], s[kSetLcd], s[kSetKey]},
+                    (s[kSetEnableBits] & kWindowsKeyBits) == 0,
+                    present_,
+                    firmwareVersion_,
+                    loader_.Active(),
+                    loader_.BlocksTaken(),
+                    loader_.BlockCount()};
+}
+
+void KeyboardEngine::SetChangeWatcher(std::function<void()> watcher) {
+  std::lock_guard lock(watcherMutex_);
+  watcher_ = std::move(watcher);
+}
+
+void KeyboardEngine::NotifyChanged() const {
+  std::function<void()> watcher;
+  {
+    std::lock_guard lock(watcherMutex_);
+    watcher = watcher_;
+  }
+  if (watcher) watcher();
 }
 
 std::string KeyboardEngine::State() const {

@@ -63,6 +63,23 @@ struct KeyboardState {
   bool operator==(const KeyboardState&) const = default;
 };
 
+// What the keyboard shows of itself, read at one moment: the LCD's rows, the lit profile and
+// layer keys, the backlights, the Windows-key lock, whether it is plugged in, its firmware
+// and, while it is in its firmware loader, the blocks taken.
+struct Indicators {
+  std::array<std::string, 2> lcdRows;  // as the `lcd` command prints them
+  int profile;                         // from 0
+  int layer;                           // the current profile's, from 0
+  std::array<int, 3> lights;           // logo, LCD and key backlight, as the settings hold them
+  bool windowsKeysLocked;              // both Windows keys disabled
+  bool present;
+  int firmwareVersion;
+  bool inLoader;
+  std::size_t loaderBlocks;      // taken so far
+  std::size_t loaderBlockCount;  // of the image being written; 0 before its size came
+  bool operator==(const Indicators&) const = default;
+};
+
 class KeyboardEngine {
  public:
   explicit KeyboardEngine(Clock& clock);
@@ -138,6 +155,13 @@ class KeyboardEngine {
   std::vector<std::uint8_t> KeyImage(int profileIndex, int layerIndex, int keyIndex) const;
   // The two 16-character rows the LCD shows now.
   std::array<std::string, 2> LcdRows() const;
+  // How long until an LCD row turns to its next text; none while no row cycles.
+  std::optional<std::uint64_t> MsUntilLcdChange() const;
+  Indicators ShownIndicators() const;
+  // Called after anything that may change what the keyboard shows (a packet, an action, a
+  // firmware version), outside the engine's lock, on the thread that made the change: a
+  // display notes it and reads the indicators on its own thread. One watcher; null clears it.
+  void SetChangeWatcher(std::function<void()> watcher);
   std::string State() const;
   std::string KeyRecordDump(int profileIndex, int layerIndex, int keyIndex) const;
   std::vector<LogEntry> Log() const;
@@ -178,6 +202,14 @@ class KeyboardEngine {
   void SetSettingByte(std::size_t index, std::uint8_t value);
   void AddLog(Direction direction, const std::uint8_t* bytes, std::size_t length, std::string name);
   bool QueueAction(std::uint16_t type, std::uint16_t value);
+  std::array<std::string, 2> LcdRowsLocked() const;
+  void NotifyChanged() const;
+  // Tells the watcher when the call that made it ends: made before the call takes the lock,
+  // it runs after the lock is let go.
+  struct ChangeNote {
+    const KeyboardEngine& engine;
+    ~ChangeNote() { engine.NotifyChanged(); }
+  };
 
   Clock& clock_;
   mutable std::mutex mutex_;
@@ -195,6 +227,8 @@ class KeyboardEngine {
   std::uint8_t result_ = kStatusReady;
   EventQueue events_;
   PacketLog log_;
+  mutable std::mutex watcherMutex_;
+  std::function<void()> watcher_;
 };
 
 // Key numbers as the key event reports them are key index + 1. Accepts "1".."41" and the

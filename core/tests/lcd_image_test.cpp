@@ -43,6 +43,32 @@ TEST(LcdImage, RowsCycleOverTheirSlotsWithContentAtTheirOwnSpeed) {
   EXPECT_EQ(ShownLcdRows(image, 0, 0, 123456)[0], Row("one"));
 }
 
+// A display wakes when a row turns to its next slot: the sooner of the two rows' turns, and
+// never while neither row has two texts to cycle or its speed is 0.
+TEST(LcdImage, TheNextChangeIsTheSoonerTurnOfARowThatCycles) {
+  LcdImage image{};
+  MakeImage(image, {"one", "", "three", "a", "b", "c"});
+  struct Case {
+    unsigned row1Speed, row2Speed;
+    std::uint64_t ms;
+    std::optional<std::uint64_t> wait;
+  };
+  for (const Case& c :
+       {Case{10, 30, 0, 1000}, Case{10, 30, 999, 1}, Case{10, 30, 1000, 1000}, Case{50, 7, 650, 50},
+        Case{0, 30, 2500, 500}, Case{0, 0, 2500, std::nullopt}}) {
+    EXPECT_EQ(MsUntilLcdRowsChange(image, c.row1Speed, c.row2Speed, c.ms), c.wait)
+        << c.row1Speed << "/" << c.row2Speed << " at " << c.ms;
+    // Just before the wait ends the rows are as they were; at its end one has turned.
+    if (!c.wait) continue;
+    const LcdRows now = ShownLcdRows(image, c.row1Speed, c.row2Speed, c.ms);
+    EXPECT_EQ(ShownLcdRows(image, c.row1Speed, c.row2Speed, c.ms + *c.wait - 1), now);
+    EXPECT_NE(ShownLcdRows(image, c.row1Speed, c.row2Speed, c.ms + *c.wait), now);
+  }
+  LcdImage single{};
+  MakeImage(single, {"one", "", "", "two", "", ""});
+  EXPECT_EQ(MsUntilLcdRowsChange(single, 10, 10, 0), std::nullopt) << "one text a row never turns";
+}
+
 TEST(LcdImage, AnEmptyRowIsBlankAndOddCharactersShowAsTheKeyboardShowsThem) {
   LcdImage image{};
   MakeImage(image, {"", "", "", "a\tb\xE4", "", ""});

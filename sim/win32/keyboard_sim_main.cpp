@@ -1,69 +1,75 @@
 // ZunoKeyboardSim.exe: the built-in keyboard. Without a command it runs the emulated
 // keyboard, serving the driver's five operations on \\.\pipe\ZunoFltr and control commands
-// on its own pipe; with a command it asks the running emulator and prints the answer.
+// on its own pipe, with --window also as a window to press its keys in; with a command it
+// asks the running emulator and prints the answer.
 //
-//   ZunoKeyboardSim.exe [--version N] [--busy N]
+//   ZunoKeyboardSim.exe [--window] [--version N] [--busy N]
 //   ZunoKeyboardSim.exe press M-1
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/driver_pipe_protocol.h"
 #include "core/win32/driver_pipe_server.h"
-#include "core/win32/handles.h"
 #include "core/win32/latency_probe.h"
-#include "core/win32/pipe_io.h"
 #include "core/win32/system_clock.h"
 #include "sim/control_command.h"
 #include "sim/engine_driver.h"
 #include "sim/keyboard_engine.h"
 #include "sim/win32/control_client.h"
+#include "sim/win32/control_server.h"
+#include "sim/win32/keyboard_window.h"
+#include "winui/message_loop.h"
 
 namespace {
 
 using namespace zuno;
 using sim::kControlPipePath;
 
-constexpr std::size_t kMaxCommandLength = 1024;
+// The window's own control command: what it shows now.
+std::optional<sim::ControlReply> WindowCommand(const sim::win32::KeyboardWindow* window,
+                                               const std::string& line) {
+  if (line != "window") return std::nullopt;
+  const std::string shown = window ? window->Describe() : "";
+  if (shown.empty()) return sim::ControlReply{false, "no keyboard window is open\n"};
+  return sim::ControlReply{true, shown};
+}
 
-// One control exchange: the command line and '\n' in; a status byte ('0' done, '1' refused)
-// and the text out, then the emulator closes the connection.
-std::string ReadLine(HANDLE pipe) {
-  // The client writes its line at once: read what has come rather than byte by byte, which
-  // under Wine costs a round trip to the server each.
-  std::string line;
-  char buffer[256];
-  DWORD read = 0;
-  while (line.size() < kMaxCommandLength && ReadFile(pipe, buffer, sizeof buffer, &read, nullptr) && read > 0) {
-    line.append(buffer, read);
-    if (const std::size_t end = line.find('\n'); end != std::string::npos) {
-      line.resize(end);
-      return line;
-    }
+// The keyboard as a window on this thread, the control pipe on another: `quit` closes the
+// window, and closing the window ends the emulator.
+int RunWindow(sim::KeyboardEngine& engine) {
+  SetProcessDPIAware();
+  sim::win32::KeyboardWindow window(engine);
+  if (!window.Open(SW_SHOWNORMAL)) {
+    std::fprintf(stderr, "ZunoKeyboardSim: cannot open the keyboard window (error %lu)\n",
+                 GetLastError());
+    return 1;
   }
-  if (line.size() > kMaxCommandLength) line.resize(kMaxCommandLength);
-  return line;
+  const HWND handle = window.hwnd();
+  bool served = true;
+  std::atomic<bool> controlEnded{false};
+  std::thread control([&] {
+    served = sim::win32::ServeControlCommands(
+        engine, [&window](const std::string& line) { return WindowCommand(&window, line); });
+    controlEnded = true;
+    PostMessageA(handle, WM_CLOSE, 0, 0);
+  });
+  winui::RunMessageLoop();
+  // Closed by the user: the control pipe's wait for a client ends with our own `quit`.
+  if (!controlEnded) sim::SendControlCommand("quit", 2000);
+  control.join();
+  return served ? 0 : 1;
 }
 
-UniqueHandle CreateControlPipe() {
-  // Two instances: the next client finds its pipe while the one before is still served.
-  return UniqueHandle(CreateNamedPipeA(kControlPipePath, PIPE_ACCESS_DUPLEX,
-                                       PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 2, 65536, 65536, 0,
-                                       nullptr));
-}
-
-void Reply(HANDLE pipe, bool ok, const std::string& text) {
-  std::string bytes = (ok ? "0" : "1") + text;
-  win32::WriteAll(pipe, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  FlushFileBuffers(pipe);
-}
-
-int RunEmulator(int version, int busy) {
+int RunEmulator(int version, int busy, bool withWindow) {
   win32::SystemClock clock;
   sim::KeyboardEngine engine(clock);
   if (version >= 0) engine.ForceFirmwareVersion(static_cast<std::uint16_t>(version));
@@ -87,38 +93,12 @@ int RunEmulator(int version, int busy) {
               version >= 0 ? version : 107);
   std::fflush(stdout);
 
-  UniqueHandle next = CreateControlPipe();
-  for (;;) {
-    UniqueHandle control = std::move(next);
-    if (!control) {
-      std::fprintf(stderr, "ZunoKeyboardSim: cannot create the control pipe (error %lu)\n", GetLastError());
-      engine.StallLoader(false);
-      server.Stop();
-      return 1;
-    }
-    const bool connected = ConnectNamedPipe(control.Get(), nullptr) || GetLastError() == ERROR_PIPE_CONNECTED;
-    if (!connected) {
-      next = CreateControlPipe();
-      continue;
-    }
-    const std::string line = ReadLine(control.Get());
-    win32::StampLatency(win32::LatencyStage::kCommandRead);
-    if (line == "quit") {
-      Reply(control.Get(), true, "bye\n");
-      DisconnectNamedPipe(control.Get());
-      break;
-    }
-    sim::ControlReply reply = sim::RunControlCommand(engine, line);
-    // Made once the command has run, so that it costs the command nothing, and before the
-    // reply, so that the client's next command finds it.
-    next = CreateControlPipe();
-    Reply(control.Get(), reply.ok, reply.text);
-    DisconnectNamedPipe(control.Get());
-  }
+  const int result =
+      withWindow ? RunWindow(engine) : (sim::win32::ServeControlCommands(engine, nullptr) ? 0 : 1);
   // Calls held by a stalled loader return, so their connections can end.
   engine.StallLoader(false);
   server.Stop();
-  return 0;
+  return result;
 }
 
 int RunCommand(const std::string& line) {
@@ -136,13 +116,23 @@ int RunCommand(const std::string& line) {
 int main(int argc, char** argv) {
   int version = -1;
   int busy = 0;
+  bool withWindow = false;
   int i = 1;
-  for (; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--version") == 0) version = std::atoi(argv[i + 1]);
-    else if (std::strcmp(argv[i], "--busy") == 0) busy = std::atoi(argv[i + 1]);
-    else break;
+  while (i < argc) {
+    if (std::strcmp(argv[i], "--window") == 0) {
+      withWindow = true;
+      ++i;
+    } else if (i + 1 < argc && std::strcmp(argv[i], "--version") == 0) {
+      version = std::atoi(argv[i + 1]);
+      i += 2;
+    } else if (i + 1 < argc && std::strcmp(argv[i], "--busy") == 0) {
+      busy = std::atoi(argv[i + 1]);
+      i += 2;
+    } else {
+      break;
+    }
   }
-  if (i >= argc) return RunEmulator(version, busy);
+  if (i >= argc) return RunEmulator(version, busy, withWindow);
   std::string line;
   for (; i < argc; ++i) {
     if (!line.empty()) line += ' ';

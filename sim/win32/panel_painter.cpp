@@ -1,0 +1,252 @@
+#include "sim/win32/panel_painter.h"
+
+#include <string>
+
+#include "skin/win32/fonts.h"
+
+namespace zuno::sim::win32 {
+namespace {
+
+// The suite's dark skin and its two blues.
+constexpr COLORREF kAccent = RGB(0x35, 0xA0, 0xDE);
+constexpr COLORREF kHighlight = RGB(0x44, 0xBF, 0xFF);
+constexpr COLORREF kBackground = RGB(12, 13, 16);
+constexpr COLORREF kBody = RGB(27, 29, 34);
+constexpr COLORREF kBodyEdge = RGB(64, 69, 78);
+constexpr COLORREF kPlate = RGB(17, 18, 22);
+constexpr COLORREF kCap = RGB(46, 50, 58);
+constexpr COLORREF kCapEdge = RGB(72, 78, 90);
+constexpr COLORREF kCapHeld = RGB(26, 28, 33);
+constexpr COLORREF kCapGlow = RGB(36, 74, 104);
+constexpr COLORREF kLabelDark = RGB(128, 134, 145);
+constexpr COLORREF kTextDim = RGB(150, 156, 166);
+constexpr COLORREF kLampOn = RGB(255, 176, 48);
+constexpr COLORREF kCableOn = RGB(84, 222, 128);
+constexpr COLORREF kCableOff = RGB(150, 52, 48);
+constexpr COLORREF kLcdOff = RGB(24, 32, 38);
+constexpr COLORREF kLcdOn = RGB(126, 196, 238);
+
+COLORREF Blend(COLORREF from, COLORREF to, int amount /* 0..255 */) {
+  auto mix = [amount](int a, int b) { return a + (b - a) * amount / 255; };
+  return RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
+             mix(GetBValue(from), GetBValue(to)));
+}
+
+void Fill(HDC dc, const RECT& rect, COLORREF colour) {
+  winui::Brush brush(CreateSolidBrush(colour));
+  FillRect(dc, &rect, brush.Get());
+}
+
+// A rounded box with a one-pixel edge.
+void Box(HDC dc, const RECT& rect, COLORREF fill, COLORREF edge, int round) {
+  winui::Brush brush(CreateSolidBrush(fill));
+  winui::Pen pen(CreatePen(PS_SOLID, 1, edge));
+  winui::Selection b(dc, brush.Get()), p(dc, pen.Get());
+  RoundRect(dc, rect.left, rect.top, rect.right, rect.bottom, round, round);
+}
+
+void Text(HDC dc, HFONT font, const std::string& text, RECT rect, COLORREF colour, UINT format) {
+  winui::Selection f(dc, font);
+  SetTextColor(dc, colour);
+  SetBkMode(dc, TRANSPARENT);
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect,
+            format | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+void Polygon(HDC dc, const POINT* points, int count, COLORREF colour) {
+  winui::Brush brush(CreateSolidBrush(colour));
+  winui::Pen pen(CreatePen(PS_SOLID, 1, colour));
+  winui::Selection b(dc, brush.Get()), p(dc, pen.Get());
+  ::Polygon(dc, points, count);
+}
+
+RECT Inflated(RECT r, int by) {
+  InflateRect(&r, by, by);
+  return r;
+}
+
+}  // namespace
+
+PanelPainter::PanelPainter(PanelScale scale)
+    : scale_(scale),
+      capFont_(skin::win32::MakeFont(skin::win32::kSkinFace, scale(13), 0, FW_SEMIBOLD)),
+      smallFont_(skin::win32::MakeFont(skin::win32::kSkinFace, scale(11), 0, FW_NORMAL)),
+      logoFont_(skin::win32::MakeFont(skin::win32::kSkinFace, scale(40), 0, FW_BOLD)),
+      lcdFont_(skin::win32::MakeFont("DejaVu Sans Mono", scale(22), 0, FW_BOLD)),
+      infoFont_(skin::win32::MakeFont(skin::win32::kSkinFace, scale(14), 0, FW_NORMAL)) {}
+
+void PanelPainter::Paint(HDC dc, const PanelPicture& picture) const {
+  PaintBody(dc, picture);
+  PaintLogo(dc, picture);
+  PaintLcd(dc, picture);
+  for (int position = 0; position < static_cast<int>(PanelControls().size()); ++position)
+    PaintControl(dc, picture, position);
+  PaintTexts(dc, picture);
+}
+
+void PanelPainter::PaintBody(HDC dc, const PanelPicture&) const {
+  Fill(dc, scale_.Rect({0, 0, kPanelWidth, kPanelHeight}), kBackground);
+  Box(dc, scale_.Rect({4, 4, kPanelWidth - 4, kPanelHeight - 4}), kBody, kBodyEdge, scale_(18));
+  // The wells the programmable keys sit in (the macro keys' runs down the left edge), and
+  // the ones under the profile and layer keys and the strip of function keys.
+  Box(dc, scale_.Rect({8, 166, kPanelWidth - 8, 270}), kPlate, kPlate, scale_(10));
+  Box(dc, scale_.Rect({8, 166, 68, kPanelHeight - 8}), kPlate, kPlate, scale_(10));
+  Box(dc, scale_.Rect({656, 10, kPanelWidth - 10, 90}), kPlate, kPlate, scale_(10));
+  Box(dc, scale_.Rect({62, 118, kPanelWidth - 12, 162}), kPlate, kPlate, scale_(10));
+}
+
+void PanelPainter::PaintLogo(HDC dc, const PanelPicture& picture) const {
+  const int light = picture.keyboard.present ? LightIntensity(picture.keyboard.lights[0]) : 0;
+  Text(dc, logoFont_.Get(), "ZUNO", scale_.Rect(kLogoRect),
+       Blend(RGB(52, 56, 64), kHighlight, light), DT_LEFT | DT_VCENTER);
+  Text(dc, smallFont_.Get(), "GAMING KEYBOARD",
+       scale_.Rect({kLogoRect.left + 2, kLogoRect.bottom, kLogoRect.right, kLogoRect.bottom + 16}),
+       kLabelDark, DT_LEFT | DT_TOP);
+}
+
+void PanelPainter::PaintLcd(HDC dc, const PanelPicture& picture) const {
+  const bool on = picture.keyboard.present;
+  const int light = on ? LightIntensity(picture.keyboard.lights[1]) : 0;
+  const RECT glass = scale_.Rect(kLcdRect);
+  Box(dc, Inflated(glass, scale_(12)), RGB(6, 7, 9), RGB(52, 56, 64), scale_(14));
+  const COLORREF glassColour = Blend(kLcdOff, kLcdOn, light);
+  Fill(dc, glass, glassColour);
+  // Sixteen character cells a row, as on the keyboard's display.
+  const COLORREF cellColour = Blend(glassColour, RGB(0, 0, 0), 22);
+  const COLORREF ink = light > 0 ? RGB(10, 22, 38) : RGB(120, 150, 170);
+  const int pad = scale_(7);
+  const int cellWidth = (glass.right - glass.left - 2 * pad) / 16;
+  const int cellHeight = (glass.bottom - glass.top - 2 * pad - scale_(6)) / 2;
+  for (int row = 0; row < 2; ++row) {
+    for (int column = 0; column < 16; ++column) {
+      const int left = glass.left + pad + column * cellWidth;
+      const int top = glass.top + pad + row * (cellHeight + scale_(6));
+      const RECT cell{left + 1, top, left + cellWidth - 1, top + cellHeight};
+      Fill(dc, cell, cellColour);
+      if (!on) continue;
+      const char c = picture.lcd[row].size() > static_cast<std::size_t>(column)
+                         ? picture.lcd[row][column]
+                         : ' ';
+      if (c != ' ') Text(dc, lcdFont_.Get(), std::string(1, c), cell, ink, DT_CENTER | DT_VCENTER);
+    }
+  }
+}
+
+void PanelPainter::PaintControl(HDC dc, const PanelPicture& picture, int position) const {
+  const PanelControl& control = PanelControls()[position];
+  const Indicators& k = picture.keyboard;
+  const int backlight = k.present ? LightIntensity(k.lights[2]) : 0;
+  const bool lit =
+      k.present && ((control.kind == ControlKind::kProfile && control.index == k.profile) ||
+                    (control.kind == ControlKind::kLayer && control.index == k.layer));
+  const bool held = picture.held == position;
+  const bool hovered = picture.hovered == position;
+
+  RECT cap = scale_.Rect(control.rect);
+  if (held) OffsetRect(&cap, 0, scale_(1));
+  COLORREF fill = held ? kCapHeld : Blend(kCap, kCapGlow, backlight);
+  if (lit) fill = kAccent;
+  const COLORREF edge = hovered ? kHighlight : lit ? kHighlight : kCapEdge;
+  Box(dc, cap, fill, edge, scale_(6));
+  // A lighter top edge, as light falls on a raised cap.
+  if (!held) {
+    winui::Pen pen(CreatePen(PS_SOLID, 1, Blend(fill, RGB(255, 255, 255), 40)));
+    winui::Selection p(dc, pen.Get());
+    MoveToEx(dc, cap.left + scale_(4), cap.top + 1, nullptr);
+    LineTo(dc, cap.right - scale_(4), cap.top + 1);
+  }
+
+  COLORREF label = lit ? RGB(255, 255, 255) : Blend(kLabelDark, kHighlight, backlight);
+  if (!k.present && control.kind != ControlKind::kPlug) label = RGB(70, 74, 82);
+  RECT text = cap;
+  switch (control.kind) {
+    case ControlKind::kMedia:
+      if (control.index != 13) {
+        PaintGlyph(dc, control, cap, label);
+        return;
+      }
+      break;
+    case ControlKind::kLight: {
+      // Five pips: the light's level.
+      text.bottom -= scale_(7);
+      const int level = k.present ? k.lights[control.index - 1] : 0;
+      const int pip = scale_(6), gap = scale_(3);
+      const int left = (cap.left + cap.right - 5 * pip - 4 * gap) / 2;
+      for (int i = 0; i < kMaxLightLevel; ++i) {
+        const RECT r{left + i * (pip + gap), cap.bottom - scale_(7), left + i * (pip + gap) + pip,
+                     cap.bottom - scale_(4)};
+        Fill(dc, r, i < level ? kHighlight : RGB(70, 76, 86));
+      }
+      break;
+    }
+    case ControlKind::kWinLock: {
+      const RECT lamp{cap.right - scale_(9), cap.top + scale_(4), cap.right - scale_(4),
+                      cap.top + scale_(9)};
+      Fill(dc, lamp, k.present && k.windowsKeysLocked ? kLampOn : RGB(70, 60, 44));
+      break;
+    }
+    case ControlKind::kPlug: {
+      const RECT lamp{cap.left + scale_(5), cap.top + scale_(10), cap.left + scale_(12),
+                      cap.top + scale_(17)};
+      Fill(dc, lamp, k.present ? kCableOn : kCableOff);
+      text.left += scale_(14);
+      Text(dc, smallFont_.Get(), k.present ? "Plugged" : "Unplugged", text,
+           k.present ? kTextDim : RGB(230, 120, 110), DT_CENTER | DT_VCENTER);
+      return;
+    }
+    default:
+      break;
+  }
+  const bool small = control.kind == ControlKind::kKey && control.index >= 36;
+  Text(dc, small ? smallFont_.Get() : capFont_.Get(), control.label, text, label,
+       DT_CENTER | DT_VCENTER);
+}
+
+// The media keys carry the usual symbols rather than words.
+void PanelPainter::PaintGlyph(HDC dc, const PanelControl& control, const RECT& cap,
+                              COLORREF colour) const {
+  const int cx = (cap.left + cap.right) / 2, cy = (cap.top + cap.bottom) / 2;
+  const int h = scale_(6), w = scale_(7);
+  auto triangle = [&](int left, bool right) {
+    const POINT points[3] = {{right ? left : left + w, cy - h},
+                             {right ? left + w : left, cy},
+                             {right ? left : left + w, cy + h}};
+    Polygon(dc, points, 3, colour);
+  };
+  auto bar = [&](int left) { Fill(dc, RECT{left, cy - h, left + scale_(2), cy + h + 1}, colour); };
+  switch (control.index) {
+    case 14:  // next track
+      triangle(cx - w - scale_(2), true);
+      triangle(cx - scale_(2), true);
+      bar(cx + w - scale_(2));
+      break;
+    case 15:  // previous track
+      bar(cx - w - scale_(1));
+      triangle(cx - w + scale_(1), false);
+      triangle(cx + scale_(1), false);
+      break;
+    case 16:  // play/pause
+      triangle(cx - w - scale_(2), true);
+      bar(cx + scale_(2));
+      bar(cx + scale_(6));
+      break;
+    case 17:  // stop
+      Fill(dc, RECT{cx - h, cy - h, cx + h, cy + h}, colour);
+      break;
+    default:
+      break;
+  }
+}
+
+void PanelPainter::PaintTexts(HDC dc, const PanelPicture& picture) const {
+  const std::string hint =
+      !picture.keyboard.present ? "The keyboard is unplugged: press the cable switch to plug it in"
+      : picture.hoverText.empty() ? "Point at a key to see what it does; press it with the mouse"
+                                  : picture.hoverText;
+  Text(dc, infoFont_.Get(), hint, scale_.Rect(kInfoRect),
+       picture.hoverText.empty() ? kTextDim : kHighlight, DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS);
+  Text(dc, smallFont_.Get(), StatusText(picture.keyboard), scale_.Rect(kStatusRect), kLabelDark,
+       DT_LEFT | DT_VCENTER);
+}
+
+}  // namespace zuno::sim::win32

@@ -1,0 +1,43 @@
+// Draws the emulator window's picture of the keyboard with GDI: the body, the LCD with its
+// backlight, the logo, every key cap (lit, held, hovered, its backlight), the text under the
+// keys. The face's units are pixels at 100 %; the painter scales them to the window's.
+#pragma once
+
+#include <windows.h>
+
+#include "sim/panel_layout.h"
+#include "sim/panel_model.h"
+#include "winui/gdi.h"
+
+namespace zuno::sim::win32 {
+
+// The window's scaling (100 at 96 dots per inch, 150 at 144).
+struct PanelScale {
+  int percent = 100;
+  int operator()(int value) const { return value * percent / 100; }
+  RECT Rect(const PanelRect& r) const {
+    return RECT{(*this)(r.left), (*this)(r.top), (*this)(r.right), (*this)(r.bottom)};
+  }
+  // A window point back in the face's units.
+  POINT Face(POINT p) const { return POINT{p.x * 100 / percent, p.y * 100 / percent}; }
+};
+
+class PanelPainter {
+ public:
+  explicit PanelPainter(PanelScale scale);
+  // The whole face into `dc` (a memory canvas of the window's client size).
+  void Paint(HDC dc, const PanelPicture& picture) const;
+
+ private:
+  void PaintBody(HDC dc, const PanelPicture& picture) const;
+  void PaintLogo(HDC dc, const PanelPicture& picture) const;
+  void PaintLcd(HDC dc, const PanelPicture& picture) const;
+  void PaintControl(HDC dc, const PanelPicture& picture, int position) const;
+  void PaintGlyph(HDC dc, const PanelControl& control, const RECT& cap, COLORREF colour) const;
+  void PaintTexts(HDC dc, const PanelPicture& picture) const;
+
+  PanelScale scale_;
+  winui::Font capFont_, smallFont_, logoFont_, lcdFont_, infoFont_;
+};
+
+}  // namespace zuno::sim::win32
