@@ -35,6 +35,10 @@ inline constexpr const char* kSkypeWindowTitle = "Zuno LCD Skype";
 
 // The message numbers between the programs are in core/program_messages.h.
 
+// The extra information the service's synthetic keys carry ("ZUNO"), so that the
+// emulator's keyboard window does not take them for the user typing on it.
+inline constexpr std::uintptr_t kServiceInputTag = 0x5A554E4F;
+
 // wParam of UM_OSD_SHOW.
 inline constexpr unsigned kOsdShowProfileLayer = 50;  // lParam: profile << 16 | layer
 inline constexpr unsigned kOsdShowMacro = 70;         // names from [MacroOSD]

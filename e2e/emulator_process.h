@@ -21,6 +21,7 @@ class EmulatorProcess {
   bool Start(const std::string& arguments = "");
   // Asks it to quit; kills it if it does not end within five seconds.
   void Stop();
+  HANDLE handle() const { return process_.Get(); }
 
  private:
   UniqueHandle process_;

@@ -27,6 +27,7 @@
 #include "core/win32/shared_block.h"
 #include "e2e/service_harness.h"
 #include "option/macros/macro_library.h"
+#include "option/settings/win32/web_browser.h"
 #include "tools/win32/input_recorder.h"
 #include "tools/win32/program_windows.h"
 #include "tools/win32/screenshot.h"
@@ -676,14 +677,18 @@ TEST_F(OptionE2e, RestoreDefaultsResetsEverythingAfterItsWarning) {
   EXPECT_NE(EmulatorSays("state").find("CurrentProfile=0 "), std::string::npos) << EmulatorSays("state");
 }
 
-// The Update page's button gives way to the browser control filling the page, which opens
-// the address built from the two versions on the support host that config.ini names.
-TEST_F(OptionE2e, TheUpdatePageOpensTheSupportAddressInTheBrowser) {
+// The Update page's button opens the address built from the two versions on the support
+// host that config.ini names. Where the platform has a web engine, the browser control fills
+// the page and opens it; where it has none (this Wine runs without its HTML engine), the page
+// shows the address and a button that opens it in the system's own browser, instead of a
+// blank white area.
+TEST_F(OptionE2e, TheUpdatePageOpensTheSupportAddress) {
   PrepareFiles();
   TinyWebServer server;
   ASSERT_NE(server.port(), 0);
+  const std::string host = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
   IniFile ini(ConfigIniPath(install.Directory()));
-  ASSERT_TRUE(ini.WriteString("Support", "Host", "http://127.0.0.1:" + std::to_string(server.port()) + "/"));
+  ASSERT_TRUE(ini.WriteString("Support", "Host", host));
   ASSERT_TRUE(ini.WriteInt("Setting", "FWVersion", 105));
   HWND window = StartOption();
   ASSERT_TRUE(window);
@@ -695,7 +700,6 @@ TEST_F(OptionE2e, TheUpdatePageOpensTheSupportAddressInTheBrowser) {
   tools::ClickClientPoint(page, kUpdateButton);
   EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(button); }, 3000)) << "the button stayed";
 
-  // The browser's window fills the page.
   std::vector<HWND> children;
   ASSERT_TRUE(WaitFor(
       [&] {
@@ -704,26 +708,71 @@ TEST_F(OptionE2e, TheUpdatePageOpensTheSupportAddressInTheBrowser) {
         return !children.empty();
       },
       5000))
-      << "no browser window";
-  HWND browser = children.front();
-  RECT place{};
-  GetWindowRect(browser, &place);
-  MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&place), 2);
-  EXPECT_EQ(place.left, 0);
-  EXPECT_EQ(place.top, 0);
-  EXPECT_EQ(place.right - place.left, 785) << ClassOf(browser);
-  EXPECT_EQ(place.bottom - place.top, 330) << ClassOf(browser);
-  const std::string expected = "GET /support_driver_7310000000016_1.67_1.05 HTTP/1.1";
-  EXPECT_TRUE(WaitFor(
-      [&] {
-        const auto requests = server.Requests();
-        return std::find(requests.begin(), requests.end(), expected) != requests.end();
-      },
-      10000))
-      << "the server saw " << server.Requests().size() << " requests";
-  Sleep(1000);
-  Screenshot(window, "update-browser");
+      << "the page stayed empty";
+  const std::string address = host + "support_driver_7310000000016_1.67_1.05";
+  if (option::win32::WebBrowser::EngineAvailable()) {
+    // The browser's window fills the page and asks the server for the page.
+    HWND browser = children.front();
+    RECT place{};
+    GetWindowRect(browser, &place);
+    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&place), 2);
+    EXPECT_EQ(place.left, 0);
+    EXPECT_EQ(place.top, 0);
+    EXPECT_EQ(place.right - place.left, 785) << ClassOf(browser);
+    EXPECT_EQ(place.bottom - place.top, 330) << ClassOf(browser);
+    const std::string expected = "GET /support_driver_7310000000016_1.67_1.05 HTTP/1.1";
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          const auto requests = server.Requests();
+          return std::find(requests.begin(), requests.end(), expected) != requests.end();
+        },
+        10000))
+        << "the server saw " << server.Requests().size() << " requests";
+    Sleep(1000);
+    Screenshot(window, "update-browser");
+  } else {
+    // The address, in full, and the button that opens it elsewhere.
+    EXPECT_TRUE(std::any_of(children.begin(), children.end(),
+                            [&](HWND child) { return TextOf(child) == address; }))
+        << "no label shows " << address;
+    HWND open = ChildWindowFromPointEx(page, kUpdateButton, CWP_SKIPINVISIBLE);
+    ASSERT_NE(open, button) << "the page's own button is hidden, not reused";
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(IsWindowVisible(open));
+    RECT place{};
+    GetWindowRect(open, &place);
+    EXPECT_EQ(place.right - place.left, 185);
+    Screenshot(window, "update-no-engine");
+  }
   EXPECT_TRUE(IsWindow(window)) << "the window went with the browser";
+}
+
+// The browser control itself, in this process: made on a window, it opens the address it is
+// given (the server sees the request), whether or not an engine can draw what comes back.
+TEST(WebBrowserE2e, OpensTheAddressItIsGiven) {
+  ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+  TinyWebServer server;
+  ASSERT_NE(server.port(), 0);
+  HWND parent = CreateWindowExA(0, "STATIC", "browser host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                400, 300, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(parent);
+  {
+    option::win32::WebBrowser browser;
+    ASSERT_TRUE(browser.Create(parent, RECT{0, 0, 380, 260}));
+    ASSERT_TRUE(browser.Navigate("http://127.0.0.1:" + std::to_string(server.port()) + "/page"));
+    const std::string expected = "GET /page HTTP/1.1";
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          MSG message;
+          while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+          const auto requests = server.Requests();
+          return std::find(requests.begin(), requests.end(), expected) != requests.end();
+        },
+        10000))
+        << "the server saw " << server.Requests().size() << " requests";
+  }
+  DestroyWindow(parent);
+  OleUninitialize();
 }
 
 // Walks a key's menu with the keyboard as a user can: `downs` entries down each level, and

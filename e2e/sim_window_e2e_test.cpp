@@ -15,16 +15,18 @@
 
 #include "core/lcd_image.h"
 #include "core/loader_packets.h"
+#include "core/process_links.h"
 #include "core/win32/driver_win32.h"
 #include "core/win32/handles.h"
 #include "e2e/emulator_process.h"
+#include "e2e/keyboard_window_pointer.h"
 #include "sim/panel_layout.h"
 #include "sim/win32/control_client.h"
-#include "tools/win32/screenshot.h"
 
 namespace zuno {
 namespace {
 
+using e2e::WindowLcd;
 using sim::ControlKind;
 
 constexpr COLORREF kAccent = RGB(0x35, 0xA0, 0xDE);
@@ -33,13 +35,6 @@ std::string EmulatorSays(const std::string& command) {
   auto answer = sim::SendControlCommand(command);
   return answer && answer->ok ? answer->text
                               : "(refused: " + (answer ? answer->text : "no answer") + ")";
-}
-
-// The two LCD lines of the window's own account of what it shows.
-std::string WindowLcd() {
-  const std::string shown = EmulatorSays("window");
-  const std::size_t second = shown.find('\n', shown.find('\n') + 1);
-  return second == std::string::npos ? shown : shown.substr(0, second + 1);
 }
 
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 3000) {
@@ -51,10 +46,15 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 3000) {
   return true;
 }
 
-void SendMouse(DWORD flags) {
+// A key of the computer's keyboard, as its driver would report it, or as the service sends
+// its own with its mark.
+void SendKey(WORD virtualKey, WORD scanCode, DWORD flags, ULONG_PTR extraInfo = 0) {
   INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flags;
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = virtualKey;
+  input.ki.wScan = scanCode;
+  input.ki.dwFlags = flags;
+  input.ki.dwExtraInfo = extraInfo;
   SendInput(1, &input, sizeof input);
 }
 
@@ -62,14 +62,9 @@ class SimWindowE2e : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(emulator.Start("--window"));
-    ASSERT_TRUE(WaitFor([&] {
-      return (window = FindWindowA(nullptr, "Zuno Keyboard")) && IsWindowVisible(window);
-    })) << "the keyboard window did not show";
-    RECT client{};
-    GetClientRect(window, &client);
-    percent = client.right * 100 / sim::kPanelWidth;
-    ASSERT_GE(percent, 100);
-    SetForegroundWindow(window);
+    ASSERT_TRUE(pointer.Find()) << "the keyboard window did not show";
+    window = pointer.window();
+    percent = pointer.percent();
     // A client of the driver's port, as the service is, with its semaphore registered.
     semaphore = UniqueHandle(CreateSemaphoreA(nullptr, 0, 100, nullptr));
     ASSERT_TRUE(driver.Open());
@@ -77,36 +72,13 @@ class SimWindowE2e : public ::testing::Test {
         static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(semaphore.Get()))));
   }
   void TearDown() override {
-    SendMouse(MOUSEEVENTF_LEFTUP);
+    pointer.Release();
     driver.Close();
     emulator.Stop();
   }
 
-  // The window point at the middle of a control.
-  POINT Centre(ControlKind kind, int index) const {
-    const auto position = sim::FindControl(kind, index);
-    EXPECT_TRUE(position);
-    const sim::PanelRect& r = sim::PanelControls()[position.value_or(0)].rect;
-    POINT point{(r.left + r.right) / 2 * percent / 100, (r.top + r.bottom) / 2 * percent / 100};
-    ClientToScreen(window, &point);
-    return point;
-  }
-  void PointAt(ControlKind kind, int index) {
-    const POINT at = Centre(kind, index);
-    SetCursorPos(at.x, at.y);
-    INPUT move = {};
-    move.type = INPUT_MOUSE;
-    move.mi.dwFlags = MOUSEEVENTF_MOVE;  // a move of nothing: the window hears where the pointer is
-    SendInput(1, &move, sizeof move);
-    Sleep(80);
-  }
-  void Click(ControlKind kind, int index) {
-    PointAt(kind, index);
-    SendMouse(MOUSEEVENTF_LEFTDOWN);
-    Sleep(60);
-    SendMouse(MOUSEEVENTF_LEFTUP);
-    Sleep(60);
-  }
+  void PointAt(ControlKind kind, int index) { pointer.PointAt(kind, index); }
+  void Click(ControlKind kind, int index) { pointer.Click(kind, index); }
   // The event words the client fetches within the time: one per wake-up of its semaphore.
   std::vector<std::uint32_t> Fetch(std::size_t count, DWORD timeoutMs = 3000) {
     std::vector<std::uint32_t> words;
@@ -121,15 +93,9 @@ class SimWindowE2e : public ::testing::Test {
   // Nothing more arrives for a while.
   bool Quiet(DWORD ms) { return WaitForSingleObject(semaphore.Get(), ms) == WAIT_TIMEOUT; }
   COLORREF PixelOf(ControlKind kind, int index, int dy) const {
-    const POINT at = Centre(kind, index);
-    return tools::ScreenPixel(at.x - 12 * percent / 100, at.y + dy * percent / 100);
+    return pointer.PixelOf(kind, index, dy);
   }
-  void Screenshot(const char* name) {
-    CreateDirectoryA("screenshots", nullptr);
-    EXPECT_TRUE(
-        tools::SaveWindowScreenshot(window, std::string("screenshots\\keyboard-") + name + ".bmp"))
-        << name;
-  }
+  void Screenshot(const char* name) { EXPECT_TRUE(pointer.Screenshot(name)) << name; }
   // The LCD text the service would send: `row1` and `row2` in the first slot of each row.
   bool SendLcd(const char* row1, const char* row2) {
     LcdSlotTable slots = EmptyLcdSlots();
@@ -149,6 +115,7 @@ class SimWindowE2e : public ::testing::Test {
   }
 
   e2e::EmulatorProcess emulator;
+  e2e::KeyboardWindowPointer pointer;
   HWND window = nullptr;
   int percent = 100;
   UniqueHandle semaphore;
@@ -159,12 +126,12 @@ class SimWindowE2e : public ::testing::Test {
 // its release only when the button comes up.
 TEST_F(SimWindowE2e, AHeldKeyIsPressedUntilTheButtonComesUp) {
   PointAt(ControlKind::kKey, 40);
-  SendMouse(MOUSEEVENTF_LEFTDOWN);
+  pointer.Press();
   EXPECT_EQ(Fetch(1), (std::vector<std::uint32_t>{0x03000029}));
   EXPECT_NE(EmulatorSays("window").find("held M-1\n"), std::string::npos) << EmulatorSays("window");
   EXPECT_TRUE(Quiet(400)) << "no release while the button is held";
   Screenshot("held");
-  SendMouse(MOUSEEVENTF_LEFTUP);
+  pointer.Release();
   EXPECT_EQ(Fetch(1), (std::vector<std::uint32_t>{0x03000129}));
   EXPECT_NE(EmulatorSays("window").find("held -\n"), std::string::npos);
 
@@ -209,7 +176,8 @@ TEST_F(SimWindowE2e, TheWindowsLcdReadsWhatTheLcdCommandPrints) {
   ASSERT_EQ(EmulatorSays("record 1 1 Row1-M3"), "queued 0x07000003\n");
   PointAt(ControlKind::kKey, 3);
   EXPECT_TRUE(WaitFor([] {
-    return EmulatorSays("window").find("hover Row1 - M3: macro \"Recorded\"") != std::string::npos;
+    return EmulatorSays("window").find("hover Row1 - M3 [4]: macro \"Recorded\"") !=
+           std::string::npos;
   })) << EmulatorSays("window");
   Sleep(900);  // the tooltip shows after its delay
   Screenshot("lcd-hover");
@@ -234,6 +202,58 @@ TEST_F(SimWindowE2e, TheLcdShowsTheFirmwareLoadersProgress) {
   EXPECT_TRUE(WaitFor([] { return WindowLcd() == "|FIRMWARE UPDATE |\n|block 2/5       |\n"; }))
       << WindowLcd();
   Screenshot("firmware-update");
+}
+
+// While the window has the focus the computer's keyboard types the keyboard's keys by
+// position: "1" held down is Row1 - M0 held, however often the computer repeats it, and F1 is
+// M-1. Keys that carry the service's mark type nothing, so a macro cannot press itself. The
+// strip shows the newest event first.
+TEST_F(SimWindowE2e, TheComputersKeyboardTypesTheKeyboardsKeys) {
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == window; }));
+  SendKey('1', 0x02, 0);
+  EXPECT_EQ(Fetch(1), (std::vector<std::uint32_t>{0x03000001}));
+  SendKey('1', 0x02, 0);  // the computer repeating the held key
+  EXPECT_TRUE(Quiet(300)) << "a held key is one press";
+  EXPECT_TRUE(WaitFor([] {
+    return EmulatorSays("window").find("typed Row1 - M0\n") != std::string::npos;
+  })) << EmulatorSays("window");
+  Screenshot("typed");
+  SendKey('1', 0x02, KEYEVENTF_KEYUP);
+  EXPECT_EQ(Fetch(1), (std::vector<std::uint32_t>{0x03000101}));
+
+  SendKey(VK_F1, 0x3B, 0);
+  SendKey(VK_F1, 0x3B, KEYEVENTF_KEYUP);
+  EXPECT_EQ(Fetch(2), (std::vector<std::uint32_t>{0x03000029, 0x03000129}));
+  EXPECT_TRUE(WaitFor([] {
+    return EmulatorSays("window").find("strip ") != std::string::npos &&
+           EmulatorSays("window").find("event key up M-1\n") != std::string::npos;
+  })) << EmulatorSays("window");
+
+  SendKey('1', 0x02, 0, kServiceInputTag);
+  SendKey('1', 0x02, KEYEVENTF_KEYUP, kServiceInputTag);
+  EXPECT_TRUE(Quiet(500)) << "the service's own keys type nothing";
+  SendKey('Q', 0x10, 0);
+  SendKey('Q', 0x10, KEYEVENTF_KEYUP);
+  EXPECT_EQ(Fetch(2), (std::vector<std::uint32_t>{0x03000013, 0x03000113}));
+}
+
+// The Packets switch hides the strip (the window gets shorter) and shows it again.
+TEST_F(SimWindowE2e, ThePacketsSwitchHidesAndShowsTheStrip) {
+  RECT shown{};
+  GetClientRect(window, &shown);
+  EXPECT_EQ(shown.bottom, sim::PanelHeight(true) * percent / 100);
+  Click(ControlKind::kStrip, 0);
+  EXPECT_TRUE(
+      WaitFor([] { return EmulatorSays("window").find("strip hidden\n") != std::string::npos; }));
+  RECT hidden{};
+  GetClientRect(window, &hidden);
+  EXPECT_EQ(hidden.bottom, sim::kPanelHeight * percent / 100);
+  EXPECT_TRUE(Quiet(300)) << "the switch is the window's own: the keyboard sends nothing";
+  Click(ControlKind::kStrip, 0);
+  EXPECT_TRUE(
+      WaitFor([] { return EmulatorSays("window").find("strip hidden") == std::string::npos; }));
+  GetClientRect(window, &shown);
+  EXPECT_EQ(shown.bottom, sim::PanelHeight(true) * percent / 100);
 }
 
 // The cable switch pulls the keyboard out and plugs it back in: the client hears both, and

@@ -104,7 +104,8 @@ KeyboardState KeyboardState::Defaults() {
   return s;
 }
 
-KeyboardEngine::KeyboardEngine(Clock& clock) : clock_(clock), state_(KeyboardState::Defaults()) {
+KeyboardEngine::KeyboardEngine(Clock& clock)
+    : clock_(clock), state_(KeyboardState::Defaults()), startMs_(clock.NowMs()) {
   pendingLcd_ = state_.lcdImage;
 }
 
@@ -626,7 +627,12 @@ std::vector<std::uint32_t> KeyboardEngine::QueuedSince(std::uint64_t total) cons
   return events_.Since(total);
 }
 
-bool KeyboardEngine::QueueEvent(std::uint32_t eventWord) { return events_.Push(eventWord); }
+bool KeyboardEngine::QueueEvent(std::uint32_t eventWord) {
+  const bool queued = events_.Push(eventWord);
+  activity_.Add(clock_.NowMs() - startMs_,
+                (queued ? "event " : "event lost, queue full: ") + DescribeEventWord(eventWord));
+  return queued;
+}
 
 int KeyboardEngine::SetEventCallback(std::function<void()> callback) {
   return events_.SetCallback(std::move(callback));
@@ -932,12 +938,20 @@ std::string KeyboardEngine::KeyRecordDump(int profileIndex, int layerIndex, int 
 
 void KeyboardEngine::AddLog(Direction direction, const std::uint8_t* bytes, std::size_t length,
                             std::string name) {
+  // The strip shows a question once: its answer carries the same name.
+  if (direction != Direction::kAnswer)
+    activity_.Add(clock_.NowMs() - startMs_,
+                  (direction == Direction::kSend ? "sent " : "asked ") + name);
   log_.Add(clock_.NowMs(), direction, bytes, length, std::move(name));
 }
 
 std::vector<LogEntry> KeyboardEngine::Log() const {
   std::lock_guard lock(mutex_);
   return log_.Entries();
+}
+
+std::vector<ActivityLine> KeyboardEngine::RecentActivity(std::size_t count) const {
+  return activity_.Newest(count);
 }
 
 std::string KeyboardEngine::FormatLog() const { return sim::FormatLog(Log()); }

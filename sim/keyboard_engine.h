@@ -17,6 +17,7 @@
 #include "core/device_packets.h"
 #include "core/event_words.h"
 #include "core/loader_packets.h"
+#include "sim/activity_log.h"
 #include "sim/emulated_loader.h"
 #include "sim/event_queue.h"
 #include "sim/packet_log.h"
@@ -165,6 +166,9 @@ class KeyboardEngine {
   std::string State() const;
   std::string KeyRecordDump(int profileIndex, int layerIndex, int keyIndex) const;
   std::vector<LogEntry> Log() const;
+  // The newest `count` lines of what passed (packets and event words), newest first; times
+  // count from the engine's start.
+  std::vector<ActivityLine> RecentActivity(std::size_t count) const;
   // One line per logged packet: time, direction, hex bytes, name.
   std::string FormatLog() const;
 
@@ -227,6 +231,8 @@ class KeyboardEngine {
   std::uint8_t result_ = kStatusReady;
   EventQueue events_;
   PacketLog log_;
+  ActivityLog activity_;
+  std::uint64_t startMs_;
   mutable std::mutex watcherMutex_;
   std::function<void()> watcher_;
 };

@@ -1,5 +1,6 @@
 #include "sim/panel_layout.h"
 
+#include <cctype>
 #include <vector>
 
 #include "core/config_model.h"
@@ -77,6 +78,7 @@ std::vector<PanelControl> MakeControls() {
   for (const StripKey& k : strip)
     controls.push_back(
         {k.kind, k.index, {k.left, kStripTop, k.right, kStripBottom}, k.label, k.name});
+  controls.push_back({ControlKind::kStrip, 0, {834, 306, 910, 332}, "Packets", "Packet strip"});
   return controls;
 }
 
@@ -98,6 +100,29 @@ std::optional<int> FindControl(ControlKind kind, int index) {
   const auto controls = PanelControls();
   for (std::size_t i = 0; i < controls.size(); ++i)
     if (controls[i].kind == kind && controls[i].index == index) return static_cast<int>(i);
+  return std::nullopt;
+}
+
+namespace {
+
+// Without spaces, in lower case: how a script's word and a control's name are compared.
+std::string Folded(const std::string& text) {
+  std::string folded;
+  for (unsigned char c : text)
+    if (c != ' ') folded += static_cast<char>(std::tolower(c));
+  return folded;
+}
+
+}  // namespace
+
+std::optional<int> FindControlByName(const std::string& word) {
+  const std::string wanted = Folded(word);
+  if (wanted.empty()) return std::nullopt;
+  const auto controls = PanelControls();
+  for (std::size_t i = 0; i < controls.size(); ++i)
+    if (Folded(controls[i].name) == wanted) return static_cast<int>(i);
+  for (std::size_t i = 0; i < controls.size(); ++i)
+    if (Folded(controls[i].label) == wanted) return static_cast<int>(i);
   return std::nullopt;
 }
 

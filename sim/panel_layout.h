@@ -28,6 +28,7 @@ enum class ControlKind {
   kStop,       // stops it
   kConfigure,  // asks for the configuration application
   kPlug,       // the cable: plugs the keyboard in or pulls it out
+  kStrip,      // the window's own: shows or hides the strip of packets and events
 };
 
 struct PanelControl {
@@ -44,15 +45,30 @@ inline constexpr int kPanelHeight = 344;
 inline constexpr PanelRect kLcdRect{310, 24, 630, 100};
 inline constexpr PanelRect kLogoRect{20, 22, 190, 70};
 inline constexpr PanelRect kInfoRect{72, 276, 914, 302};
-inline constexpr PanelRect kStatusRect{72, 308, 914, 332};
+inline constexpr PanelRect kStatusRect{72, 308, 820, 332};
+// The strip of the last packets and events, below the face while it is shown.
+inline constexpr int kStripLines = 8;
+inline constexpr int kStripLineHeight = 17;
+inline constexpr int kStripHeight = kStripLines * kStripLineHeight + 20;
+inline constexpr PanelRect kStripRect{16, kPanelHeight, kPanelWidth - 16,
+                                      kPanelHeight + kStripHeight - 10};
+
+// The window's height in face units, with or without the strip.
+constexpr int PanelHeight(bool stripShown) {
+  return kPanelHeight + (stripShown ? kStripHeight : 0);
+}
 
 // Every control of the face, in a fixed order: the 41 programmable keys first (position =
-// key index), then the profile, layer, light, lock, media, macro and configuration keys, and
-// the plug switch.
+// key index), then the profile, layer, light, lock, media, macro and configuration keys, the
+// plug switch and the strip's switch.
 std::span<const PanelControl> PanelControls();
 // The control at a point of the face (its position in PanelControls), or none.
 std::optional<int> ControlAt(int x, int y);
 // The position of the control of that kind and index, or none.
 std::optional<int> FindControl(ControlKind kind, int index);
+// The position of the control a word names, for scripts that work the window: its name or
+// its cap's label without spaces, any case ("M-1", "Row2-M4", "Profile3", "P3", "LogoLight",
+// "Logo", "Cable"); a name before a label when both fit. None for no such control.
+std::optional<int> FindControlByName(const std::string& word);
 
 }  // namespace zuno::sim

@@ -5,6 +5,7 @@
 
 #include "core/key_codes.h"
 #include "core/lcd_image.h"
+#include "sim/host_keys.h"
 
 namespace zuno::sim {
 namespace {
@@ -88,8 +89,14 @@ void AddFound(std::vector<PanelRect>& areas, ControlKind kind, int index) {
 
 }  // namespace
 
-PanelPicture ReadPicture(const KeyboardEngine& engine, int held, int hovered) {
+PanelPicture ReadPicture(const KeyboardEngine& engine, int held, int hovered, std::uint64_t typed,
+                         bool stripShown) {
   PanelPicture picture;
+  picture.typed = typed;
+  picture.stripShown = stripShown;
+  if (stripShown)
+    for (const ActivityLine& line : engine.RecentActivity(kStripLines))
+      picture.strip.push_back(FormatActivity(line));
   picture.keyboard = engine.ShownIndicators();
   picture.lcd = picture.keyboard.inLoader ? LoaderRows(picture.keyboard) : picture.keyboard.lcdRows;
   picture.held = held;
@@ -128,6 +135,7 @@ std::string PressCommand(const PanelControl& control, const Indicators& keyboard
     case ControlKind::kConfigure:
       return "configure";
     case ControlKind::kPlug:
+    case ControlKind::kStrip:
       break;
   }
   return "";
@@ -141,11 +149,13 @@ std::string ReleaseCommand(const PanelControl& control) {
 std::string HoverText(const KeyboardEngine& engine, const PanelControl& control,
                       const Indicators& keyboard) {
   switch (control.kind) {
-    case ControlKind::kKey:
-      return control.name + ": " +
+    case ControlKind::kKey: {
+      const std::string typed = HostKeyHint(control.index);
+      return control.name + (typed.empty() ? "" : " [" + typed + "]") + ": " +
              KeyFunctionText(engine.KeyImage(keyboard.profile, keyboard.layer, control.index)) +
              " (profile " + std::to_string(keyboard.profile + 1) + ", layer " +
              std::to_string(keyboard.layer + 1) + ")";
+    }
     case ControlKind::kProfile:
       return control.name +
              (control.index == keyboard.profile ? " (current)" : ": press to switch");
@@ -173,6 +183,8 @@ std::string HoverText(const KeyboardEngine& engine, const PanelControl& control,
     case ControlKind::kPlug:
       return keyboard.present ? "Plugged in: press to pull the cable"
                               : "Unplugged: press to plug in";
+    case ControlKind::kStrip:
+      return "Shows or hides the last packets and events, newest first";
   }
   return "";
 }
@@ -206,7 +218,7 @@ std::string PanelPointer::Up() {
 std::vector<PanelRect> ChangedAreas(const PanelPicture& before, const PanelPicture& after) {
   const Indicators& a = before.keyboard;
   const Indicators& b = after.keyboard;
-  if (a.present != b.present) return {PanelRect{0, 0, kPanelWidth, kPanelHeight}};
+  if (a.present != b.present) return {PanelRect{0, 0, kPanelWidth, PanelHeight(after.stripShown)}};
   std::vector<PanelRect> areas;
   if (before.lcd != after.lcd || a.lights[1] != b.lights[1]) Add(areas, kLcdRect);
   if (a.lights[0] != b.lights[0]) Add(areas, kLogoRect);
@@ -228,6 +240,9 @@ std::vector<PanelRect> ChangedAreas(const PanelPicture& before, const PanelPictu
     AddControl(areas, before.held);
     AddControl(areas, after.held);
   }
+  for (int key = 0; key < kKeyCount; ++key)
+    if (((before.typed ^ after.typed) >> key) & 1) AddFound(areas, ControlKind::kKey, key);
+  if (after.stripShown && before.strip != after.strip) Add(areas, kStripRect);
   if (before.hovered != after.hovered) {
     AddControl(areas, before.hovered);
     AddControl(areas, after.hovered);

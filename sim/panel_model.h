@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,17 +21,21 @@ struct PanelPicture {
   Indicators keyboard;
   // What the LCD shows: the keyboard's rows, or while its firmware loader runs, its progress.
   std::array<std::string, 2> lcd;
-  int held = -1;     // the control held down with the pointer (position in PanelControls)
-  int hovered = -1;  // the control under the pointer
+  int held = -1;            // the control held down with the pointer (position in PanelControls)
+  int hovered = -1;         // the control under the pointer
+  std::uint64_t typed = 0;  // keys held down from the computer's keyboard, bit = key index
   std::string hoverText;
+  bool stripShown = false;
+  std::vector<std::string> strip;  // its lines, newest first, while it is shown
   bool operator==(const PanelPicture&) const = default;
 };
 
-PanelPicture ReadPicture(const KeyboardEngine& engine, int held, int hovered);
+PanelPicture ReadPicture(const KeyboardEngine& engine, int held, int hovered,
+                         std::uint64_t typed = 0, bool stripShown = false);
 
 // What a press of the control runs, given what the keyboard shows now: empty when it does
-// nothing (every key but the cable while the keyboard is unplugged). Only the programmable
-// keys have a release.
+// nothing (every key but the cable while the keyboard is unplugged, and the strip's switch,
+// which is the window's own). Only the programmable keys have a release.
 std::string PressCommand(const PanelControl& control, const Indicators& keyboard);
 std::string ReleaseCommand(const PanelControl& control);
 
@@ -57,7 +62,8 @@ class PanelPointer {
 };
 
 // The rectangles to draw again when the picture goes from `before` to `after`: none when
-// nothing shown changed, the whole face when the keyboard was plugged in or pulled out.
+// nothing shown changed, the whole face when the keyboard was plugged in or pulled out. The
+// strip's area is in the list when its lines changed; showing or hiding it is the window's.
 std::vector<PanelRect> ChangedAreas(const PanelPicture& before, const PanelPicture& after);
 
 // The brightness a backlight level gives, 0 (off) to 255; levels beyond the top are the top.

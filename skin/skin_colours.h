@@ -13,6 +13,8 @@ inline constexpr std::uint32_t kAccentColour = 0xDEA035;
 inline constexpr std::uint32_t kHighlightColour = 0xFFBF44;
 // The faces of windows and button bars.
 inline constexpr std::uint32_t kFaceColour = 0x181818;
+// The settings pages' background.
+inline constexpr std::uint32_t kPageColour = 0x141414;
 // Captions drawn over the faces.
 inline constexpr std::uint32_t kCaptionColour = 0xE0E0E0;
 inline constexpr std::uint32_t kWhite = 0xFFFFFF;

@@ -6,7 +6,7 @@
 # idle CPU; the updater's own cost per firmware block; and the service under a long stream
 # of mixed events (the stress test of the Windows tests, run with ZUNO_STRESS_EVENTS,
 # default 20000); the configuration application's start-up, apply and memory; the macro
-# editors with the largest macro.
+# editors with the largest macro; the keyboard window's redraw time and idle cost.
 #   tools/bench.sh [PRESSES [IDLE_SECONDS]]   (defaults 1000 and 60)
 set -eu
 cd "$(dirname "$0")/.."
@@ -35,7 +35,7 @@ cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DZUNO_BENCHMARK_SOURCE="$(pwd)/$source" >/dev/null
 cmake --build "$tree" --target config_store_bench event_latency_bench service_bench firmware_download_bench \
-  option_bench macro_editor_bench
+  option_bench macro_editor_bench keyboard_window_bench
 status=0
 echo "== settings store: save + load, ours against the platform's profile functions"
 tools/winerun --prefix="$tree/wine" "$tree/core/bench/config_store_bench.exe" || status=$?
@@ -47,6 +47,8 @@ echo "== the configuration application: start-up, loads, apply, memory"
 tools/winerun --prefix="$tree/wine" "$tree/e2e/option_bench.exe" || status=$?
 echo "== the macro editors: the largest macro into each panel and back"
 tools/winerun --prefix="$tree/wine" "$tree/option/win32/tests/macro_editor_bench.exe" || status=$?
+echo "== the keyboard window: redraw time and idle processor use"
+tools/winerun --prefix="$tree/wine" "$tree/e2e/keyboard_window_bench.exe" || status=$?
 echo "== the service at real speed"
 tools/winerun --prefix="$tree/wine" "$tree/e2e/service_bench.exe" "$@" || status=$?
 tools/winerun --prefix="$tree/wine" --shutdown

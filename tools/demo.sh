@@ -1,7 +1,8 @@
 #!/bin/sh
 # The product's tour: the keyboard service on the built-in keyboard, in a fresh
-# installation directory, under Wine. Every step shows what the keyboard did (its LCD) and
-# what the service did (its INI files).
+# installation directory, under Wine. The keyboard is on the screen as a window, and the
+# tour presses its keys with the pointer, as a user would. Every step shows what the
+# keyboard did (its LCD) and what the service did (its INI files).
 set -eu
 cd "$(dirname "$0")/.."
 tree=${1:-build/win32}
@@ -27,11 +28,18 @@ cp -r "$tree/dist" "$install"
 printf '[LCDInfoSetting]\r\nLCD0=000606\r\nLCD1=010001\r\nLCD2=02FF01\r\nLCD3=030407\r\nLCD4=040105\r\nLCD5=05FF04\r\n' \
   >"$install/config.ini"
 post() { run "$tree/tools/win32/zuno_post.exe" "$@"; }
+dialog() { run "$tree/tools/win32/zuno_dialog.exe" "$@"; }
+bmp_to_png() { if command -v convert >/dev/null; then convert "$1" "${1%.bmp}.png" && rm -f "$1"; fi; }
+# A key of the keyboard window clicked, or held down for some milliseconds, with the pointer.
+key_point() { keyboard where "$1" | tr -d '\r'; }
+click_key() { dialog click ZunoKeyboardSim.exe 0 $(key_point "$1"); }
+hold_key() { dialog hold ZunoKeyboardSim.exe 0 $(key_point "$1") "$2"; }
+shoot_keyboard() { dialog shot ZunoKeyboardSim.exe 0 "$1.bmp" && bmp_to_png "$1.bmp"; }
 status=0
 
-step "1. A fresh installation in $install; the built-in keyboard starts"
-run --direct "$install/ZunoKeyboardSim.exe" >build/demo-keyboard.log 2>&1 &
-wait_until 30 keyboard state
+step "1. A fresh installation in $install; the built-in keyboard starts, as a window"
+run --direct "$install/ZunoKeyboardSim.exe" --window >build/demo-keyboard.log 2>&1 &
+wait_until 30 keyboard window
 # An earlier Apply left the keyboard set to show the on-screen display on every change.
 keyboard osd 1 >/dev/null
 keyboard state | sed -n '1,6p' | sed 's/^/   /'
@@ -50,8 +58,8 @@ wait_until 15 sh -c "tools/winerun --prefix='$tree/wine' '$install/ZunoKeyboardS
   { echo "   the LCD stayed empty"; status=1; }
 show_lcd
 
-step "3. Profile key 3 on the keyboard"
-keyboard profile 3 | sed 's/^/   keyboard /'
+step "3. A click on profile key 3 of the keyboard window"
+click_key P3
 sleep 0.8
 # The box shows for two seconds: its picture is taken first.
 display=":$(cat "$tree/wine.state/xvfb.display" 2>/dev/null || true)"
@@ -79,8 +87,8 @@ wait_until 15 sh -c "tools/winerun --prefix='$tree/wine' '$install/ZunoKeyboardS
   { echo "   the LCD did not follow"; status=1; }
 show_lcd
 
-step "5. Logo brightness key to level 1"
-keyboard light logo 1 | sed 's/^/   keyboard /'
+step "5. A click on the logo light key of the keyboard window: one level up, from 3 to 4"
+click_key Logo
 sleep 1
 echo "   the service keeps it in its shared block for the configuration application:"
 post --block | tr -d '\r' | grep '^LogoBrightness=' | sed 's/^/     /' || status=1
@@ -91,6 +99,11 @@ sleep 2.5
 post KorvanZunoMonitor 1224 || status=1
 sleep 2
 show_lcd
+if shoot_keyboard build/demo-keyboard; then
+  echo "   the keyboard window with the applets' rows on its LCD: build/demo-keyboard.png"
+else
+  echo "   (no screenshot of the keyboard window)"; status=1
+fi
 
 step "7. An applet hands the service an LCD line (a Skype notice is shown at once)"
 post --lcd 6 "CALL: alice" || status=1
@@ -105,21 +118,20 @@ echo "     $(sed -n 's/^MacroKeyInfo40=//p' "$install/config/Default4.kkp" | hea
 echo "     (key 40, function 0x20 = macro, names \"Keyboard\" / \"Recorded\", 4 events)"
 show_lcd
 
-step "9. Profile 5 on the keyboard, and its key M-1 pressed: the service plays the macro"
-keyboard profile 5 | sed 's/^/   keyboard /'
+step "9. Profile 5 on the keyboard, and its key M-1 held down with the pointer: the service plays the macro"
+click_key P5
 sleep 1
 run --direct "$tree/tools/win32/zuno_keylog.exe" 3 >build/demo-keylog.txt 2>&1 &
 keylog_job=$!
 wait_until 30 grep -q '^ready' build/demo-keylog.txt || { echo '   the key log did not start'; status=1; }
-keyboard press M-1 | sed 's/^/   keyboard /'
+hold_key M-1 400
+echo "   the keyboard window's strip: $(keyboard window | tr -d '\r' | sed -n 's/^strip //p')"
 wait "$keylog_job" || status=1
 echo "   what the system received (at ten times the recorded speed, as the whole tour runs):"
 sed -n '/^ready/,$p' build/demo-keylog.txt | tr -d '\r' | sed '1d; s/^/   /'
 grep -q '^typed: "ab"' build/demo-keylog.txt || { echo '   the macro did not type "ab"'; status=1; }
 
 step "10. ZunoOption, opened from the service's tray menu: layer 3 of profile 5, then Apply"
-dialog() { run "$tree/tools/win32/zuno_dialog.exe" "$@"; }
-bmp_to_png() { if command -v convert >/dev/null; then convert "$1" "${1%.bmp}.png" && rm -f "$1"; fi; }
 post KorvanZunoMonitor 0x0111 6001 || status=1
 if dialog wait ZunoOption.exe 800 30; then
   sleep 1

@@ -691,6 +691,8 @@ def main():
         files[f"update_button_{state}"] = page_button(state, "CHECK FOR UPDATES")
     for state in STATES:
         files[f"help_button_{state}"] = page_button(state, "ONLINE SUPPORT")
+    for state in ("normal", "over", "down"):
+        files[f"open_browser_{state}"] = page_button(state, "OPEN IN YOUR BROWSER")
     files["game_profile_mask"] = mask(522, 345, 8)
     files["game_profile_face"] = game_profile_face()
     files["storage_mask"] = mask(397, 260, 8)

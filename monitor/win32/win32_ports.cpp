@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/process_links.h"
 #include "core/win32/handles.h"
 #include "core/win32/latency_probe.h"
 
@@ -57,7 +58,8 @@ void KeybdInput::SendKey(unsigned virtualKey, unsigned scanCode, unsigned flags)
   if (flags & kKeyExtended) eventFlags |= KEYEVENTF_EXTENDEDKEY;
   if (flags & kKeyUp) eventFlags |= KEYEVENTF_KEYUP;
   zuno::win32::StampLatency(zuno::win32::LatencyStage::kInputSent);
-  keybd_event(static_cast<BYTE>(virtualKey), static_cast<BYTE>(scanCode), eventFlags, 0);
+  keybd_event(static_cast<BYTE>(virtualKey), static_cast<BYTE>(scanCode), eventFlags,
+              kServiceInputTag);
 }
 
 void KeybdInput::SendMouseButton(unsigned flags, unsigned data) {

@@ -31,6 +31,9 @@ inline constexpr int kBmpAdvancedDisabled = 241;
 inline constexpr int kBmpUpdateButtonNormal = 207, kBmpUpdateButtonOver = 205, kBmpUpdateButtonDown = 206;
 inline constexpr int kBmpHelpButtonNormal = 211, kBmpHelpButtonOver = 208, kBmpHelpButtonDown = 210,
                      kBmpHelpButtonDisabled = 209;
+// Where no web engine can show those pages: the button that opens them in the system's browser.
+inline constexpr int kBmpOpenBrowserNormal = 310, kBmpOpenBrowserOver = 311,
+                     kBmpOpenBrowserDown = 312;
 
 // The LCD settings' dialogs and the driver reset warning (on the small dialogs' outline).
 inline constexpr int kBmpDateMask = 282, kBmpDateFace = 283;
@@ -95,6 +98,8 @@ inline constexpr ButtonFaces kMainPageFaces{kBmpMainPageNormal, kBmpMainPageOver
                                             kBmpMainPageDisabled};
 inline constexpr ButtonFaces kUpdateButtonFaces{kBmpUpdateButtonNormal, kBmpUpdateButtonOver,
                                                 kBmpUpdateButtonDown, kBmpUpdateButtonNormal};
+inline constexpr ButtonFaces kOpenBrowserFaces{kBmpOpenBrowserNormal, kBmpOpenBrowserOver,
+                                               kBmpOpenBrowserDown, kBmpOpenBrowserNormal};
 inline constexpr ButtonFaces kHelpButtonFaces{kBmpHelpButtonNormal, kBmpHelpButtonOver,
                                               kBmpHelpButtonDown, kBmpHelpButtonDisabled};
 inline constexpr ButtonFaces kMrecFaces{kBmpMrecNormal, kBmpMrecOver, kBmpMrecDown, kBmpMrecNormal};

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/lcd_image.h"
@@ -93,6 +95,31 @@ TEST(PanelLayout, EveryControlHasItsOwnPlaceOnTheFace) {
   EXPECT_EQ(ControlAt(kLcdRect.left + 10, kLcdRect.top + 10), std::nullopt);
   EXPECT_EQ(ControlAt(-1, -1), std::nullopt);
   EXPECT_EQ(ControlAt(kPanelWidth, kPanelHeight), std::nullopt);
+}
+
+// A script names a control by its name or its cap, without spaces, any case.
+TEST(PanelLayout, ScriptsFindControlsByName) {
+  const std::pair<const char*, std::optional<int>> cases[] = {
+      {"M-1", FindControl(ControlKind::kKey, 40)},
+      {"row2-m4", FindControl(ControlKind::kKey, 22)},
+      {"Row1 - M17", FindControl(ControlKind::kKey, 17)},
+      {"Profile3", FindControl(ControlKind::kProfile, 2)},
+      {"P3", FindControl(ControlKind::kProfile, 2)},
+      {"layer2", FindControl(ControlKind::kLayer, 1)},
+      {"LogoLight", FindControl(ControlKind::kLight, 1)},
+      {"keys", FindControl(ControlKind::kLight, 3)},
+      {"StopTheMacro", FindControl(ControlKind::kStop, 0)},
+      {"Stop", FindControl(ControlKind::kMedia, 17)},  // the first cap so labelled
+      {"cable", FindControl(ControlKind::kPlug, 0)},
+      {"Packets", FindControl(ControlKind::kStrip, 0)},
+      {"M0", FindControl(ControlKind::kKey, 0)},
+  };
+  for (const auto& [word, position] : cases) {
+    ASSERT_TRUE(position.has_value()) << word;
+    EXPECT_EQ(FindControlByName(word), position) << word;
+  }
+  for (const char* word : {"", " ", "M-6", "Profile6", "Row3-M0"})
+    EXPECT_EQ(FindControlByName(word), std::nullopt) << word;
 }
 
 // A press and a release of each kind of control queue exactly what the control commands
@@ -232,17 +259,17 @@ TEST_F(PanelTest, HoverTextNamesTheKeysFunctionOrItsMacro) {
   const PanelControl& m1 = Control(ControlKind::kKey, 40);
   const PanelControl& calculator = Control(ControlKind::kKey, 13);
   const PanelControl& row2m4 = Control(ControlKind::kKey, 22);
-  EXPECT_EQ(HoverText(engine, m1, Keyboard()), "M-1: Profile #1 (profile 1, layer 1)");
+  EXPECT_EQ(HoverText(engine, m1, Keyboard()), "M-1 [F1]: Profile #1 (profile 1, layer 1)");
   EXPECT_EQ(HoverText(engine, calculator, Keyboard()),
-            "Row1 - M13: Calculator (profile 1, layer 1)");
+            "Row1 - M13 [F14]: Calculator (profile 1, layer 1)");
 
   ASSERT_TRUE(RunControlCommand(engine, "record 2 3 Row2-M4").ok);
-  EXPECT_EQ(HoverText(engine, row2m4, Keyboard()), "Row2 - M4: Standard (profile 1, layer 1)")
+  EXPECT_EQ(HoverText(engine, row2m4, Keyboard()), "Row2 - M4 [T]: Standard (profile 1, layer 1)")
       << "the macro is in another layer";
   ASSERT_TRUE(RunControlCommand(engine, "profile 2").ok);
   ASSERT_TRUE(RunControlCommand(engine, "layer 3").ok);
   EXPECT_EQ(HoverText(engine, row2m4, Keyboard()),
-            "Row2 - M4: macro \"Recorded\" (profile 2, layer 3)");
+            "Row2 - M4 [T]: macro \"Recorded\" (profile 2, layer 3)");
 
   // The picture carries the hovered control's text, so a change of it is drawn.
   const auto at = FindControl(ControlKind::kKey, 22);
@@ -273,6 +300,20 @@ TEST_F(PanelTest, OnlyWhatChangedIsDrawnAgain) {
   const PanelPicture held = ReadPicture(engine, 40, 40);
   EXPECT_EQ(ChangedAreas(turned, held),
             (std::vector<PanelRect>{Control(ControlKind::kKey, 40).rect, kInfoRect}));
+
+  // Keys held on the computer's keyboard are drawn down like the one the pointer holds.
+  const std::uint64_t typed = std::uint64_t{1} << 18 | std::uint64_t{1} << 40;
+  EXPECT_EQ(ChangedAreas(turned, ReadPicture(engine, -1, -1, typed)),
+            (std::vector<PanelRect>{Control(ControlKind::kKey, 18).rect,
+                                    Control(ControlKind::kKey, 40).rect}));
+
+  // The strip is drawn again when its lines change, and only while it is shown.
+  const PanelPicture strip = ReadPicture(engine, -1, -1, 0, true);
+  EXPECT_TRUE(ChangedAreas(strip, ReadPicture(engine, -1, -1, 0, true)).empty());
+  ASSERT_TRUE(RunControlCommand(engine, "pause").ok);
+  EXPECT_EQ(ChangedAreas(strip, ReadPicture(engine, -1, -1, 0, true)),
+            (std::vector<PanelRect>{kStripRect}));
+  EXPECT_TRUE(ChangedAreas(turned, ReadPicture(engine, -1, -1)).empty());
 
   ASSERT_TRUE(RunControlCommand(engine, "light key 1").ok);
   const std::vector<PanelRect> lit = ChangedAreas(turned, ReadPicture(engine, -1, -1));

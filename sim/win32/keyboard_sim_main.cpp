@@ -1,9 +1,10 @@
 // ZunoKeyboardSim.exe: the built-in keyboard. Without a command it runs the emulated
 // keyboard, serving the driver's five operations on \\.\pipe\ZunoFltr and control commands
-// on its own pipe, with --window also as a window to press its keys in; with a command it
-// asks the running emulator and prints the answer.
+// on its own pipe, with --window also as a window to press its keys in (--no-strip: without
+// its strip of packets and events at first); with a command it asks the running emulator
+// and prints the answer.
 //
-//   ZunoKeyboardSim.exe [--window] [--version N] [--busy N]
+//   ZunoKeyboardSim.exe [--window [--no-strip]] [--version N] [--busy N]
 //   ZunoKeyboardSim.exe press M-1
 #include <windows.h>
 
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -34,20 +36,29 @@ namespace {
 using namespace zuno;
 using sim::kControlPipePath;
 
-// The window's own control command: what it shows now.
+// The window's own control commands: `window`, what it shows now, and `where NAME`, the
+// point of its client area at the middle of a key, for scripts that click it.
 std::optional<sim::ControlReply> WindowCommand(const sim::win32::KeyboardWindow* window,
                                                const std::string& line) {
-  if (line != "window") return std::nullopt;
-  const std::string shown = window ? window->Describe() : "";
-  if (shown.empty()) return sim::ControlReply{false, "no keyboard window is open\n"};
-  return sim::ControlReply{true, shown};
+  if (line == "window") {
+    const std::string shown = window ? window->Describe() : "";
+    if (shown.empty()) return sim::ControlReply{false, "no keyboard window is open\n"};
+    return sim::ControlReply{true, shown};
+  }
+  constexpr std::string_view kWhere = "where ";
+  if (line.rfind(kWhere, 0) != 0) return std::nullopt;
+  const std::string name = line.substr(kWhere.size());
+  const auto position = sim::FindControlByName(name);
+  if (!position) return sim::ControlReply{false, "no key named " + name + " on the window\n"};
+  const POINT point = window->ControlCentre(*position);
+  return sim::ControlReply{true, std::to_string(point.x) + " " + std::to_string(point.y) + "\n"};
 }
 
 // The keyboard as a window on this thread, the control pipe on another: `quit` closes the
 // window, and closing the window ends the emulator.
-int RunWindow(sim::KeyboardEngine& engine) {
+int RunWindow(sim::KeyboardEngine& engine, bool stripShown) {
   SetProcessDPIAware();
-  sim::win32::KeyboardWindow window(engine);
+  sim::win32::KeyboardWindow window(engine, stripShown);
   if (!window.Open(SW_SHOWNORMAL)) {
     std::fprintf(stderr, "ZunoKeyboardSim: cannot open the keyboard window (error %lu)\n",
                  GetLastError());
@@ -69,7 +80,7 @@ int RunWindow(sim::KeyboardEngine& engine) {
   return served ? 0 : 1;
 }
 
-int RunEmulator(int version, int busy, bool withWindow) {
+int RunEmulator(int version, int busy, bool withWindow, bool stripShown) {
   win32::SystemClock clock;
   sim::KeyboardEngine engine(clock);
   if (version >= 0) engine.ForceFirmwareVersion(static_cast<std::uint16_t>(version));
@@ -93,8 +104,8 @@ int RunEmulator(int version, int busy, bool withWindow) {
               version >= 0 ? version : 107);
   std::fflush(stdout);
 
-  const int result =
-      withWindow ? RunWindow(engine) : (sim::win32::ServeControlCommands(engine, nullptr) ? 0 : 1);
+  const int result = withWindow ? RunWindow(engine, stripShown)
+                                : (sim::win32::ServeControlCommands(engine, nullptr) ? 0 : 1);
   // Calls held by a stalled loader return, so their connections can end.
   engine.StallLoader(false);
   server.Stop();
@@ -117,10 +128,14 @@ int main(int argc, char** argv) {
   int version = -1;
   int busy = 0;
   bool withWindow = false;
+  bool stripShown = true;
   int i = 1;
   while (i < argc) {
     if (std::strcmp(argv[i], "--window") == 0) {
       withWindow = true;
+      ++i;
+    } else if (std::strcmp(argv[i], "--no-strip") == 0) {
+      stripShown = false;
       ++i;
     } else if (i + 1 < argc && std::strcmp(argv[i], "--version") == 0) {
       version = std::atoi(argv[i + 1]);
@@ -132,7 +147,7 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  if (i >= argc) return RunEmulator(version, busy, withWindow);
+  if (i >= argc) return RunEmulator(version, busy, withWindow, stripShown);
   std::string line;
   for (; i < argc; ++i) {
     if (!line.empty()) line += ' ';

@@ -2,8 +2,10 @@
 
 #include <commctrl.h>
 
+#include <cstdint>
 #include <cstdio>
 
+#include "core/process_links.h"
 #include "core/trace.h"
 #include "sim/control_command.h"
 #include "sim/panel_layout.h"
@@ -28,23 +30,38 @@ int ScreenPercent() {
 
 }  // namespace
 
-KeyboardWindow::KeyboardWindow(KeyboardEngine& engine)
-    : engine_(engine), notePending_(std::make_shared<std::atomic<bool>>(false)) {}
+KeyboardWindow::KeyboardWindow(KeyboardEngine& engine, bool stripShown)
+    : engine_(engine),
+      stripShown_(stripShown),
+      notePending_(std::make_shared<std::atomic<bool>>(false)) {}
 
 KeyboardWindow::~KeyboardWindow() { engine_.SetChangeWatcher(nullptr); }
 
 bool KeyboardWindow::Open(int showCommand) {
   scale_ = PanelScale{ScreenPercent()};
   painter_ = std::make_unique<PanelPainter>(scale_);
-  RECT frame{0, 0, scale_(kPanelWidth), scale_(kPanelHeight)};
-  AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
-  OffsetRect(&frame, 40 - frame.left, 40 - frame.top);
+  const SIZE size = FrameSize();
+  const RECT frame{40, 40, 40 + size.cx, 40 + size.cy};
   if (!Create(winui::WindowClass{"ZunoKeyboardWindow"}, kKeyboardWindowTitle, kStyle, 0, nullptr,
               frame))
     return false;
   ShowWindow(hwnd_, showCommand);
   UpdateWindow(hwnd_);
   return true;
+}
+
+SIZE KeyboardWindow::FrameSize() const {
+  RECT frame{0, 0, scale_(kPanelWidth), scale_(PanelHeight(stripShown_))};
+  AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
+  return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void KeyboardWindow::ShowStrip(bool shown) {
+  stripShown_ = shown;
+  const SIZE size = FrameSize();
+  SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Refresh();
+  InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 bool KeyboardWindow::OnCreate() {
@@ -88,12 +105,16 @@ void KeyboardWindow::OnDestroy() {
   engine_.SetChangeWatcher(nullptr);
   KillTimer(hwnd_, kLcdTimer);
   ReleaseHeld();
+  for (const std::string& release : typed_.ReleaseAll()) Run(release);
   if (tooltip_) DestroyWindow(tooltip_);
   tooltip_ = nullptr;
   PostQuitMessage(0);
 }
 
 LRESULT KeyboardWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if ((message == WM_KEYDOWN || message == WM_KEYUP) &&
+      OnHostKey(message == WM_KEYDOWN, wParam, lParam))
+    return 0;
   if (message == WM_NOTIFY) {
     auto* header = reinterpret_cast<NMHDR*>(lParam);
     if (header->hwndFrom == tooltip_ && header->code == TTN_GETDISPINFOA) {
@@ -135,6 +156,11 @@ void KeyboardWindow::OnMouseLeave() {
 
 void KeyboardWindow::OnLeftButtonDown(POINT point, UINT) {
   const POINT at = scale_.Face(point);
+  if (const auto control = ControlAt(at.x, at.y);
+      control && PanelControls()[*control].kind == ControlKind::kStrip) {
+    ShowStrip(!stripShown_);
+    return;
+  }
   const std::string command = pointer_.Down(at.x, at.y, shown_.keyboard);
   if (command.empty()) return;
   // The release comes to this window wherever the pointer is then.
@@ -152,6 +178,28 @@ void KeyboardWindow::OnLeftButtonUp(POINT, UINT) {
 // Capture taken away (another window, a system key) ends the hold like the button would.
 void KeyboardWindow::OnCaptureChanged(HWND) {
   ReleaseHeld();
+  Refresh();
+}
+
+bool KeyboardWindow::OnHostKey(bool down, WPARAM virtualKey, LPARAM flags) {
+  // The service's own synthetic keys reach this window when it has the focus: taken for
+  // typing, a macro that types a key standing for its own would press itself again.
+  if (static_cast<std::uintptr_t>(GetMessageExtraInfo()) == kServiceInputTag) return false;
+  const auto scanCode = static_cast<unsigned>((flags >> 16) & 0xFF);
+  const auto key = static_cast<unsigned>(virtualKey);
+  if (!KeyForHostKey(scanCode, key)) return false;
+  const std::string command =
+      down ? typed_.Down(scanCode, key, shown_.keyboard) : typed_.Up(scanCode, key);
+  if (!command.empty()) {
+    Run(command);
+    Refresh();
+  }
+  return true;
+}
+
+// Keys held on the computer's keyboard come up where the window no longer hears them.
+void KeyboardWindow::OnKillFocus(HWND) {
+  for (const std::string& release : typed_.ReleaseAll()) Run(release);
   Refresh();
 }
 
@@ -188,7 +236,8 @@ LRESULT KeyboardWindow::OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam
 }
 
 void KeyboardWindow::Refresh() {
-  PanelPicture picture = ReadPicture(engine_, pointer_.Held(), hovered_);
+  PanelPicture picture =
+      ReadPicture(engine_, pointer_.Held(), hovered_, typed_.DownKeys(), stripShown_);
   for (const PanelRect& area : ChangedAreas(shown_, picture)) {
     RECT rect = scale_.Rect(area);
     InflateRect(&rect, scale_(2), scale_(2));  // a held cap is drawn a pixel lower
@@ -212,6 +261,11 @@ std::string KeyboardWindow::Describe() const {
   return text;
 }
 
+POINT KeyboardWindow::ControlCentre(int position) const {
+  const PanelRect& r = PanelControls()[static_cast<std::size_t>(position)].rect;
+  return POINT{scale_((r.left + r.right) / 2), scale_((r.top + r.bottom) / 2)};
+}
+
 std::string KeyboardWindow::DescribeHere() const {
   const Indicators& k = shown_.keyboard;
   const auto all = PanelControls();
@@ -220,8 +274,15 @@ std::string KeyboardWindow::DescribeHere() const {
                 k.profile + 1, k.layer + 1, k.lights[0], k.lights[1], k.lights[2],
                 k.windowsKeysLocked ? 0 : 1, k.present ? 1 : 0);
   const std::string held = shown_.held >= 0 ? all[shown_.held].name : "-";
-  return "|" + shown_.lcd[0] + "|\n|" + shown_.lcd[1] + "|\n" + line + "held " + held + "\nhover " +
-         shown_.hoverText + "\n";
+  std::string typed;
+  for (int key = 0; key < kKeyCount; ++key)
+    if ((shown_.typed >> key) & 1) typed += (typed.empty() ? "" : ",") + all[key].name;
+  return "|" + shown_.lcd[0] + "|\n|" + shown_.lcd[1] + "|\n" + line + "held " + held + "\ntyped " +
+         (typed.empty() ? "-" : typed) + "\nhover " + shown_.hoverText + "\nstrip " +
+         (!shown_.stripShown     ? "hidden"
+          : shown_.strip.empty() ? "-"
+                                 : shown_.strip.front()) +
+         "\n";
 }
 
 }  // namespace zuno::sim::win32

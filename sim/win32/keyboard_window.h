@@ -1,5 +1,7 @@
 // The emulated keyboard as a window: its face drawn from the engine, its keys pressed with
-// the mouse (held while the button is held), tooltips saying what each does. It draws only
+// the mouse (held while the button is held) or typed on the computer's keyboard while the
+// window has the focus, tooltips saying what each does, and a strip of the last packets and
+// events that can be hidden. It draws only
 // what changed, when the engine says something may have changed or when an LCD row is due
 // to turn; idle, it does nothing at all.
 #pragma once
@@ -10,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "sim/host_keys.h"
 #include "sim/keyboard_engine.h"
 #include "sim/panel_model.h"
 #include "sim/win32/panel_painter.h"
@@ -21,7 +24,7 @@ inline constexpr const char* kKeyboardWindowTitle = "Zuno Keyboard";
 
 class KeyboardWindow : public winui::Window {
  public:
-  explicit KeyboardWindow(KeyboardEngine& engine);
+  explicit KeyboardWindow(KeyboardEngine& engine, bool stripShown = true);
   ~KeyboardWindow() override;
 
   // Creates and shows the window; false when it could not be made.
@@ -30,6 +33,8 @@ class KeyboardWindow : public winui::Window {
   // prints them, the lit profile and layer, the key held and the text under the pointer.
   // Any thread; the window's own thread answers.
   std::string Describe() const;
+  // The middle of a control (its position in PanelControls) in the client area.
+  POINT ControlCentre(int position) const;
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -42,12 +47,17 @@ class KeyboardWindow : public winui::Window {
   void OnLeftButtonDown(POINT point, UINT keys) override;
   void OnLeftButtonUp(POINT point, UINT keys) override;
   void OnCaptureChanged(HWND window) override;
+  void OnKillFocus(HWND window) override;
   void OnTimer(UINT_PTR id) override;
   LRESULT OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   void Run(const std::string& command);
   void ReleaseHeld();
+  // A key message: true when the key stands for one of the keyboard's.
+  bool OnHostKey(bool down, WPARAM virtualKey, LPARAM flags);
+  void ShowStrip(bool shown);
+  SIZE FrameSize() const;
   // Reads the picture, draws again what changed and wakes for the next LCD turn.
   void Refresh();
   void AddTooltips();
@@ -57,6 +67,8 @@ class KeyboardWindow : public winui::Window {
   PanelScale scale_;
   std::unique_ptr<PanelPainter> painter_;
   PanelPointer pointer_;
+  HostKeys typed_;
+  bool stripShown_;
   PanelPicture shown_;
   int hovered_ = -1;
   bool trackingLeave_ = false;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "sim/host_keys.h"
 #include "skin/win32/fonts.h"
 
 namespace zuno::sim::win32 {
@@ -73,7 +74,9 @@ PanelPainter::PanelPainter(PanelScale scale)
       smallFont_(skin::win32::MakeFont(skin::win32::kSkinFace, scale(11), 0, FW_NORMAL)),
       logoFont_(skin::win32::MakeFont(skin::win32::kSkinFace, scale(40), 0, FW_BOLD)),
       lcdFont_(skin::win32::MakeFont("DejaVu Sans Mono", scale(22), 0, FW_BOLD)),
-      infoFont_(skin::win32::MakeFont(skin::win32::kSkinFace, scale(14), 0, FW_NORMAL)) {}
+      infoFont_(skin::win32::MakeFont(skin::win32::kSkinFace, scale(14), 0, FW_NORMAL)),
+      hintFont_(skin::win32::MakeFont(skin::win32::kSkinFace, scale(10), 0, FW_NORMAL)),
+      monoFont_(skin::win32::MakeFont("DejaVu Sans Mono", scale(12), 0, FW_NORMAL)) {}
 
 void PanelPainter::Paint(HDC dc, const PanelPicture& picture) const {
   PaintBody(dc, picture);
@@ -82,6 +85,7 @@ void PanelPainter::Paint(HDC dc, const PanelPicture& picture) const {
   for (int position = 0; position < static_cast<int>(PanelControls().size()); ++position)
     PaintControl(dc, picture, position);
   PaintTexts(dc, picture);
+  PaintStrip(dc, picture);
 }
 
 void PanelPainter::PaintBody(HDC dc, const PanelPicture&) const {
@@ -139,7 +143,8 @@ void PanelPainter::PaintControl(HDC dc, const PanelPicture& picture, int positio
   const bool lit =
       k.present && ((control.kind == ControlKind::kProfile && control.index == k.profile) ||
                     (control.kind == ControlKind::kLayer && control.index == k.layer));
-  const bool held = picture.held == position;
+  const bool held = picture.held == position ||
+                    (control.kind == ControlKind::kKey && ((picture.typed >> control.index) & 1));
   const bool hovered = picture.hovered == position;
 
   RECT cap = scale_.Rect(control.rect);
@@ -197,9 +202,47 @@ void PanelPainter::PaintControl(HDC dc, const PanelPicture& picture, int positio
     default:
       break;
   }
-  const bool small = control.kind == ControlKind::kKey && control.index >= 36;
+  if (control.kind == ControlKind::kKey) {
+    // The computer's key that types it, small in the cap's corner.
+    const bool macroKey = control.rect.Height() < 32;
+    RECT corner = cap;
+    InflateRect(&corner, -scale_(4), -scale_(2));
+    Text(dc, hintFont_.Get(), HostKeyHint(control.index), corner, Blend(label, kBody, 90),
+         macroKey ? DT_RIGHT | DT_VCENTER : DT_LEFT | DT_TOP);
+    if (macroKey) {
+      text.right -= scale_(12);
+      Text(dc, smallFont_.Get(), control.label, text, label, DT_CENTER | DT_VCENTER);
+      return;
+    }
+    text.top += scale_(4);
+  }
+  const bool small = control.kind == ControlKind::kStrip;
   Text(dc, small ? smallFont_.Get() : capFont_.Get(), control.label, text, label,
        DT_CENTER | DT_VCENTER);
+}
+
+// The last packets and events, newest first, in a well under the face.
+void PanelPainter::PaintStrip(HDC dc, const PanelPicture& picture) const {
+  if (!picture.stripShown) return;
+  const int bottom = PanelHeight(true);
+  Fill(dc, scale_.Rect({0, kPanelHeight, kPanelWidth, bottom}), kBackground);
+  Box(dc, scale_.Rect({4, kPanelHeight - 2, kPanelWidth - 4, bottom - 4}), kPlate, kBodyEdge,
+      scale_(12));
+  const RECT area = scale_.Rect(kStripRect);
+  if (picture.strip.empty()) {
+    Text(dc, monoFont_.Get(), "Nothing has passed yet: packets and events show here, newest first",
+         RECT{area.left + scale_(8), area.top + scale_(6), area.right, area.top + scale_(24)},
+         kLabelDark, DT_LEFT | DT_TOP);
+    return;
+  }
+  for (std::size_t i = 0; i < picture.strip.size(); ++i) {
+    const int top = area.top + scale_(6) + static_cast<int>(i) * scale_(kStripLineHeight);
+    // The newest line bright, the older ones fading.
+    const COLORREF colour = i == 0 ? kHighlight : Blend(kTextDim, kPlate, static_cast<int>(i) * 14);
+    Text(dc, monoFont_.Get(), picture.strip[i],
+         RECT{area.left + scale_(8), top, area.right - scale_(8), top + scale_(kStripLineHeight)},
+         colour, DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS);
+  }
 }
 
 // The media keys carry the usual symbols rather than words.

@@ -1,6 +1,7 @@
 // Draws the emulator window's picture of the keyboard with GDI: the body, the LCD with its
-// backlight, the logo, every key cap (lit, held, hovered, its backlight), the text under the
-// keys. The face's units are pixels at 100 %; the painter scales them to the window's.
+// backlight, the logo, every key cap (lit, held, hovered, its backlight, the computer's key
+// that types it), the text under the keys and the strip of packets and events. The face's
+// units are pixels at 100 %; the painter scales them to the window's.
 #pragma once
 
 #include <windows.h>
@@ -35,9 +36,10 @@ class PanelPainter {
   void PaintControl(HDC dc, const PanelPicture& picture, int position) const;
   void PaintGlyph(HDC dc, const PanelControl& control, const RECT& cap, COLORREF colour) const;
   void PaintTexts(HDC dc, const PanelPicture& picture) const;
+  void PaintStrip(HDC dc, const PanelPicture& picture) const;
 
   PanelScale scale_;
-  winui::Font capFont_, smallFont_, logoFont_, lcdFont_, infoFont_;
+  winui::Font capFont_, smallFont_, logoFont_, lcdFont_, infoFont_, hintFont_, monoFont_;
 };
 
 }  // namespace zuno::sim::win32

@@ -1,7 +1,9 @@
 // zuno_dialog.exe: a program's dialog worked from a script (the demo), found by the
-// program's file name and the dialog's width.
+// program's file name and the dialog's width; WIDTH 0 finds the program's window with a
+// caption, of any class (the keyboard window).
 //   zuno_dialog wait PROGRAM WIDTH SECONDS   until such a dialog shows (exit 1: it did not)
 //   zuno_dialog click PROGRAM WIDTH X Y      a real click at a point of its client area
+//   zuno_dialog hold PROGRAM WIDTH X Y MS    the button held there for MS milliseconds
 //   zuno_dialog shot PROGRAM WIDTH FILE.bmp  the screen under it
 #include <windows.h>
 
@@ -14,13 +16,14 @@
 
 int main(int argc, char** argv) {
   if (argc < 5) {
-    std::fprintf(stderr, "usage: zuno_dialog wait|click|shot PROGRAM WIDTH ...\n");
+    std::fprintf(stderr, "usage: zuno_dialog wait|click|hold|shot PROGRAM WIDTH ...\n");
     return 2;
   }
   const std::string verb = argv[1], program = argv[2];
   const int width = std::atoi(argv[3]);
   auto find = [&] {
-    auto dialogs = zuno::tools::ProgramDialogs(program, width);
+    auto dialogs = width > 0 ? zuno::tools::ProgramDialogs(program, width)
+                             : zuno::tools::ProgramWindows(program);
     return dialogs.empty() ? nullptr : dialogs.front();
   };
   if (verb == "wait") {
@@ -38,6 +41,11 @@ int main(int argc, char** argv) {
   }
   if (verb == "click" && argc == 6) {
     zuno::tools::ClickClientPoint(dialog, POINT{std::atoi(argv[4]), std::atoi(argv[5])});
+    return 0;
+  }
+  if (verb == "hold" && argc == 7) {
+    zuno::tools::HoldClientPoint(dialog, POINT{std::atoi(argv[4]), std::atoi(argv[5])},
+                                 std::atoi(argv[6]));
     return 0;
   }
   if (verb == "shot") return zuno::tools::SaveWindowScreenshot(dialog, argv[4]) ? 0 : 1;

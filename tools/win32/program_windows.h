@@ -13,12 +13,16 @@ namespace zuno::tools {
 // The visible top-level dialogs ("#32770") of the program whose executable's file name is
 // `program` (case ignored), `width` pixels wide.
 std::vector<HWND> ProgramDialogs(const std::string& program, int width);
+// The program's visible top-level windows with a caption, of any class.
+std::vector<HWND> ProgramWindows(const std::string& program);
 
 // A real left click (SendInput) at a point of the window's client area.
 void ClickClientPoint(HWND window, POINT point);
 void RightClickClientPoint(HWND window, POINT point);
 // The left button held from one client point to another, the pointer moved in steps.
 void DragClientPoints(HWND window, POINT from, POINT to);
+// The left button pressed at a client point, held for `holdMs`, and let go.
+void HoldClientPoint(HWND window, POINT point, int holdMs);
 
 // Real keystrokes (SendInput) to the window that has the keyboard: a key struck `times`
 // times, and a text typed character by character.

@@ -14,6 +14,9 @@ constexpr CLSID kWebBrowserClass = {
 constexpr IID kWebBrowser2 = {
     0xD30C1661, 0xCDAF, 0x11D0, {0x8A, 0x3E, 0x00, 0xC0, 0x4F, 0xC9, 0xE2, 0x6E}};
 constexpr DISPID kNavigate = 0x68;
+// The platform's HTML document: the engine the control draws pages with.
+constexpr CLSID kHtmlDocumentClass = {
+    0x25336920, 0x03F9, 0x11CF, {0x8F, 0xD0, 0x00, 0xAA, 0x00, 0x68, 0x6F, 0x13}};
 
 // The object's interface `id` as an owner; empty when it has none.
 template <typename T>
@@ -138,6 +141,16 @@ class WebBrowser::Site : public IOleClientSite, public IOleInPlaceSite, public I
 
 WebBrowser::WebBrowser() = default;
 WebBrowser::~WebBrowser() { Destroy(); }
+
+bool WebBrowser::EngineAvailable() {
+  void* document = nullptr;
+  if (FAILED(CoCreateInstance(kHtmlDocumentClass, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                              &document)) ||
+      document == nullptr)
+    return false;
+  static_cast<IUnknown*>(document)->Release();
+  return true;
+}
 
 bool WebBrowser::created() const { return site_ && site_.Get()->object; }
 

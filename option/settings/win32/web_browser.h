@@ -18,6 +18,9 @@ class WebBrowser {
   WebBrowser(const WebBrowser&) = delete;
   WebBrowser& operator=(const WebBrowser&) = delete;
 
+  // Whether the platform has a web engine that can draw a page: without one (Wine without its
+  // HTML engine) the control opens addresses but shows only a blank area.
+  static bool EngineAvailable();
   // Creates the control as a child of `parent` filling `rect` and shows it; false (and
   // nothing left behind) when the control cannot be created or activated.
   bool Create(HWND parent, const RECT& rect);
