@@ -70,8 +70,8 @@ test:
 	tools/format-check || status=1; \
 	step "native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"; \
 	ctest --test-dir $(NATIVE) --output-on-failure -j2 || status=1; \
-	step "Windows tests under Wine ($$tree), two prefixes at once"; \
-	ctest --test-dir $$tree --output-on-failure -j2 \
+	step "Windows tests under Wine ($$tree), four prefixes at once"; \
+	ctest --test-dir $$tree --output-on-failure -j4 \
 	  --resource-spec-file $$PWD/$$tree/wine-prefixes.json || status=1; \
 	tools/winerun --prefix=$$tree/wine --shutdown; \
 	step "fuzz targets"; \

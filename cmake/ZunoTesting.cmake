@@ -14,7 +14,10 @@ endif()
 # meet). CTest hands the prefixes out as resources: `ctest --resource-spec-file
 # wine-prefixes.json -j N` in the build tree, and tools/winerun runs a test in the prefix it was
 # given.
-set(ZUNO_WINE_PREFIXES 2 CACHE STRING "Wine prefixes the Windows tests run in at once")
+# The tests spend most of their time waiting for windows and processes (the processor is
+# busy a seventh of the time with two at once), so four run at once on two cores: 343 s for
+# the whole set against 611 s with two.
+set(ZUNO_WINE_PREFIXES 4 CACHE STRING "Wine prefixes the Windows tests run in at once")
 if(WIN32)
   set(prefixes "")
   foreach(i RANGE 1 ${ZUNO_WINE_PREFIXES})

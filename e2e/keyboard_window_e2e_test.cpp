@@ -11,8 +11,10 @@
 
 #include "core/config_store.h"
 #include "core/ini_file.h"
+#include "core/process_links.h"
 #include "e2e/keyboard_window_pointer.h"
 #include "e2e/service_harness.h"
+#include "option/settings/main_window_layout.h"
 #include "skin/skin_colours.h"
 #include "tools/win32/input_recorder.h"
 
@@ -69,6 +71,32 @@ TEST_F(KeyboardWindowE2e, AProfileKeyClickIsFollowedByTheService) {
   EXPECT_TRUE(
       WaitFor([&] { return pointer.PixelOf(ControlKind::kProfile, 2, 0) == skin::kAccentColour; }));
   EXPECT_NE(pointer.PixelOf(ControlKind::kProfile, 0, 0), skin::kAccentColour);
+}
+
+// ZunoOption open beside the keyboard window follows a click on profile key 3: the layer
+// buttons of profile 3 become the ones that can be pressed.
+TEST_F(KeyboardWindowE2e, ZunoOptionFollowsAProfileKeyClick) {
+  ASSERT_TRUE(StartServiceOnKeyboard());
+  UniqueHandle option = install.Start("ZunoOption.exe");
+  ASSERT_TRUE(option);
+  HWND window = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    return (window = FindWindowA(nullptr, kOptionWindowTitle)) != nullptr &&
+           IsWindowVisible(window);
+  }));
+  auto layerButtonOf = [&](int slot) {
+    const POINT middle{option::kLayerX[slot][0] + option::kLayerWidth / 2,
+                       option::kLayerY + option::kLayerHeight / 2};
+    return ChildWindowFromPointEx(window, middle, CWP_ALL);
+  };
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(layerButtonOf(0)) != 0; }));
+  EXPECT_FALSE(IsWindowEnabled(layerButtonOf(2)));
+  pointer.Click(ControlKind::kProfile, 2);
+  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(layerButtonOf(2)) != 0; }))
+      << "ZunoOption did not follow the keyboard";
+  EXPECT_FALSE(IsWindowEnabled(layerButtonOf(0)));
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForSingleObject(option.Get(), 10000), WAIT_OBJECT_0);
 }
 
 // The cable switch pulled: the service reports the keyboard gone; plugged back in, it has it

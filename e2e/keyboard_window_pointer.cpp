@@ -51,6 +51,11 @@ POINT KeyboardWindowPointer::Centre(sim::ControlKind kind, int index) const {
 }
 
 void KeyboardWindowPointer::PointAt(sim::ControlKind kind, int index) {
+  // In front of any other window of the suite that may cover it.
+  if (GetForegroundWindow() != window_) {
+    SetForegroundWindow(window_);
+    Sleep(100);
+  }
   const POINT at = Centre(kind, index);
   SetCursorPos(at.x, at.y);
   INPUT move = {};

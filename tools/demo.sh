@@ -78,8 +78,8 @@ else
   echo "   (no screenshot: no X display or ImageMagick's import is not installed)"
 fi
 
-step "4. Layer key 2"
-keyboard layer 2 | sed 's/^/   keyboard /'
+step "4. A click on layer key 2"
+click_key L2
 sleep 1
 echo "   config/Default2.kkp: CurrentLayer=$(setting config/Default2.kkp CurrentLayer)"
 echo "   a change made on the keyboard reaches the LCD with the next periodic send:"
