@@ -21,7 +21,9 @@
 #include "e2e/processes.h"
 #include "sim/control_command.h"
 #include "sim/keyboard_engine.h"
+#include "sim/panel_model.h"
 #include "sim/win32/keyboard_window.h"
+#include "sim/win32/panel_painter.h"
 
 namespace zuno::e2e {
 namespace {
@@ -76,13 +78,36 @@ bool MeasureRedraw(int redraws) {
     ms.push_back(static_cast<double>(end.QuadPart - start.QuadPart) * 1000.0 /
                  static_cast<double>(frequency.QuadPart));
   }
+  // The painter alone, into a canvas of the window's size: what is ours of the redraw.
+  std::vector<double> paintMs;
+  {
+    const sim::PanelPicture picture = sim::ReadPicture(engine, -1, -1, 0, true);
+    sim::win32::PanelPainter painter(sim::win32::PanelScale{client.right * 100 / sim::kPanelWidth});
+    HDC screen = GetDC(nullptr);
+    HDC canvas = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(canvas, bitmap);
+    for (int i = 0; i < redraws; ++i) {
+      QueryPerformanceCounter(&start);
+      painter.Paint(canvas, picture);
+      QueryPerformanceCounter(&end);
+      paintMs.push_back(static_cast<double>(end.QuadPart - start.QuadPart) * 1000.0 /
+                        static_cast<double>(frequency.QuadPart));
+    }
+    SelectObject(canvas, old);
+    DeleteObject(bitmap);
+    DeleteDC(canvas);
+    ReleaseDC(nullptr, screen);
+  }
   DestroyWindow(window.hwnd());
   const double median = Percentile(ms, 0.5), p99 = Percentile(ms, 0.99),
                most = *std::max_element(ms.begin(), ms.end());
   std::printf("== keyboard window: %d redraws of the whole window (%ld x %ld), in ms\n", redraws,
               client.right, client.bottom);
-  std::printf("  median %.3f  p99 %.3f  max %.3f   goal (p99 < 5): %s\n", median, p99, most,
-              p99 < 5.0 ? "met" : "MISSED");
+  std::printf("  on the screen   median %.3f  p99 %.3f  max %.3f   goal (p99 < 5): %s\n", median,
+              p99, most, p99 < 5.0 ? "met" : "MISSED");
+  std::printf("  painting alone  median %.3f  p99 %.3f  max %.3f\n", Percentile(paintMs, 0.5),
+              Percentile(paintMs, 0.99), *std::max_element(paintMs.begin(), paintMs.end()));
   return p99 < 5.0;
 }
 

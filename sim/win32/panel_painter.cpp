@@ -33,31 +33,50 @@ COLORREF Blend(COLORREF from, COLORREF to, int amount /* 0..255 */) {
              mix(GetBValue(from), GetBValue(to)));
 }
 
+// Every shape is drawn with the canvas's own brush and pen (DC_BRUSH, DC_PEN, selected for
+// the whole paint), their colours set per shape: no brush or pen is made for each of the
+// several hundred shapes of a paint, which halves its time under Wine.
 void Fill(HDC dc, const RECT& rect, COLORREF colour) {
-  winui::Brush brush(CreateSolidBrush(colour));
-  FillRect(dc, &rect, brush.Get());
+  SetDCBrushColor(dc, colour);
+  FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
 // A rounded box with a one-pixel edge.
 void Box(HDC dc, const RECT& rect, COLORREF fill, COLORREF edge, int round) {
-  winui::Brush brush(CreateSolidBrush(fill));
-  winui::Pen pen(CreatePen(PS_SOLID, 1, edge));
-  winui::Selection b(dc, brush.Get()), p(dc, pen.Get());
+  SetDCBrushColor(dc, fill);
+  SetDCPenColor(dc, edge);
   RoundRect(dc, rect.left, rect.top, rect.right, rect.bottom, round, round);
 }
 
+void Line(HDC dc, int left, int right, int y, COLORREF colour) {
+  SetDCPenColor(dc, colour);
+  MoveToEx(dc, left, y, nullptr);
+  LineTo(dc, right, y);
+}
+
+// One line of text placed in the rectangle as DrawText's DT_LEFT/DT_CENTER/DT_RIGHT and
+// DT_TOP/DT_VCENTER would place it, clipped to it; a line that may need shortening
+// (DT_END_ELLIPSIS) goes to DrawText itself. Placing it here is half DrawText's cost.
 void Text(HDC dc, HFONT font, const std::string& text, RECT rect, COLORREF colour, UINT format) {
   winui::Selection f(dc, font);
   SetTextColor(dc, colour);
-  SetBkMode(dc, TRANSPARENT);
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect,
-            format | DT_SINGLELINE | DT_NOPREFIX);
+  const int length = static_cast<int>(text.size());
+  if (format & DT_END_ELLIPSIS) {
+    DrawTextA(dc, text.c_str(), length, &rect, format | DT_SINGLELINE | DT_NOPREFIX);
+    return;
+  }
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text.c_str(), length, &size);
+  int x = rect.left;
+  if (format & DT_CENTER) x = (rect.left + rect.right - size.cx) / 2;
+  if (format & DT_RIGHT) x = rect.right - size.cx;
+  const int y = format & DT_VCENTER ? (rect.top + rect.bottom - size.cy) / 2 : rect.top;
+  ExtTextOutA(dc, x, y, ETO_CLIPPED, &rect, text.c_str(), static_cast<UINT>(length), nullptr);
 }
 
 void Polygon(HDC dc, const POINT* points, int count, COLORREF colour) {
-  winui::Brush brush(CreateSolidBrush(colour));
-  winui::Pen pen(CreatePen(PS_SOLID, 1, colour));
-  winui::Selection b(dc, brush.Get()), p(dc, pen.Get());
+  SetDCBrushColor(dc, colour);
+  SetDCPenColor(dc, colour);
   ::Polygon(dc, points, count);
 }
 
@@ -79,6 +98,8 @@ PanelPainter::PanelPainter(PanelScale scale)
       monoFont_(skin::win32::MakeFont("DejaVu Sans Mono", scale(12), 0, FW_NORMAL)) {}
 
 void PanelPainter::Paint(HDC dc, const PanelPicture& picture) const {
+  winui::Selection brush(dc, GetStockObject(DC_BRUSH)), pen(dc, GetStockObject(DC_PEN));
+  SetBkMode(dc, TRANSPARENT);
   PaintBody(dc, picture);
   PaintLogo(dc, picture);
   PaintLcd(dc, picture);
@@ -121,18 +142,24 @@ void PanelPainter::PaintLcd(HDC dc, const PanelPicture& picture) const {
   const int pad = scale_(7);
   const int cellWidth = (glass.right - glass.left - 2 * pad) / 16;
   const int cellHeight = (glass.bottom - glass.top - 2 * pad - scale_(6)) / 2;
+  // The characters of a row in one call, a cell apart, each in the middle of its cell.
+  winui::Selection font(dc, lcdFont_.Get());
+  SIZE glyph{};
+  GetTextExtentPoint32A(dc, "M", 1, &glyph);
+  SetTextColor(dc, ink);
+  INT advance[16];
+  for (INT& a : advance) a = cellWidth;
   for (int row = 0; row < 2; ++row) {
+    const int top = glass.top + pad + row * (cellHeight + scale_(6));
     for (int column = 0; column < 16; ++column) {
       const int left = glass.left + pad + column * cellWidth;
-      const int top = glass.top + pad + row * (cellHeight + scale_(6));
-      const RECT cell{left + 1, top, left + cellWidth - 1, top + cellHeight};
-      Fill(dc, cell, cellColour);
-      if (!on) continue;
-      const char c = picture.lcd[row].size() > static_cast<std::size_t>(column)
-                         ? picture.lcd[row][column]
-                         : ' ';
-      if (c != ' ') Text(dc, lcdFont_.Get(), std::string(1, c), cell, ink, DT_CENTER | DT_VCENTER);
+      Fill(dc, RECT{left + 1, top, left + cellWidth - 1, top + cellHeight}, cellColour);
     }
+    if (!on) continue;
+    std::string text = picture.lcd[row];
+    text.resize(16, ' ');
+    ExtTextOutA(dc, glass.left + pad + (cellWidth - glyph.cx) / 2,
+                top + (cellHeight - glyph.cy) / 2, 0, nullptr, text.data(), 16, advance);
   }
 }
 
@@ -154,12 +181,9 @@ void PanelPainter::PaintControl(HDC dc, const PanelPicture& picture, int positio
   const COLORREF edge = hovered ? kHighlight : lit ? kHighlight : kCapEdge;
   Box(dc, cap, fill, edge, scale_(6));
   // A lighter top edge, as light falls on a raised cap.
-  if (!held) {
-    winui::Pen pen(CreatePen(PS_SOLID, 1, Blend(fill, RGB(255, 255, 255), 40)));
-    winui::Selection p(dc, pen.Get());
-    MoveToEx(dc, cap.left + scale_(4), cap.top + 1, nullptr);
-    LineTo(dc, cap.right - scale_(4), cap.top + 1);
-  }
+  if (!held)
+    Line(dc, cap.left + scale_(4), cap.right - scale_(4), cap.top + 1,
+         Blend(fill, RGB(255, 255, 255), 40));
 
   COLORREF label = lit ? RGB(255, 255, 255) : Blend(kLabelDark, kHighlight, backlight);
   if (!k.present && control.kind != ControlKind::kPlug) label = RGB(70, 74, 82);
