@@ -2,20 +2,10 @@
 
 #include "sim/win32/control_client.h"
 #include "sim/win32/keyboard_window.h"
+#include "tools/win32/program_windows.h"
 #include "tools/win32/screenshot.h"
 
 namespace zuno::e2e {
-namespace {
-
-void SendMouse(DWORD flags) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flags;
-  SendInput(1, &input, sizeof input);
-}
-
-}  // namespace
-
 std::string WindowSays() {
   auto answer = sim::SendControlCommand("window");
   return answer && answer->ok ? answer->text
@@ -73,8 +63,8 @@ void KeyboardWindowPointer::Click(sim::ControlKind kind, int index) {
   Sleep(60);
 }
 
-void KeyboardWindowPointer::Press() { SendMouse(MOUSEEVENTF_LEFTDOWN); }
-void KeyboardWindowPointer::Release() { SendMouse(MOUSEEVENTF_LEFTUP); }
+void KeyboardWindowPointer::Press() { tools::SendMouse(MOUSEEVENTF_LEFTDOWN); }
+void KeyboardWindowPointer::Release() { tools::SendMouse(MOUSEEVENTF_LEFTUP); }
 
 COLORREF KeyboardWindowPointer::PixelOf(sim::ControlKind kind, int index, int dy) const {
   const POINT at = Centre(kind, index);

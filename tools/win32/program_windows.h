@@ -16,6 +16,9 @@ std::vector<HWND> ProgramDialogs(const std::string& program, int width);
 // The program's visible top-level windows with a caption, of any class.
 std::vector<HWND> ProgramWindows(const std::string& program);
 
+// A mouse button going down or up (MOUSEEVENTF_LEFTDOWN, ...) wherever the pointer is.
+void SendMouse(DWORD flags);
+
 // A real left click (SendInput) at a point of the window's client area.
 void ClickClientPoint(HWND window, POINT point);
 void RightClickClientPoint(HWND window, POINT point);
