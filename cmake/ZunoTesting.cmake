@@ -2,11 +2,20 @@
 # same test sources run natively (with sanitizers) and as Windows programs under Wine.
 enable_testing()
 
+# Test programs and GoogleTest itself are built without optimisation: their code is mostly
+# GoogleTest's expanded macros, whose optimisation (with the sanitizers, natively) took most of
+# the build: a clean build/native took 552 s, 286 s so. The code under test keeps the tree's
+# level.
+set(ZUNO_TEST_OPTIMIZATION -O0)
+
 if(NOT ZUNO_FUZZ)
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  foreach(library gtest gtest_main gmock gmock_main)
+    target_compile_options(${library} PRIVATE ${ZUNO_TEST_OPTIMIZATION})
+  endforeach()
 endif()
 
 # Windows tests run under Wine, ZUNO_WINE_PREFIXES programs at once, each in a prefix of its
@@ -49,7 +58,7 @@ endfunction()
 function(zuno_test name)
   cmake_parse_arguments(T "MAIN" "COST;SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_compile_options(${name} PRIVATE ${ZUNO_WARNINGS})
+  target_compile_options(${name} PRIVATE ${ZUNO_WARNINGS} ${ZUNO_TEST_OPTIMIZATION})
   if(T_MAIN)
     target_link_libraries(${name} PRIVATE ${T_LIBS} gmock gtest)
   else()

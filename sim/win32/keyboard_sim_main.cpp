@@ -47,6 +47,7 @@ std::optional<sim::ControlReply> WindowCommand(const sim::win32::KeyboardWindow*
   }
   constexpr std::string_view kWhere = "where ";
   if (line.rfind(kWhere, 0) != 0) return std::nullopt;
+  if (!window) return sim::ControlReply{false, "no keyboard window is open\n"};
   const std::string name = line.substr(kWhere.size());
   const auto position = sim::FindControlByName(name);
   if (!position) return sim::ControlReply{false, "no key named " + name + " on the window\n"};
