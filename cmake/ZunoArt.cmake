@@ -3,7 +3,9 @@
 #
 # zuno_art_resources(target NUMBERS_FROM file ...
 #                    BITMAPS id source ... ICONS id source ... APP_ICONS id source ...)
-#   source is an SVG path relative to the calling folder, without ".svg". ICONS keep the
+#   source is an SVG path relative to the calling folder, without ".svg"; a bitmap's source
+#   may end in "@150" (any percentage) for the drawing rendered at that scale, for windows
+#   that follow the screen's scaling. ICONS keep the
 #   size they are drawn at; APP_ICONS are programs' icons, in 48, 32 and 16 pixels. An id is
 #   the name of the code's constant for the resource number (`kBmpOkNormal`), looked up in
 #   the C++ files NUMBERS_FROM names (relative to the source tree's top), so that each number
@@ -73,7 +75,18 @@ function(zuno_art_resources target)
         endif()
         set(id ${ZUNO_RESOURCE_${id}})
       endif()
-      set(svg "${CMAKE_CURRENT_SOURCE_DIR}/${source}.svg")
+      set(zoom "")
+      if(source MATCHES "^(.+)@([0-9]+)$")
+        set(svg "${CMAKE_CURRENT_SOURCE_DIR}/${CMAKE_MATCH_1}.svg")
+        math(EXPR whole "${CMAKE_MATCH_2} / 100")
+        math(EXPR hundredths "${CMAKE_MATCH_2} % 100")
+        if(hundredths LESS 10)
+          set(hundredths "0${hundredths}")
+        endif()
+        set(zoom --zoom "${whole}.${hundredths}")
+      else()
+        set(svg "${CMAKE_CURRENT_SOURCE_DIR}/${source}.svg")
+      endif()
       set(png "${out}/${source}.png")
       set(result "${out}/${source}.${ext}")
       if(NOT result IN_LIST files)
@@ -81,7 +94,7 @@ function(zuno_art_resources target)
         add_custom_command(
           OUTPUT "${result}"
           COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}"
-          COMMAND ${ZUNO_RSVG_CONVERT} "${svg}" -o "${png}"
+          COMMAND ${ZUNO_RSVG_CONVERT} ${zoom} "${svg}" -o "${png}"
           COMMAND ${ZUNO_IMAGEMAGICK_CONVERT} "${png}" ${convert_args} "${prefix}${result}"
           DEPENDS "${svg}"
           COMMENT "Rasterising ${source}.svg"

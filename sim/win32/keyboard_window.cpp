@@ -130,9 +130,13 @@ LRESULT KeyboardWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
 }
 
 void KeyboardWindow::OnPaint() {
-  winui::BufferedPaint paint(hwnd_);
-  painter_->Paint(paint.Get(), shown_);
-  paint.CopyTo();
+  winui::PaintDC paint(hwnd_);
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  if (!canvas_ || canvas_->width() != client.right || canvas_->height() != client.bottom)
+    canvas_ = std::make_unique<winui::MemoryCanvas>(paint.Get(), client.right, client.bottom);
+  painter_->Paint(canvas_->Get(), shown_);
+  BitBlt(paint.Get(), 0, 0, client.right, client.bottom, canvas_->Get(), 0, 0, SRCCOPY);
 }
 
 void KeyboardWindow::OnMouseMove(POINT point, UINT) {

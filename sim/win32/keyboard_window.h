@@ -16,6 +16,7 @@
 #include "sim/keyboard_engine.h"
 #include "sim/panel_model.h"
 #include "sim/win32/panel_painter.h"
+#include "winui/gdi.h"
 #include "winui/window.h"
 
 namespace zuno::sim::win32 {
@@ -66,6 +67,9 @@ class KeyboardWindow : public winui::Window {
   KeyboardEngine& engine_;
   PanelScale scale_;
   std::unique_ptr<PanelPainter> painter_;
+  // The picture painted last, kept between paints: a paint draws into it and copies it out
+  // instead of making an image the window's size each time.
+  std::unique_ptr<winui::MemoryCanvas> canvas_;
   PanelPointer pointer_;
   HostKeys typed_;
   bool stripShown_;

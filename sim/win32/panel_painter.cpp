@@ -3,6 +3,8 @@
 #include <string>
 
 #include "sim/host_keys.h"
+#include "sim/win32/keyboard_art.h"
+#include "skin/win32/bitmaps.h"
 #include "skin/win32/fonts.h"
 
 namespace zuno::sim::win32 {
@@ -85,6 +87,31 @@ RECT Inflated(RECT r, int by) {
   return r;
 }
 
+// A control drawn the same whatever happens but for the key light and the cable: not lit,
+// held, typed or pointed at, and showing no level or lamp of its own.
+bool AtRest(const PanelPicture& picture, int position) {
+  const PanelControl& control = PanelControls()[position];
+  if (control.kind == ControlKind::kLight || control.kind == ControlKind::kWinLock ||
+      control.kind == ControlKind::kPlug)
+    return false;
+  const Indicators& k = picture.keyboard;
+  const bool lit =
+      k.present && ((control.kind == ControlKind::kProfile && control.index == k.profile) ||
+                    (control.kind == ControlKind::kLayer && control.index == k.layer));
+  const bool typed = control.kind == ControlKind::kKey && ((picture.typed >> control.index) & 1);
+  return !lit && !typed && picture.held != position && picture.hovered != position;
+}
+
+int RestKey(const PanelPicture& picture) {
+  const Indicators& k = picture.keyboard;
+  return k.present ? 1 + LightIntensity(k.lights[2]) : 0;
+}
+
+void Copy(HDC to, HDC from, const RECT& rect) {
+  BitBlt(to, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, from, rect.left,
+         rect.top, SRCCOPY);
+}
+
 }  // namespace
 
 PanelPainter::PanelPainter(PanelScale scale)
@@ -97,19 +124,74 @@ PanelPainter::PanelPainter(PanelScale scale)
       hintFont_(skin::win32::MakeFont(skin::win32::kSkinFace, scale(10), 0, FW_NORMAL)),
       monoFont_(skin::win32::MakeFont("DejaVu Sans Mono", scale(12), 0, FW_NORMAL)) {}
 
-void PanelPainter::Paint(HDC dc, const PanelPicture& picture) const {
+void PanelPainter::Paint(HDC dc, const PanelPicture& picture) {
+  if (RestKey(picture) != restKey_ || !rest_) MakeLayers(dc, picture);
+  const RECT face = scale_.Rect({0, 0, kPanelWidth, kPanelHeight});
+  winui::MemoryDC layer(dc);
+  {
+    winui::Selection rest(layer.Get(), rest_.Get());
+    Copy(dc, layer.Get(), face);
+  }
   winui::Selection brush(dc, GetStockObject(DC_BRUSH)), pen(dc, GetStockObject(DC_PEN));
   SetBkMode(dc, TRANSPARENT);
-  PaintBody(dc, picture);
   PaintLogo(dc, picture);
   PaintLcd(dc, picture);
-  for (int position = 0; position < static_cast<int>(PanelControls().size()); ++position)
+  winui::Selection body(layer.Get(), body_.Get());
+  for (int position = 0; position < static_cast<int>(PanelControls().size()); ++position) {
+    if (AtRest(picture, position)) continue;
+    // The body under the cap first: a held cap is drawn lower than the one at rest.
+    Copy(dc, layer.Get(), Inflated(scale_.Rect(PanelControls()[position].rect), scale_(2)));
     PaintControl(dc, picture, position);
+  }
   PaintTexts(dc, picture);
   PaintStrip(dc, picture);
 }
 
-void PanelPainter::PaintBody(HDC dc, const PanelPicture&) const {
+void PanelPainter::MakeLayers(HDC dc, const PanelPicture& picture) {
+  const RECT face = scale_.Rect({0, 0, kPanelWidth, kPanelHeight});
+  winui::MemoryDC layer(dc);
+  if (!body_) {
+    body_ = winui::Bitmap(CreateCompatibleBitmap(dc, face.right, face.bottom));
+    winui::Selection into(layer.Get(), body_.Get());
+    // The artwork drawn for this scaling, or the nearest stretched to it; drawn shapes in the
+    // same colours when the program carries no artwork.
+    const winui::Bitmap art = skin::win32::LoadBitmapResource(
+        scale_.percent >= 125 ? kBmpKeyboardBody150 : kBmpKeyboardBody);
+    const SIZE size = skin::win32::BitmapSize(art.Get());
+    if (size.cx > 0 && size.cy > 0) {
+      winui::MemoryDC source(dc);
+      winui::Selection from(source.Get(), art.Get());
+      SetStretchBltMode(layer.Get(), HALFTONE);
+      StretchBlt(layer.Get(), 0, 0, face.right, face.bottom, source.Get(), 0, 0, size.cx, size.cy,
+                 SRCCOPY);
+    } else {
+      winui::Selection brush(layer.Get(), GetStockObject(DC_BRUSH)),
+          pen(layer.Get(), GetStockObject(DC_PEN));
+      PaintBody(layer.Get());
+    }
+  }
+  rest_ = winui::Bitmap(CreateCompatibleBitmap(dc, face.right, face.bottom));
+  winui::Selection into(layer.Get(), rest_.Get());
+  {
+    winui::MemoryDC source(dc);
+    winui::Selection from(source.Get(), body_.Get());
+    Copy(layer.Get(), source.Get(), face);
+  }
+  // Every key as it looks when nothing happens to it.
+  PanelPicture still = picture;
+  still.held = still.hovered = -1;
+  still.typed = 0;
+  still.keyboard.profile = still.keyboard.layer = -1;
+  winui::Selection brush(layer.Get(), GetStockObject(DC_BRUSH)),
+      pen(layer.Get(), GetStockObject(DC_PEN));
+  SetBkMode(layer.Get(), TRANSPARENT);
+  for (int position = 0; position < static_cast<int>(PanelControls().size()); ++position)
+    if (AtRest(still, position)) PaintControl(layer.Get(), still, position);
+  restKey_ = RestKey(picture);
+}
+
+// The body drawn with shapes, for a program built without the artwork.
+void PanelPainter::PaintBody(HDC dc) const {
   Fill(dc, scale_.Rect({0, 0, kPanelWidth, kPanelHeight}), kBackground);
   Box(dc, scale_.Rect({4, 4, kPanelWidth - 4, kPanelHeight - 4}), kBody, kBodyEdge, scale_(18));
   // The wells the programmable keys sit in (the macro keys' runs down the left edge), and
@@ -118,22 +200,22 @@ void PanelPainter::PaintBody(HDC dc, const PanelPicture&) const {
   Box(dc, scale_.Rect({8, 166, 68, kPanelHeight - 8}), kPlate, kPlate, scale_(10));
   Box(dc, scale_.Rect({656, 10, kPanelWidth - 10, 90}), kPlate, kPlate, scale_(10));
   Box(dc, scale_.Rect({62, 118, kPanelWidth - 12, 162}), kPlate, kPlate, scale_(10));
+  Box(dc, Inflated(scale_.Rect(kLcdRect), scale_(12)), RGB(6, 7, 9), RGB(52, 56, 64), scale_(14));
+  Text(dc, smallFont_.Get(), "GAMING KEYBOARD",
+       scale_.Rect({kLogoRect.left + 2, kLogoRect.bottom, kLogoRect.right, kLogoRect.bottom + 16}),
+       kLabelDark, DT_LEFT | DT_TOP);
 }
 
 void PanelPainter::PaintLogo(HDC dc, const PanelPicture& picture) const {
   const int light = picture.keyboard.present ? LightIntensity(picture.keyboard.lights[0]) : 0;
   Text(dc, logoFont_.Get(), "ZUNO", scale_.Rect(kLogoRect),
        Blend(RGB(52, 56, 64), kHighlight, light), DT_LEFT | DT_VCENTER);
-  Text(dc, smallFont_.Get(), "GAMING KEYBOARD",
-       scale_.Rect({kLogoRect.left + 2, kLogoRect.bottom, kLogoRect.right, kLogoRect.bottom + 16}),
-       kLabelDark, DT_LEFT | DT_TOP);
 }
 
 void PanelPainter::PaintLcd(HDC dc, const PanelPicture& picture) const {
   const bool on = picture.keyboard.present;
   const int light = on ? LightIntensity(picture.keyboard.lights[1]) : 0;
   const RECT glass = scale_.Rect(kLcdRect);
-  Box(dc, Inflated(glass, scale_(12)), RGB(6, 7, 9), RGB(52, 56, 64), scale_(14));
   const COLORREF glassColour = Blend(kLcdOff, kLcdOn, light);
   Fill(dc, glass, glassColour);
   // Sixteen character cells a row, as on the keyboard's display.

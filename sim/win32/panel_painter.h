@@ -1,7 +1,11 @@
-// Draws the emulator window's picture of the keyboard with GDI: the body, the LCD with its
-// backlight, the logo, every key cap (lit, held, hovered, its backlight, the computer's key
-// that types it), the text under the keys and the strip of packets and events. The face's
-// units are pixels at 100 %; the painter scales them to the window's.
+// Draws the emulator window's picture of the keyboard: the body (a picture from the artwork),
+// the LCD with its backlight, the logo, every key cap (lit, held, hovered, its backlight, the
+// computer's key that types it), the text under the keys and the strip of packets and events.
+// The face's units are pixels at 100 %; the painter scales them to the window's.
+//
+// The body with every key at rest is kept as a picture, made again only when the key light or
+// the cable changes; a paint copies it and draws over it only what moves (the LCD, the logo,
+// keys lit, held or pointed at, the lights' levels, the texts and the strip).
 #pragma once
 
 #include <windows.h>
@@ -27,10 +31,12 @@ class PanelPainter {
  public:
   explicit PanelPainter(PanelScale scale);
   // The whole face into `dc` (a memory canvas of the window's client size).
-  void Paint(HDC dc, const PanelPicture& picture) const;
+  void Paint(HDC dc, const PanelPicture& picture);
 
  private:
-  void PaintBody(HDC dc, const PanelPicture& picture) const;
+  // The body alone and the body with every key at rest, for the picture's key light and cable.
+  void MakeLayers(HDC dc, const PanelPicture& picture);
+  void PaintBody(HDC dc) const;
   void PaintLogo(HDC dc, const PanelPicture& picture) const;
   void PaintLcd(HDC dc, const PanelPicture& picture) const;
   void PaintControl(HDC dc, const PanelPicture& picture, int position) const;
@@ -39,6 +45,8 @@ class PanelPainter {
   void PaintStrip(HDC dc, const PanelPicture& picture) const;
 
   PanelScale scale_;
+  winui::Bitmap body_, rest_;
+  int restKey_ = -1;  // what rest_ was drawn for: the cable and the key light
   winui::Font capFont_, smallFont_, logoFont_, lcdFont_, infoFont_, hintFont_, monoFont_;
 };
 
