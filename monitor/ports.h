@@ -9,6 +9,7 @@
 
 #include "core/config_model.h"
 #include "core/process_ports.h"
+#include "playback/playback_ports.h"
 
 namespace zuno::monitor {
 
@@ -40,16 +41,12 @@ class ProgramLauncher {
   virtual void EndCompanions(std::uint32_t graceMs) { (void)graceMs; }
 };
 
-// Synthetic keyboard and mouse input, as keybd_event and mouse_event take it.
-inline constexpr unsigned kKeyExtended = 0x1;  // KEYEVENTF_EXTENDEDKEY
-inline constexpr unsigned kKeyUp = 0x2;        // KEYEVENTF_KEYUP
-class InputPort {
- public:
-  virtual ~InputPort() = default;
-  virtual void SendKey(unsigned virtualKey, unsigned scanCode, unsigned flags) = 0;
-  // A button event (MOUSEEVENTF_* flags, mouseData) without movement.
-  virtual void SendMouseButton(unsigned flags, unsigned data) = 0;
-};
+// Synthetic input, the macro's buffer and the player's controls are the macro player's.
+using playback::InputPort;
+using playback::kKeyExtended;
+using playback::kKeyUp;
+using playback::MacroBuffer;
+using playback::MacroPlayer;
 
 // The program in front of the user.
 class ForegroundProgram {
@@ -68,21 +65,6 @@ class MediaPlayer {
   virtual void OpenPlayer(int player) = 0;
   // `functionCode` 14 next, 15 previous, 16 play/pause, 17 stop.
   virtual void PlayerCommand(int player, int functionCode) = 0;
-};
-
-// The events of one macro, ready for the macro thread: never more than the buffer holds.
-struct MacroBuffer {
-  KeyEvent events[kMaxKeyEvents];
-  int eventCount;
-};
-
-// The macro thread's controls. Start is only called with at least one event.
-class MacroPlayer {
- public:
-  virtual ~MacroPlayer() = default;
-  virtual void Start(const MacroBuffer& buffer) = 0;
-  virtual void PauseOrResume() = 0;
-  virtual void Stop() = 0;
 };
 
 // The service's own window and threads: posts that the window or worker thread acts on.

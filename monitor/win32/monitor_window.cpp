@@ -107,7 +107,7 @@ bool MonitorWindow::OnCreate() {
   mediaDesktop_.SetServiceWindow(hwnd_);
   macroThread_.Start([this](UINT message, WPARAM, LPARAM) {
     if (message != TM_PLAY_MACRO) return;
-    PlaybackTiming timing;
+    playback::win32::PlaybackTiming timing;
     macros_.Play();
   });
   worker_.Start([this](UINT message, WPARAM job, LPARAM argument) {

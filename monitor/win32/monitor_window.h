@@ -20,12 +20,12 @@
 #include "monitor/device_jobs.h"
 #include "monitor/dispatch.h"
 #include "monitor/lcd_content.h"
-#include "monitor/macro_player.h"
 #include "monitor/media_control.h"
 #include "monitor/service_state.h"
 #include "monitor/win32/media_desktop_win32.h"
-#include "monitor/win32/precise_clock.h"
 #include "monitor/win32/win32_ports.h"
+#include "playback/macro_player.h"
+#include "playback/win32/precise_clock.h"
 #include "winui/gdi.h"
 #include "winui/message_thread.h"
 #include "winui/window.h"
@@ -92,8 +92,9 @@ class MonitorWindow : public winui::Window, public ServiceShell {
   ForegroundProcess foreground_;
   Win32MediaDesktop mediaDesktop_;
   MediaControl media_{mediaDesktop_, clock_};
-  PrecisePlaybackClock playbackClock_{clock_.Scale()};
-  MacroEngine macros_{input_, layout_, playbackClock_, [this] { return macroThread_.Post(TM_PLAY_MACRO, 0, 0); }};
+  playback::win32::PrecisePlaybackClock playbackClock_{clock_.Scale()};
+  playback::MacroEngine macros_{input_, layout_, playbackClock_,
+                                [this] { return macroThread_.Post(TM_PLAY_MACRO, 0, 0); }};
 
   std::unique_ptr<LcdContent> lcd_;
   std::unique_ptr<Companions> companions_;

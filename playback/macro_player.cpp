@@ -1,10 +1,10 @@
-#include "monitor/macro_player.h"
+#include "playback/macro_player.h"
 
 #include <cstdio>
 
 #include "core/trace.h"
 
-namespace zuno::monitor {
+namespace zuno::playback {
 namespace {
 
 struct MouseButton {
@@ -184,7 +184,8 @@ bool MacroEngine::PlayRange(int start, int end) {
     } else if (event.action == 1) {
       // A long press: the key repeats as a held key would.
       schedule.Wait(kHoldBeforeRepeatMs);
-      for (int left = static_cast<int>(delay - kHoldBeforeRepeatMs); left > 0; left -= kRepeatStepMs) {
+      for (int left = static_cast<int>(delay - kHoldBeforeRepeatMs); left > 0;
+           left -= kRepeatStepMs) {
         SendRelease(event.keyCode);
         SendPress(event.keyCode, 1);
         if (StopRequested()) {
@@ -232,4 +233,4 @@ void MacroEngine::ReleaseHeldKeys(int start, HeldKeys& held, std::uint32_t& rema
   }
 }
 
-}  // namespace zuno::monitor
+}  // namespace zuno::playback

@@ -15,9 +15,9 @@
 
 #include "core/config_model.h"
 #include "core/key_codes.h"
-#include "monitor/ports.h"
+#include "playback/playback_ports.h"
 
-namespace zuno::monitor {
+namespace zuno::playback {
 
 // Time for playback, in microseconds of a monotonic clock.
 class PlaybackClock {
@@ -99,4 +99,4 @@ class MacroEngine : public MacroPlayer {
   bool ending_ = false;  // the current playback has taken a stop request and is ending
 };
 
-}  // namespace zuno::monitor
+}  // namespace zuno::playback

@@ -1,8 +1,8 @@
-#include "monitor/win32/precise_clock.h"
+#include "playback/win32/precise_clock.h"
 
 #include <mmsystem.h>
 
-namespace zuno::monitor::win32 {
+namespace zuno::playback::win32 {
 namespace {
 
 // Below this much real time left the thread no longer sleeps: a 1 ms sleep may take up to
@@ -20,7 +20,8 @@ std::uint64_t PrecisePlaybackClock::NowUs() {
   QueryPerformanceCounter(&counter);
   const auto ticks = static_cast<std::uint64_t>(counter.QuadPart);
   const auto frequency = static_cast<std::uint64_t>(frequency_.QuadPart);
-  const std::uint64_t us = ticks / frequency * 1'000'000 + ticks % frequency * 1'000'000 / frequency;
+  const std::uint64_t us =
+      ticks / frequency * 1'000'000 + ticks % frequency * 1'000'000 / frequency;
   return static_cast<std::uint64_t>(static_cast<double>(us) * scale_);
 }
 
@@ -29,7 +30,8 @@ void PrecisePlaybackClock::SleepUntilUs(std::uint64_t deadlineUs) {
     if (cancelled_) return;
     const std::uint64_t now = NowUs();
     if (now >= deadlineUs) return;
-    const auto realLeftUs = static_cast<std::int64_t>(static_cast<double>(deadlineUs - now) / scale_);
+    const auto realLeftUs =
+        static_cast<std::int64_t>(static_cast<double>(deadlineUs - now) / scale_);
     if (realLeftUs > kSpinUs)
       Sleep(static_cast<DWORD>((realLeftUs - kSpinUs) / 1000 + 1));
     else
@@ -38,7 +40,8 @@ void PrecisePlaybackClock::SleepUntilUs(std::uint64_t deadlineUs) {
 }
 
 PlaybackTiming::PlaybackTiming()
-    : resolutionRaised_(timeBeginPeriod(1) == TIMERR_NOERROR), previousPriority_(GetThreadPriority(GetCurrentThread())) {
+    : resolutionRaised_(timeBeginPeriod(1) == TIMERR_NOERROR),
+      previousPriority_(GetThreadPriority(GetCurrentThread())) {
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
 }
 
@@ -47,4 +50,4 @@ PlaybackTiming::~PlaybackTiming() {
   if (resolutionRaised_) timeEndPeriod(1);
 }
 
-}  // namespace zuno::monitor::win32
+}  // namespace zuno::playback::win32

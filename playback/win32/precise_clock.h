@@ -8,9 +8,9 @@
 
 #include <atomic>
 
-#include "monitor/macro_player.h"
+#include "playback/macro_player.h"
 
-namespace zuno::monitor::win32 {
+namespace zuno::playback::win32 {
 
 class PrecisePlaybackClock : public PlaybackClock {
  public:
@@ -41,4 +41,4 @@ class PlaybackTiming {
   int previousPriority_;
 };
 
-}  // namespace zuno::monitor::win32
+}  // namespace zuno::playback::win32

@@ -1,7 +1,8 @@
-#include "monitor/macro_player.h"
+#include "playback/macro_player.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <optional>
@@ -9,14 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "core/tests/us_layout.h"
 #include "core/trace.h"
-#include "monitor/tests/fakes.h"
 
-namespace zuno::monitor {
+namespace zuno::playback {
 namespace {
 
-using testing::Hex;
-using testing::UsLayout;
+using zuno::testing::UsLayout;
+
+std::string Hex(unsigned value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%X", value);
+  return text;
+}
 
 constexpr std::uint8_t kA = 0x04, kB = 0x05, kC = 0x06, kD = 0x07, kLeftShift = 0xE1;
 
@@ -34,7 +40,9 @@ class VirtualPlaybackClock : public PlaybackClock {
     }
     if (deadline + lateUs > now) now = deadline + lateUs;
   }
-  void At(std::uint64_t ms, std::function<void()> action) { actions.emplace(ms * 1000, std::move(action)); }
+  void At(std::uint64_t ms, std::function<void()> action) {
+    actions.emplace(ms * 1000, std::move(action));
+  }
 
   std::uint64_t now = 0;
   std::uint64_t lateUs = 0;
@@ -138,8 +146,9 @@ TEST_F(MacroPlayerTest, PauseReleasesHeldKeysAndResumePressesThemAgain) {
   // B repeats at 600, 633, 666, 699 and 732, where the pause is seen with 368 ms of its hold
   // left; then B and A are released 50 ms apart.
   ASSERT_GE(input.sent.size(), 4u);
-  EXPECT_EQ(std::vector<std::string>(input.sent.end() - 4, input.sent.end()),
-            (std::vector<std::string>{"732 key 42 up", "732 key 42", "732 key 42 up", "782 key 41 up"}));
+  EXPECT_EQ(
+      std::vector<std::string>(input.sent.end() - 4, input.sent.end()),
+      (std::vector<std::string>{"732 key 42 up", "732 key 42", "732 key 42 up", "782 key 41 up"}));
   EXPECT_TRUE(player.Paused());
   EXPECT_FALSE(player.Running());
   EXPECT_EQ(player.Position(), 0);
@@ -149,8 +158,9 @@ TEST_F(MacroPlayerTest, PauseReleasesHeldKeysAndResumePressesThemAgain) {
   EXPECT_EQ(player.Event(1).keyCode, kB);
   EXPECT_EQ(player.Event(1).action, 1);
   EXPECT_EQ(player.Event(1).delayMs, 368);
-  EXPECT_EQ(traces, (std::vector<std::string>{"g_iCurAction= 2,start=0,end=4\n",
-                                              "g_iCurAction= 2,Map=5\n", "g_iCurAction= 1,Map=4\n"}));
+  EXPECT_EQ(traces,
+            (std::vector<std::string>{"g_iCurAction= 2,start=0,end=4\n", "g_iCurAction= 2,Map=5\n",
+                                      "g_iCurAction= 1,Map=4\n"}));
 
   input.sent.clear();
   clock.now = 10'000'000;
@@ -199,7 +209,8 @@ TEST_F(MacroPlayerTest, MacroKeyDuringPlaybackOnlyStopsIt) {
   clock.At(150, [&] { player.Start(Macro({{kC, 1, 10}, {kC, 2, 10}})); });
   RunMacroThread();
   // The playback ends at B's press; A and B are let go; C is never played.
-  EXPECT_EQ(input.sent, (std::vector<std::string>{"0 key 41", "100 key 42", "200 key 42 up", "250 key 41 up"}));
+  EXPECT_EQ(input.sent,
+            (std::vector<std::string>{"0 key 41", "100 key 42", "200 key 42 up", "250 key 41 up"}));
   EXPECT_FALSE(player.Paused());
   EXPECT_EQ(posted, 0);
 }
@@ -221,7 +232,10 @@ std::set<std::string> LeftDown(const std::vector<std::string>& sent) {
     const std::string what = line.substr(line.find(' ') + 1);
     if (what.rfind("key ", 0) == 0) {
       const std::string key = what.substr(0, 6);
-      if (what.size() > 6) down.erase(key); else down.insert(key);
+      if (what.size() > 6)
+        down.erase(key);
+      else
+        down.insert(key);
     } else {
       const std::string flags = what.substr(6, what.find(' ', 6) - 6);
       if (auto up = kUpToDown.find(flags); up != kUpToDown.end())
@@ -245,7 +259,8 @@ TEST_F(MacroPlayerTest, ControlsInAnyOrderNeverSendAnEventTwice) {
   auto pause = [](MacroEngine& p) { p.PauseOrResume(); };
   auto stop = [](MacroEngine& p) { p.Stop(); };
   auto macroKey = [](MacroEngine& p) { p.Start(Macro({{kC, 1, 10}, {kC, 2, 10}})); };
-  const std::vector<std::string> whole = {"0 key 41", "100 key 41 up", "200 key 42", "300 key 42 up"};
+  const std::vector<std::string> whole = {"0 key 41", "100 key 41 up", "200 key 42",
+                                          "300 key 42 up"};
   const std::vector<std::string> cut = {"0 key 41", "100 key 41 up"};
   const Case cases[] = {
       {"pause, resume", {pause, pause}, whole},
@@ -276,8 +291,9 @@ TEST_F(MacroPlayerTest, ResumesWhileAPauseReleasesKeysQueueOnePlayback) {
   clock.At(220, control);  // pause before the queued playback began
   clock.At(230, control);  // resume
   RunMacroThread();
-  EXPECT_EQ(input.sent, (std::vector<std::string>{"0 key 43", "100 key 44", "200 key 44 up", "250 key 43 up",
-                                                 "300 key 43", "350 key 44", "400 key 44 up", "500 key 43 up"}));
+  EXPECT_EQ(input.sent, (std::vector<std::string>{"0 key 43", "100 key 44", "200 key 44 up",
+                                                  "250 key 43 up", "300 key 43", "350 key 44",
+                                                  "400 key 44 up", "500 key 43 up"}));
   EXPECT_FALSE(player.Running());
 }
 
@@ -304,7 +320,10 @@ TEST_F(MacroPlayerTest, AnEarlyEndLetsGoOfEveryKeyAndButton) {
   };
   const Case cases[] = {
       {"stop key", [](MacroEngine& p) { p.Stop(); }},
-      {"new macro key", [](MacroEngine& p) { p.Start(Macro({{kC, 1, 10}})); }},
+      {"new macro key",
+       [](MacroEngine& p) {
+         p.Start(Macro({{kC, 1, 10}}));
+       }},
       {"pause", [](MacroEngine& p) { p.PauseOrResume(); }},
   };
   const MacroBuffer macros[] = {
@@ -338,9 +357,11 @@ TEST_F(MacroPlayerTest, HeldKeysFollowPressesAndReleases) {
   };
   const Case cases[] = {
       {"release of a key not held changes nothing",
-       Macro({{kA, 1, 10}, {kB, 2, 10}, {kC, 1, 10}, {kD, 1, 1000}, {kD, 2, 10}}), {kA, kC, kD}},
+       Macro({{kA, 1, 10}, {kB, 2, 10}, {kC, 1, 10}, {kD, 1, 1000}, {kD, 2, 10}}),
+       {kA, kC, kD}},
       {"a release removes the newest press of its key",
-       Macro({{kA, 1, 10}, {kB, 1, 10}, {kA, 1, 10}, {kA, 2, 10}, {kD, 1, 1000}, {kD, 2, 10}}), {kA, kB, kD}},
+       Macro({{kA, 1, 10}, {kB, 1, 10}, {kA, 1, 10}, {kA, 2, 10}, {kD, 1, 1000}, {kD, 2, 10}}),
+       {kA, kB, kD}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -361,12 +382,22 @@ TEST_F(MacroPlayerTest, HeldKeysFollowPressesAndReleases) {
 }
 
 TEST_F(MacroPlayerTest, MouseButtonsSendTheirFlagsAndWait) {
-  player.Start(Macro({{0xF0, 1, 5}, {0xF0, 2, 5}, {0xF1, 1, 5}, {0xF1, 2, 5}, {0xF2, 1, 5},
-                      {0xF2, 2, 5}, {0xF3, 1, 5}, {0xF3, 2, 5}, {0xF4, 1, 5}, {0xF4, 2, 5}, {0xF4, 3, 5}}));
+  player.Start(Macro({{0xF0, 1, 5},
+                      {0xF0, 2, 5},
+                      {0xF1, 1, 5},
+                      {0xF1, 2, 5},
+                      {0xF2, 1, 5},
+                      {0xF2, 2, 5},
+                      {0xF3, 1, 5},
+                      {0xF3, 2, 5},
+                      {0xF4, 1, 5},
+                      {0xF4, 2, 5},
+                      {0xF4, 3, 5}}));
   RunMacroThread();
-  EXPECT_EQ(input.sent, (std::vector<std::string>{"0 mouse 2 0", "5 mouse 4 0", "10 mouse 8 0", "15 mouse 10 0",
-                                                  "20 mouse 20 0", "25 mouse 40 0", "30 mouse 80 2",
-                                                  "35 mouse 100 2", "40 mouse 80 1", "45 mouse 100 1"}));
+  EXPECT_EQ(input.sent,
+            (std::vector<std::string>{"0 mouse 2 0", "5 mouse 4 0", "10 mouse 8 0", "15 mouse 10 0",
+                                      "20 mouse 20 0", "25 mouse 40 0", "30 mouse 80 2",
+                                      "35 mouse 100 2", "40 mouse 80 1", "45 mouse 100 1"}));
   // The last event, of another action, sends nothing but still waits.
   EXPECT_EQ(clock.now, 55'000u);
 }
@@ -401,7 +432,8 @@ TEST_F(MacroPlayerTest, LateWakeUpsDoNotAccumulate) {
   std::vector<std::uint64_t> expected;
   for (int i = 0; i < 200; ++i) {
     const std::uint16_t delay = static_cast<std::uint16_t>(1 + (i * 37) % 50);
-    macro.events[macro.eventCount++] = KeyEvent{kA, static_cast<std::uint8_t>(i % 2 == 0 ? 1 : 2), delay};
+    macro.events[macro.eventCount++] =
+        KeyEvent{kA, static_cast<std::uint8_t>(i % 2 == 0 ? 1 : 2), delay};
     expected.push_back(scheduled);
     scheduled += delay * 1000u;
   }
@@ -413,4 +445,4 @@ TEST_F(MacroPlayerTest, LateWakeUpsDoNotAccumulate) {
 }
 
 }  // namespace
-}  // namespace zuno::monitor
+}  // namespace zuno::playback
