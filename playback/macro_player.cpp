@@ -166,7 +166,7 @@ bool MacroEngine::PlayRange(int start, int end) {
   bool stopped = false;
   for (int i = start; i < end; ++i) {
     const KeyEvent event = buffer_[i];
-    const std::uint32_t delay = event.delayMs == 0 ? 1 : event.delayMs;
+    const std::uint32_t delay = PlannedWaitMs(event);
     position_ = i;
     if (StopRequested()) {
       stopped = true;
@@ -193,7 +193,10 @@ bool MacroEngine::PlayRange(int start, int end) {
           stopped = true;
           break;
         }
-        schedule.Wait(kRepeatStepMs);
+        // The last step waits only what is left, so the press lasts what the macro says.
+        schedule.Wait(static_cast<std::uint32_t>(left) < kRepeatStepMs
+                          ? static_cast<std::uint32_t>(left)
+                          : kRepeatStepMs);
       }
       if (stopped) {
         // The pause took effect after this event, also when it was the last one: the

@@ -35,6 +35,12 @@ inline constexpr std::uint32_t kHoldBeforeRepeatMs = 500;
 inline constexpr std::uint32_t kRepeatStepMs = 33;
 inline constexpr std::uint32_t kReleaseStepMs = 50;
 
+// How long the player waits after an event before the next: its delay, and 1 ms for none. A
+// long press waits as long, repeating the key on the way.
+inline std::uint32_t PlannedWaitMs(const KeyEvent& event) {
+  return event.delayMs == 0 ? 1u : event.delayMs;
+}
+
 class MacroEngine : public MacroPlayer {
  public:
   MacroEngine(InputPort& input, KeyboardLayout& layout, PlaybackClock& clock, PlayRequest request)

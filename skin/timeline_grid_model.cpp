@@ -76,7 +76,12 @@ int TimelineLabelStep(int span) {
 
 void TimelineGridModel::SetBars(std::span<const TimelineBar> bars) {
   bars_.assign(bars.begin(), bars.begin() + std::min<std::size_t>(bars.size(), kTimelineMaxBars));
+  ghosts_.clear();
   if (selected_ >= count()) selected_ = -1;
+}
+
+void TimelineGridModel::SetGhosts(std::span<const TimelineBar> ghosts) {
+  ghosts_.assign(ghosts.begin(), ghosts.begin() + std::min(ghosts.size(), bars_.size()));
 }
 
 int TimelineGridModel::GetBars(std::span<TimelineBar> out) const {
@@ -207,6 +212,17 @@ std::array<TimelineRowView, kTimelineRows> TimelineGridModel::Rows() const {
       view.endX = view.endShown ? Scale(static_cast<long long>(bar.end) - offset_, span_)
                                 : kTimelineBarAreaWidth;
     }
+    if (index < static_cast<int>(ghosts_.size())) {
+      const TimelineBar& ghost = ghosts_[index];
+      if (ghost.end >= offset_ && viewEnd >= ghost.start) {
+        view.ghostStartX = ghost.start >= offset_
+                               ? Scale(static_cast<long long>(ghost.start) - offset_, span_)
+                               : 0;
+        view.ghostEndX = ghost.end <= viewEnd
+                             ? Scale(static_cast<long long>(ghost.end) - offset_, span_)
+                             : kTimelineBarAreaWidth;
+      }
+    }
   }
   return rows;
 }
@@ -221,8 +237,15 @@ std::array<int, kTimelineLabelCount> TimelineGridModel::TimeLabels() const {
 void TimelineRowBarModel::Show(const TimelineRowView& view) {
   startX_ = view.startX;
   endX_ = view.endX;
+  ghostStartX_ = view.ghostStartX;
+  ghostEndX_ = view.ghostEndX;
   startShown_ = view.startShown;
   endShown_ = view.endShown;
+}
+
+std::optional<TimelineRowBarModel::Fill> TimelineRowBarModel::GhostFill() const {
+  if (ghostStartX_ < 0 || ghostEndX_ < 0) return std::nullopt;
+  return Fill{ghostStartX_, std::max(ghostEndX_, ghostStartX_ + 2)};
 }
 
 std::optional<TimelineRowBarModel::Handle> TimelineRowBarModel::StartHandle() const {

@@ -69,6 +69,10 @@ struct TimelineRowView {
   std::int32_t key = -1;
   bool highlighted = false;  // the selected bar's header
   bool placeholder = false;  // no key chosen yet: a white box instead of a name
+  // Where a test play really pressed and released the key, pixels within the row; −1 for
+  // none or out of view.
+  int ghostStartX = -1;
+  int ghostEndX = -1;
   friend bool operator==(const TimelineRowView&, const TimelineRowView&) = default;
 };
 
@@ -89,8 +93,11 @@ class TimelineGridModel {
   int firstRow() const { return firstRow_; }
   std::span<const TimelineBar> bars() const { return bars_; }
 
-  // Takes at most kTimelineMaxBars records.
+  // Takes at most kTimelineMaxBars records; the ghosts go.
   void SetBars(std::span<const TimelineBar> bars);
+  // The played times of the bars, one per bar in the same order (none: no ghosts).
+  void SetGhosts(std::span<const TimelineBar> ghosts);
+  std::span<const TimelineBar> ghosts() const { return ghosts_; }
   // Copies the bars out; returns how many (the buffer must hold count()).
   int GetBars(std::span<TimelineBar> out) const;
   // Inserts a copy of the selected bar's times (or the last bar's, or 0 and 0) with key −1
@@ -116,6 +123,7 @@ class TimelineGridModel {
 
  private:
   std::vector<TimelineBar> bars_;
+  std::vector<TimelineBar> ghosts_;
   int selected_ = -1;
   int span_ = kTimelineInitialSpan;
   int offset_ = 0;
@@ -139,6 +147,8 @@ class TimelineRowBarModel {
   explicit TimelineRowBarModel(int width = kTimelineBarAreaWidth) : width_(width) {}
 
   void Show(const TimelineRowView& view);
+  // The played press and release under the bar: a thin line, drawn when in view.
+  std::optional<Fill> GhostFill() const;
   int startX() const { return startX_; }
   int endX() const { return endX_; }
   bool dragging() const { return dragStart_ || dragEnd_; }
@@ -159,6 +169,8 @@ class TimelineRowBarModel {
   int width_;
   int startX_ = -1;
   int endX_ = -1;
+  int ghostStartX_ = -1;
+  int ghostEndX_ = -1;
   bool startShown_ = false;
   bool endShown_ = false;
   bool dragStart_ = false;

@@ -40,9 +40,9 @@ SELECTOR = (16, 75, 196, 23)
 NAME_LIST = (19, 98, 189, 302)
 EDITOR_FRAME = (213, 47, 495, 370)           # the program's editor panel lies at 215, 49
 BAR = (8, 422, 700, 45)
-BAR_LABEL = (265, 434, 175, 20)              # the program writes the editor's name here
+BAR_LABEL = (265, 434, 150, 20)              # the program writes the editor's name here
 BAR_BUTTONS = {"new": (15, 430, 71, 26), "delete": (89, 431, 96, 26), "switch": (219, 430, 45, 26),
-               "ok": (534, 430, 56, 26), "cancel": (600, 430, 100, 26)}
+               "test": (418, 430, 90, 26), "ok": (534, 430, 56, 26), "cancel": (600, 430, 100, 26)}
 
 # The editor panels, 481 x 354.
 EDITOR = (481, 354)
@@ -88,7 +88,10 @@ def marked_label(width, height, words, mark, mark_colours, text_width):
     def draw(colour, sink):
         left = round((width - (14 + text_width)) / 2)
         mid = height / 2 + sink
-        if mark == "dot":
+        if mark == "play":
+            sign = (f'<path d="M{left + 0.5},{mid - 4.5} L{left + 8},{mid} L{left + 0.5},{mid + 4.5} Z" '
+                    f'fill="{fill}" stroke="{rim}" stroke-width="0.8" stroke-linejoin="round"/>')
+        elif mark == "dot":
             sign = f'<circle cx="{left + 4}" cy="{mid}" r="4" fill="{fill}" stroke="{rim}" stroke-width="0.8"/>'
         else:
             sign = (f'<rect x="{left + 0.5}" y="{mid - 3}" width="7" height="7" rx="1" fill="{fill}" '
@@ -274,6 +277,14 @@ def main():
         files[f"macro_zoom_plus_{state}"] = push(PUSH, state, 22, 20, STRIP, magnifier(True))
         files[f"macro_zoom_minus_{state}"] = push(PUSH, state, 22, 20, STRIP, magnifier(False))
     for state in ("normal", "over", "down", "disabled"):
+        # The test play: a play mark while it waits, a stop mark on red while it plays.
+        w, h = BAR_BUTTONS["test"][2:]
+        mark = ("#2a4a5a", "#2a4a5a") if state == "disabled" else ("#44BFFF", "#B0E4FF")
+        files[f"macro_test_play_{state}"] = push(PUSH, state, w, h, FACE,
+                                                 marked_label(w, h, "TEST PLAY", "play", mark, 71))
+        if state != "disabled":
+            files[f"macro_stop_play_{state}"] = push(LIVE, state, w, h, FACE,
+                                                     marked_label(w, h, "STOP", "square", (RED, "#FFB0B0"), 30))
         w, h = RECORD_BUTTON[2:]
         mark = ("#5a3030", "#5a3030") if state == "disabled" else (RED, "#FFB0B0")
         files[f"macro_stop_{state}"] = push(LIVE, state, w, h, PANEL,

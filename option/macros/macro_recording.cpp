@@ -39,7 +39,8 @@ std::vector<skin::MenuEntry> RecorderContextMenu() {
           {kCommandRedo, "Redo", false, {}}};
 }
 
-EventRows BuildEventRows(std::span<const KeyEvent> events, int focusEvent, KeyboardLayout& layout) {
+EventRows BuildEventRows(std::span<const KeyEvent> events, int focusEvent, KeyboardLayout& layout,
+                         const TestPlayReport* measured) {
   EventRows out;
   out.rows.reserve(events.size() * 2);
   for (std::size_t i = 0; i < events.size(); ++i) {
@@ -47,9 +48,13 @@ EventRows BuildEventRows(std::span<const KeyEvent> events, int focusEvent, Keybo
     const int index = static_cast<int>(i);
     const bool press = event.action == kActionPress;
     const std::uint16_t icon = IsMouseCode(event.keyCode) ? kRowIconMouse : press ? kRowIconPress : kRowIconRelease;
-    out.rows.push_back({KeyCodeName(event.keyCode, layout) + (press ? " Press" : " Release"), RowData(index, icon)});
+    const std::string played = measured ? measured->Achieved(index) : std::string();
+    std::string text = KeyCodeName(event.keyCode, layout) + (press ? " Press" : " Release");
+    if (event.delayMs == 0 && !played.empty()) text += "  " + played;
+    out.rows.push_back({std::move(text), RowData(index, icon)});
     if (event.delayMs != 0)
-      out.rows.push_back({DelayRowText(event.delayMs), RowData(index, kRowIconDelay)});
+      out.rows.push_back({DelayRowText(event.delayMs) + (played.empty() ? "" : "  " + played),
+                          RowData(index, kRowIconDelay)});
     if (index == focusEvent) out.focusRow = static_cast<int>(out.rows.size()) - 1;
   }
   return out;

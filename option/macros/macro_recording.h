@@ -14,6 +14,7 @@
 
 #include "core/key_codes.h"
 #include "option/macros/macro_library.h"
+#include "option/macros/test_play_report.h"
 #include "skin/skin_menu_model.h"
 
 namespace zuno::option {
@@ -36,7 +37,10 @@ struct EventRows {
   std::vector<EventRow> rows;
   int focusRow = -1;
 };
-EventRows BuildEventRows(std::span<const KeyEvent> events, int focusEvent, KeyboardLayout& layout);
+// With a test play's measurement of these events, each delay row (or, for an event without a
+// delay, its own row) also says what was played: "100 ms  played 100.21 (+0.21)".
+EventRows BuildEventRows(std::span<const KeyEvent> events, int focusEvent, KeyboardLayout& layout,
+                         const TestPlayReport* measured = nullptr);
 // The row the list's caret goes to after a rebuild, so that a few rows after the wanted one
 // show too: `scrollRow` (the last row when negative or beyond), two rows further when it is
 // well inside the list. -1 for an empty list.

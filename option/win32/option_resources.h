@@ -87,6 +87,10 @@ inline constexpr int kBmpBarAddNormal = 173, kBmpBarAddOver = 171, kBmpBarAddDow
 inline constexpr int kBmpBarDeleteNormal = 176, kBmpBarDeleteOver = 174, kBmpBarDeleteDown = 175;
 inline constexpr int kBmpZoomPlusNormal = 182, kBmpZoomPlusOver = 177, kBmpZoomPlusDown = 181;
 inline constexpr int kBmpZoomMinusNormal = 179, kBmpZoomMinusOver = 180, kBmpZoomMinusDown = 178;
+// The macro manager's test play, and its stop while a test play runs.
+inline constexpr int kBmpTestPlayNormal = 320, kBmpTestPlayOver = 321, kBmpTestPlayDown = 322,
+                     kBmpTestPlayDisabled = 323;
+inline constexpr int kBmpStopPlayNormal = 324, kBmpStopPlayOver = 325, kBmpStopPlayDown = 326;
 
 // The button families: each button's four pictures (skin::ButtonFaces).
 using skin::ButtonFaces;
@@ -117,6 +121,10 @@ inline constexpr ButtonFaces kRecordFaces{kBmpRecordNormal, kBmpRecordOver, kBmp
                                           kBmpRecordNormal};
 inline constexpr ButtonFaces kStopFaces{kBmpStopNormal, kBmpStopOver, kBmpStopDown,
                                         kBmpStopDisabled};
+inline constexpr ButtonFaces kTestPlayFaces{kBmpTestPlayNormal, kBmpTestPlayOver, kBmpTestPlayDown,
+                                            kBmpTestPlayDisabled};
+inline constexpr ButtonFaces kStopPlayFaces{kBmpStopPlayNormal, kBmpStopPlayOver, kBmpStopPlayDown,
+                                            kBmpStopPlayNormal};
 inline constexpr ButtonFaces kBarAddFaces{kBmpBarAddNormal, kBmpBarAddOver, kBmpBarAddDown,
                                           kBmpBarAddNormal};
 inline constexpr ButtonFaces kBarDeleteFaces{kBmpBarDeleteNormal, kBmpBarDeleteOver,

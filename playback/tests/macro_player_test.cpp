@@ -125,7 +125,7 @@ TEST_F(MacroPlayerTest, PressAndReleaseTakeTheirDelays) {
   EXPECT_EQ(traces, (std::vector<std::string>{"g_iCurAction= 1,start=0,end=2\n"}));
 }
 
-TEST_F(MacroPlayerTest, LongPressRepeatsEvery33MsAfterHalfASecond) {
+TEST_F(MacroPlayerTest, LongPressRepeatsEvery33MsAfterHalfASecondAndLastsWhatItSays) {
   player.Start(Macro({{kLeftShift, 1, 1000}, {kLeftShift, 2, 10}}));
   RunMacroThread();
   std::vector<std::string> expected = {"0 key 10"};
@@ -134,7 +134,8 @@ TEST_F(MacroPlayerTest, LongPressRepeatsEvery33MsAfterHalfASecond) {
     expected.push_back(at + " key 10 up");
     expected.push_back(at + " key 10");
   }
-  expected.push_back("1028 key 10 up");
+  // Sixteen repeats take 528 ms; the last waits only the 5 ms left of the 1,000.
+  expected.push_back("1000 key 10 up");
   EXPECT_EQ(input.sent, expected);
 }
 

@@ -49,6 +49,12 @@ void TimelineRowBar::OnPaint() {
       FillRect(canvas.Get(), &line, edge.Get());
     }
   }
+  // Where a test play really held the key: a thin line along the row's foot.
+  if (auto ghost = model_.GhostFill()) {
+    winui::Brush played(CreateSolidBrush(0x7AD65C));
+    RECT r{ghost->left, client.bottom - 4, ghost->right, client.bottom - 1};
+    FillRect(canvas.Get(), &r, played.Get());
+  }
   canvas.CopyTo();
 }
 
@@ -184,6 +190,11 @@ void TimelineGrid::RepaintLabels() {
 
 void TimelineGrid::SetBars(std::span<const TimelineBar> bars) {
   model_.SetBars(bars);
+  Refresh();
+}
+
+void TimelineGrid::SetGhosts(std::span<const TimelineBar> ghosts) {
+  model_.SetGhosts(ghosts);
   Refresh();
 }
 

@@ -69,6 +69,8 @@ class TimelineGrid : public winui::Window {
   bool Create(const RECT& rect, HWND parent, int id, const ScrollSkin& scrollSkin,
               KeyNamer keyName, bool border = false);
   void SetBars(std::span<const TimelineBar> bars);
+  // A test play's times of the bars, drawn as a line under each (none: no lines).
+  void SetGhosts(std::span<const TimelineBar> ghosts);
   int GetBars(std::span<TimelineBar> out) const { return model_.GetBars(out); }
   int AddBar();
   int DeleteSelectedBar();

@@ -65,6 +65,8 @@ void MacroEventList::SetItems(std::vector<Item> items) {
   SendMessageA(hwnd_, LB_RESETCONTENT, 0, 0);
   rows_.Assign(std::move(items));
   SendMessageA(hwnd_, LB_SETCOUNT, static_cast<WPARAM>(rows_.count()), 0);
+  // As many rows as before leave the list thinking nothing changed: their texts may have.
+  InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 int MacroEventList::AddItem(std::string_view text, std::uint32_t data) {

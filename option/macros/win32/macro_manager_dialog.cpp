@@ -17,6 +17,8 @@ constexpr RECT kNamesRect = {19, 98, 19 + 189, 98 + 302};
 constexpr POINT kPanelOrigin = {215, 49};
 constexpr UINT_PTR kAskForSetTimer = 2000;
 constexpr int kNamesListId = 4096;
+// The test player's note that a play ended.
+constexpr UINT kTestPlayDone = WM_APP + 0x140;
 
 }  // namespace
 
@@ -48,7 +50,9 @@ bool MacroManagerDialog::CreateControls() {
       !CreateBitmapButton(hwnd_, delete_, "BUTTON_Delete,89,431,96,26,", kDeleteFaces, false) ||
       !CreateBitmapButton(hwnd_, switch_, "BUTTON_Switch_editor,219,430,45,26,", kSwitchFaces,
                           true) ||
-      !skin::win32::CreateLabel(hwnd_, label_, "BUTTON_LABLE,265,434,175,20,") ||
+      // The label leaves room for the test play on its right.
+      !skin::win32::CreateLabel(hwnd_, label_, "BUTTON_LABLE,265,434,150,20,") ||
+      !CreateBitmapButton(hwnd_, test_, "BUTTON_Test_play,418,430,90,26,", kTestPlayFaces, false) ||
       !names_.Create(kNamesRect, hwnd_, kNamesListId) || !recorder_.CreateModeless(hwnd_) ||
       !timeline_.CreateModeless(hwnd_))
     return false;
@@ -70,6 +74,7 @@ bool MacroManagerDialog::CreateControls() {
   OnClicked(new_.hwnd(), [this] { NewMacro(); });
   OnClicked(delete_.hwnd(), [this] { DeleteMacro(); });
   OnClicked(switch_.hwnd(), [this] { SwitchEditor(); });
+  OnClicked(test_.hwnd(), [this] { TestPlayClicked(); });
   return true;
 }
 
@@ -90,6 +95,8 @@ void MacroManagerDialog::OnTimer(UINT_PTR id) {
 
 void MacroManagerDialog::OnDestroy() {
   KillTimer(hwnd_, kAskForSetTimer);
+  player_.Stop();
+  player_.Finish();
   SkinnedDialog::OnDestroy();
   for (auto& bitmap : scrollSkin_.bitmaps) bitmap.Reset();
   scrollSkin_.skin = {};
@@ -97,7 +104,7 @@ void MacroManagerDialog::OnDestroy() {
 
 void MacroManagerDialog::EnableManagerControls(bool enable) {
   for (HWND control : {ok_.hwnd(), cancel_.hwnd(), close_.hwnd(), selector_.hwnd(), new_.hwnd(),
-                       delete_.hwnd(), switch_.hwnd(), names_.hwnd()})
+                       delete_.hwnd(), switch_.hwnd(), test_.hwnd(), names_.hwnd()})
     EnableWindow(control, enable ? TRUE : FALSE);
 }
 
@@ -220,6 +227,42 @@ void MacroManagerDialog::SwitchEditor() {
   }
   label_.SetText(MacroManagerModel::EditorSwitchText(switch_.checked()), true);
   LoadEditors();
+}
+
+void MacroManagerDialog::TestPlayClicked() {
+  if (player_.running()) {
+    player_.Stop();
+    return;
+  }
+  if (Capturing()) return;
+  const std::vector<KeyEvent> events =
+      switch_.checked() ? recorder_.PlayedEvents() : timeline_.PlayedEvents();
+  if (events.empty()) return;
+  if (!player_.Start(hwnd_, kTestPlayDone, events)) return;
+  EnableManagerControls(false);
+  EnableWindow(test_.hwnd(), TRUE);  // now the play's Stop
+  EnableWindow(recorder_.hwnd(), FALSE);
+  EnableWindow(timeline_.hwnd(), FALSE);
+  test_.LoadBitmaps(kStopPlayFaces);
+  InvalidateRect(test_.hwnd(), nullptr, FALSE);
+}
+
+void MacroManagerDialog::TestPlayEnded() {
+  lastTestPlay_ = player_.Finish();
+  test_.LoadBitmaps(kTestPlayFaces);
+  InvalidateRect(test_.hwnd(), nullptr, FALSE);
+  EnableWindow(recorder_.hwnd(), TRUE);
+  EnableWindow(timeline_.hwnd(), TRUE);
+  EnableManagerControls(true);
+  recorder_.ShowTestPlay(*lastTestPlay_);
+  timeline_.ShowTestPlay(*lastTestPlay_);
+  ++testPlays_;
+}
+
+LRESULT MacroManagerDialog::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != kTestPlayDone) return SkinnedDialog::OnPrivateMessage(message, wParam, lParam);
+  TestPlayEnded();
+  return 0;
 }
 
 void MacroManagerDialog::OnOk() {

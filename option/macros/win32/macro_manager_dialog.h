@@ -4,6 +4,8 @@
 // saves the library when the dialog ends with OK and reloads it from its file otherwise.
 #pragma once
 
+#include <atomic>
+#include <optional>
 #include <string>
 
 #include "core/config_model.h"
@@ -14,6 +16,7 @@
 #include "option/macros/win32/macro_event_list.h"
 #include "option/macros/win32/macro_recorder_panel.h"
 #include "option/macros/win32/macro_timeline_panel.h"
+#include "option/macros/win32/test_player.h"
 #include "skin/win32/bitmap_button.h"
 #include "skin/win32/display_controls.h"
 #include "skin/win32/skin_scroll_bar.h"
@@ -38,6 +41,13 @@ class MacroManagerDialog : public skin::win32::SkinnedDialog {
   MacroAdvancedEditorPanel& timeline() { return timeline_; }
   MacroEventList& names() { return names_; }
   const std::string& selectorCaption() const { return caption_; }
+  // The test play of the macro as the shown editor has it, unsaved edits included; Stop
+  // while it plays. The measurement goes to both editors when it ends.
+  void TestPlayClicked();
+  bool testPlaying() const { return player_.running(); }
+  const std::optional<TestPlayReport>& lastTestPlay() const { return lastTestPlay_; }
+  // Test plays ended and shown since the manager opened (another thread may ask).
+  int testPlays() const { return testPlays_; }
 
  protected:
   bool CreateControls() override;
@@ -48,6 +58,7 @@ class MacroManagerDialog : public skin::win32::SkinnedDialog {
   bool OnKeyBeforeDialog(UINT key, HWND target) override;
   void OnOk() override;
   void OnDestroy() override;
+  LRESULT OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   void EnableManagerControls(bool enable);
@@ -61,6 +72,7 @@ class MacroManagerDialog : public skin::win32::SkinnedDialog {
   // The list shows the model's choice of macro.
   void SelectChosenMacro();
   void SwitchEditor();
+  void TestPlayEnded();
   bool Capturing() const { return recorder_.recording() || timeline_.capturing(); }
 
   MacroLibrary& library_;
@@ -71,11 +83,14 @@ class MacroManagerDialog : public skin::win32::SkinnedDialog {
   MacroHistories histories_;
   MacroEditorContext context_;
   skin::win32::LoadedScrollSkin scrollSkin_;
-  skin::win32::BitmapButton ok_, cancel_, close_, selector_, new_, delete_, switch_;
+  skin::win32::BitmapButton ok_, cancel_, close_, selector_, new_, delete_, switch_, test_;
   skin::win32::TextLabel label_;
   MacroEventList names_;
   MacroRecorderPanel recorder_;
   MacroAdvancedEditorPanel timeline_;
+  TestPlayer player_;
+  std::optional<TestPlayReport> lastTestPlay_;
+  std::atomic<int> testPlays_{0};
 };
 
 }  // namespace zuno::option::win32

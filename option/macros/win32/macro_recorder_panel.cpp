@@ -1,5 +1,6 @@
 #include "option/macros/win32/macro_recorder_panel.h"
 
+#include <algorithm>
 #include <deque>
 
 #include "option/keys/win32/key_capture_hook.h"
@@ -18,6 +19,13 @@ constexpr RECT kListRect = {6, 49, 6 + 234, 49 + 301};
 constexpr RECT kReportRect = {252, 128, 474, 244};
 constexpr int kVisibleRows = 301 / 20;
 constexpr COLORREF kSelection = skin::kAccentColour;
+
+bool SameEvents(std::span<const KeyEvent> a, std::span<const KeyEvent> b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](const KeyEvent& x, const KeyEvent& y) {
+           return x.keyCode == y.keyCode && x.action == y.action && x.delayMs == y.delayMs;
+         });
+}
 
 }  // namespace
 
@@ -61,8 +69,26 @@ SelectedRow MacroRecorderPanel::Selected() const {
   return row < 0 ? SelectedRow{} : SelectedRow{row, list_.ItemData(row)};
 }
 
+std::vector<KeyEvent> MacroRecorderPanel::PlayedEvents() const {
+  return {model_.events().begin(), model_.events().end()};
+}
+
+void MacroRecorderPanel::ShowTestPlay(const TestPlayReport& report) {
+  played_ = report;
+  playedEvents_ = PlayedEvents();
+  Rebuild();
+  UpdateReport();
+}
+
+std::string MacroRecorderPanel::TestPlaySummary() const {
+  return played_ && SameEvents(playedEvents_, model_.events()) ? played_->Summary() : "";
+}
+
 void MacroRecorderPanel::Rebuild() {
-  EventRows rows = BuildEventRows(model_.events(), model_.focusEvent(), layout_);
+  // A measurement belongs to the events it was made of: a change of the macro hides it.
+  const bool measured = played_ && SameEvents(playedEvents_, model_.events());
+  EventRows rows =
+      BuildEventRows(model_.events(), model_.focusEvent(), layout_, measured ? &*played_ : nullptr);
   const int focusRow = rows.focusRow, count = static_cast<int>(rows.rows.size());
   list_.SetItems(std::move(rows.rows));
   const int scroll = focusRow >= 0 ? focusRow : model_.scrollRow();
@@ -80,14 +106,25 @@ void MacroRecorderPanel::UpdateReport() {
 }
 
 void MacroRecorderPanel::OnPaintFace(HDC dc) {
-  if (report_.empty()) return;
+  const std::string summary = TestPlaySummary();
+  if (report_.empty() && summary.empty()) return;
   const winui::Font font = skin::win32::MakeFont("Arial", 14, 0, FW_NORMAL);
   winui::Selection selection(dc, font.Get());
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, RGB(0xFF, 0xB0, 0x40));
   RECT area = kReportRect;
-  const std::string text = report_ + "\nThey stay held down after the macro has played.";
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area,
+  if (!report_.empty()) {
+    SetTextColor(dc, RGB(0xFF, 0xB0, 0x40));
+    const std::string text = report_ + "\nThey stay held down after the macro has played.";
+    RECT used = area;
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &used,
+              DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area,
+              DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+    area.top = used.bottom + 6;
+  }
+  if (summary.empty() || area.top >= area.bottom) return;
+  SetTextColor(dc, skin::kHighlightColour);
+  DrawTextA(dc, summary.c_str(), static_cast<int>(summary.size()), &area,
             DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
 }
 

@@ -5,12 +5,15 @@
 // straight into the library macro.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/win32/keyboard_layout_win32.h"
 #include "option/keys/win32/key_capture_hook.h"
 #include "option/macros/macro_history.h"
 #include "option/macros/macro_recording.h"
+#include "option/macros/test_play_report.h"
 #include "option/macros/win32/macro_editor_panel.h"
 #include "option/macros/win32/macro_event_list.h"
 #include "skin/win32/bitmap_button.h"
@@ -31,6 +34,12 @@ class MacroRecorderPanel : public skin::win32::SkinnedDialog {
   // What the panel shows, for the tests: the list and the report of keys left held.
   MacroEventList& list() { return list_; }
   const std::string& report() const { return report_; }
+  // The events a test play plays: the macro as the list shows it.
+  std::vector<KeyEvent> PlayedEvents() const;
+  // A test play's measurement, shown on the rows and under the report while the macro stays
+  // as it was played.
+  void ShowTestPlay(const TestPlayReport& report);
+  std::string TestPlaySummary() const;
 
  protected:
   bool CreateControls() override;
@@ -61,6 +70,8 @@ class MacroRecorderPanel : public skin::win32::SkinnedDialog {
   // The macro as it was when the running recording started.
   MacroState beforeRecording_;
   std::string report_;
+  std::optional<TestPlayReport> played_;
+  std::vector<KeyEvent> playedEvents_;
   skin::win32::BitmapButton record_, delays_;
   MacroEventList list_;
   KeyCapture capture_;  // while recording

@@ -1,9 +1,13 @@
 #include "option/macros/win32/macro_timeline_panel.h"
 
+#include <algorithm>
+
 #include "core/key_names.h"
 #include "option/keys/win32/key_capture_hook.h"
 #include "option/macros/macro_timeline.h"
 #include "option/win32/option_resources.h"
+#include "skin/skin_colours.h"
+#include "skin/win32/fonts.h"
 
 namespace zuno::option::win32 {
 namespace {
@@ -11,6 +15,8 @@ namespace {
 // The grid draws its own frame on its face, so it is cut to that face's outline rather than
 // given a window border.
 constexpr RECT kGridRect = {2, 23, 481, 350};
+// Where the last test play's line goes: the strip between its caption and the zoom.
+constexpr RECT kPlayedRect = {132, 2, 394, 21};
 
 std::vector<skin::TimelineBar> BarsOf(const MacroRecord* macro) {
   if (macro == nullptr) return {};
@@ -71,6 +77,43 @@ std::vector<skin::TimelineBar> MacroAdvancedEditorPanel::GridBars() const {
   std::vector<skin::TimelineBar> bars(skin::kTimelineMaxBars);
   bars.resize(static_cast<std::size_t>(grid_.GetBars(bars)));
   return bars;
+}
+
+std::vector<KeyEvent> MacroAdvancedEditorPanel::PlayedEvents() const {
+  if (macro_ == nullptr) return {};
+  const std::span<const KeyEvent> events{
+      macro_->events, static_cast<std::size_t>(UsableEventCount(macro_->eventCount))};
+  const std::optional<std::vector<KeyEvent>> committed = CommittedEvents(events, GridBars());
+  return committed ? *committed : std::vector<KeyEvent>(events.begin(), events.end());
+}
+
+void MacroAdvancedEditorPanel::ShowTestPlay(const TestPlayReport& report) {
+  // The played events with the delays achieved: their bars are where the keys really went.
+  std::vector<KeyEvent> played = PlayedEvents();
+  std::vector<skin::TimelineBar> ghosts;
+  if (report.delays.size() == played.size() && report.missing == 0 && !report.stopped) {
+    for (std::size_t i = 0; i + 1 < played.size(); ++i)
+      if (report.delays[i].achievedMs)
+        played[i].delayMs = static_cast<std::uint16_t>(
+            std::min(65535.0, std::max(0.0, *report.delays[i].achievedMs + 0.5)));
+    ghosts = EventsToBars(played);
+  }
+  grid_.SetGhosts(ghosts);
+  played_ = report.ShortSummary();
+  playedBars_ = GridBars();
+  RECT strip = kPlayedRect;
+  InvalidateRect(hwnd_, &strip, FALSE);
+}
+
+void MacroAdvancedEditorPanel::OnPaintFace(HDC dc) {
+  if (played_.empty() || GridBars() != playedBars_) return;
+  const winui::Font font = skin::win32::MakeFont("Arial", 11, 0, FW_NORMAL);
+  winui::Selection selection(dc, font.Get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, skin::kHighlightColour);
+  RECT area = kPlayedRect;
+  DrawTextA(dc, played_.c_str(), static_cast<int>(played_.size()), &area,
+            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
 void MacroAdvancedEditorPanel::CommitBars() {

@@ -9,6 +9,7 @@
 #include "core/win32/keyboard_layout_win32.h"
 #include "option/keys/win32/key_capture_hook.h"
 #include "option/macros/macro_history.h"
+#include "option/macros/test_play_report.h"
 #include "option/macros/win32/macro_editor_panel.h"
 #include "skin/timeline_grid_model.h"
 #include "skin/win32/bitmap_button.h"
@@ -31,10 +32,16 @@ class MacroAdvancedEditorPanel : public skin::win32::SkinnedDialog {
   void Undo() { StepHistory(true); }
   void Redo() { StepHistory(false); }
   bool capturing() const { return pendingBar_ >= 0; }
+  // The events a test play plays: the grid's bars as a commit would write them.
+  std::vector<KeyEvent> PlayedEvents() const;
+  // A test play's measurement: each bar's played press and release beside it, while the bars
+  // stay as they were played.
+  void ShowTestPlay(const TestPlayReport& report);
   skin::win32::TimelineGrid& grid() { return grid_; }
 
  protected:
   bool CreateControls() override;
+  void OnPaintFace(HDC dc) override;
   void OnHookKey(UINT virtualKey, bool released) override;
   void OnDestroy() override;
 
@@ -51,6 +58,9 @@ class MacroAdvancedEditorPanel : public skin::win32::SkinnedDialog {
   MacroRecord* macro_ = nullptr;
   // The bars as made from the macro: the grid differs from them once the user changed it.
   std::vector<skin::TimelineBar> loaded_;
+  // The last test play's line, with the bars it was made of.
+  std::string played_;
+  std::vector<skin::TimelineBar> playedBars_;
   int pendingBar_ = -1;
   skin::win32::BitmapButton add_, delete_, zoomIn_, zoomOut_;
   skin::win32::TimelineGrid grid_;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "option/macros/win32/macro_manager_dialog.h"
 #include "option/win32/tests/dialog_driver.h"
 #include "skin/win32/skin_menu.h"
+#include "tools/win32/input_recorder.h"
 #include "tools/win32/program_windows.h"
 
 namespace zuno::option::win32 {
@@ -23,7 +25,7 @@ namespace {
 
 constexpr int kManagerWidth = 715, kSmallDialog = 303;
 constexpr POINT kOk = {562, 443}, kCancel = {650, 443}, kNew = {50, 443}, kDelete = {137, 444},
-                kSwitch = {241, 443};
+                kSwitch = {241, 443}, kTestPlay = {463, 443};
 constexpr POINT kQuestionOk = {77, 174};
 constexpr POINT kDelayBox = {484, 153}, kRecord = {544, 117};
 constexpr POINT kAddBar = {235, 389};
@@ -514,6 +516,92 @@ TEST_F(MacroManager, ALookAtTheTimelineChangesNoMacro) {
                        }),
             IDOK);
   EXPECT_EQ(std::memcmp(&fixture.first(), &before, sizeof before), 0);
+}
+
+// A test play plays the macro as the list shows it with the service's player, into the
+// manager: the delays it achieved show on the rows and as a summary, no other program sees a
+// key or a click, and from the timeline the bars get their played times beside them.
+TEST_F(MacroManager, TestPlayMeasuresTheDelaysAndKeepsTheInputToItself) {
+  constexpr std::uint8_t kRightButton = 0xF1;
+  Library fixture(1, 1);
+  fixture.Set({{A, 1, 100},
+               {A, 2, 50},
+               {B, 1, 30},
+               {B, 2, 0},
+               {kRightButton, 1, 40},
+               {kRightButton, 2, 20},
+               {C, 1, 250},
+               {C, 2, 0}});
+  tools::InputRecorder others;  // every input the system lets through, from now on
+  ASSERT_TRUE(others.Hooked());
+  MacroManagerDialog manager(fixture.library, noKey_, 0, false);
+  std::optional<TestPlayReport> basic, timeline;
+  EXPECT_EQ(RunManager(manager,
+                       [&](HWND window) {
+                         Click(window, kTestPlay.x, kTestPlay.y);
+                         ASSERT_TRUE(WaitUntil([&] { return manager.testPlays() == 1; }));
+                         basic = manager.lastTestPlay();
+                         const std::vector<std::string> rows = Rows(manager.recorder().list());
+                         ASSERT_GE(rows.size(), 2u);
+                         EXPECT_EQ(rows[1].rfind("100 ms  played ", 0), 0u) << rows[1];
+                         EXPECT_EQ(manager.recorder().TestPlaySummary(), basic->Summary());
+                         Sleep(200);  // the list shows the new rows
+                         Screenshot(window, "macro-test-play-basic");
+                         Click(window, kSwitch.x, kSwitch.y);
+                         Click(window, kTestPlay.x, kTestPlay.y);
+                         ASSERT_TRUE(WaitUntil([&] { return manager.testPlays() == 2; }));
+                         timeline = manager.lastTestPlay();
+                         EXPECT_EQ(manager.timeline().grid().model().ghosts().size(), 4u);
+                         Sleep(200);
+                         Screenshot(window, "macro-test-play-timeline");
+                         Click(window, kSwitch.x, kSwitch.y);
+                         Click(window, kOk.x, kOk.y);
+                       }),
+            IDOK);
+  for (const auto& report : {basic, timeline}) {
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->missing, 0);
+    EXPECT_EQ(report->measured, 7);
+    for (std::size_t i = 0; i + 1 < report->delays.size(); ++i)
+      EXPECT_LT(std::abs(report->delays[i].errorMs()), 3.0)
+          << "event " << i << ": asked " << report->delays[i].requestedMs << " ms, played "
+          << report->delays[i].achievedMs.value_or(-1);
+  }
+  for (const tools::RecordedInput& input : others.Events()) {
+    EXPECT_FALSE(!input.mouse &&
+                 (input.virtualKey == 'A' || input.virtualKey == 'B' || input.virtualKey == 'C'))
+        << "key " << input.virtualKey << " reached the system";
+    EXPECT_FALSE(input.mouse &&
+                 (input.virtualKey == WM_RBUTTONDOWN || input.virtualKey == WM_RBUTTONUP))
+        << "the right button reached the system";
+  }
+}
+
+// Stop ends a test play at once, in the middle of a long press, and no key stays down.
+TEST_F(MacroManager, StopEndsATestPlayAtOnceAndNoKeyStaysDown) {
+  Library fixture(1, 1);
+  fixture.Set({{A, 1, 5000}, {A, 2, 0}, {B, 1, 10}, {B, 2, 0}});
+  MacroManagerDialog manager(fixture.library, noKey_, 0, false);
+  DWORD stopTook = 0;
+  EXPECT_EQ(RunManager(manager,
+                       [&](HWND window) {
+                         Click(window, kTestPlay.x, kTestPlay.y);
+                         Sleep(700);  // A is held and repeating
+                         ASSERT_TRUE(manager.testPlaying());
+                         Screenshot(window, "macro-test-playing");
+                         const DWORD stopped = GetTickCount();
+                         Click(window, kTestPlay.x, kTestPlay.y);
+                         ASSERT_TRUE(WaitUntil([&] { return manager.testPlays() == 1; }));
+                         stopTook = GetTickCount() - stopped;
+                         Click(window, kOk.x, kOk.y);
+                       }),
+            IDOK);
+  EXPECT_LT(stopTook, 1000u) << "the rest of the 5 s hold was waited out";
+  ASSERT_TRUE(manager.lastTestPlay());
+  EXPECT_TRUE(manager.lastTestPlay()->stopped);
+  EXPECT_EQ(manager.lastTestPlay()->missing, 0);
+  EXPECT_EQ(GetAsyncKeyState('A') & 0x8000, 0);
+  EXPECT_EQ(GetAsyncKeyState('B') & 0x8000, 0);
 }
 
 }  // namespace
