@@ -20,6 +20,9 @@ inline constexpr unsigned UM_HOOK_KEY = 1034;       // key capture hook → capt
 inline constexpr unsigned UM_TIMELINE_EDGE_DRAGGED = 1280;    // row bar → timeline grid
 inline constexpr unsigned UM_TIMELINE_HEADER_CLICKED = 1282;  // row header → grid; also the
                                                               // key hint label's click
+// row bar → grid: a rubber band begun (wParam low byte 0), dragged (1) or ended (2), the
+// mouse keys in its second byte; lParam the pointer in the grid's client coordinates.
+inline constexpr unsigned UM_TIMELINE_BAND = 1283;
 inline constexpr unsigned UM_LIST_EDIT_DONE = 1524;  // event list → notify window: wParam the item
 inline constexpr unsigned UM_LIST_CONTEXT = 1724;    // event list → parent: right click
 
@@ -35,6 +38,7 @@ inline constexpr std::array kControlMessages = {UM_SLIDER_CHANGED,
                                                 UM_HOOK_KEY,
                                                 UM_TIMELINE_EDGE_DRAGGED,
                                                 UM_TIMELINE_HEADER_CLICKED,
+                                                UM_TIMELINE_BAND,
                                                 UM_LIST_EDIT_DONE,
                                                 UM_LIST_CONTEXT};
 

@@ -78,6 +78,7 @@ void TimelineGridModel::SetBars(std::span<const TimelineBar> bars) {
   bars_.assign(bars.begin(), bars.begin() + std::min<std::size_t>(bars.size(), kTimelineMaxBars));
   ghosts_.clear();
   if (selected_ >= count()) selected_ = -1;
+  std::erase_if(chosen_, [this](int index) { return index >= count(); });
 }
 
 void TimelineGridModel::SetGhosts(std::span<const TimelineBar> ghosts) {
@@ -92,6 +93,7 @@ int TimelineGridModel::GetBars(std::span<TimelineBar> out) const {
 
 int TimelineGridModel::AddBar() {
   if (count() + 1 > kTimelineMaxBars) return -1;
+  chosen_.clear();
   TimelineBar bar{-1, 0, 0};
   if (selected_ >= 0) {
     bar.start = bars_[selected_].start;
@@ -109,6 +111,7 @@ int TimelineGridModel::AddBar() {
 
 int TimelineGridModel::DeleteSelectedBar() {
   if (selected_ < 0) return 0;
+  chosen_.clear();
   bars_.erase(bars_.begin() + selected_);
   // The selection moves on to the bar that took the deleted one's place, so repeated deletes
   // remove the following bars; past the last bar there is nothing left to select.
@@ -139,10 +142,70 @@ void TimelineGridModel::OnEdgeDragged(int edge, int x, int row) {
   if (edge == kTimelineEdgeEnd) bars_[index].end = time;
 }
 
-void TimelineGridModel::OnHeaderClicked(int row) {
+void TimelineGridModel::OnHeaderClicked(int row, bool toggle, bool extend) {
   if (row < 1 || row > kTimelineRows) return;
   const int index = firstRow_ + row - 1;
-  selected_ = index < count() ? index : -1;
+  if (index >= count()) {
+    selected_ = -1;
+    if (!toggle && !extend) chosen_.clear();
+    return;
+  }
+  if (extend && selected_ >= 0) {
+    std::vector<int> range;
+    for (int i = std::min(selected_, index); i <= std::max(selected_, index); ++i)
+      range.push_back(i);
+    Choose(std::move(range));
+    return;  // the anchor stays selected
+  }
+  selected_ = index;
+  if (!toggle) {
+    chosen_ = {index};
+    return;
+  }
+  if (auto at = std::find(chosen_.begin(), chosen_.end(), index); at != chosen_.end())
+    chosen_.erase(at);
+  else
+    Choose([&] {
+      std::vector<int> more = chosen_;
+      more.push_back(index);
+      return more;
+    }());
+}
+
+void TimelineGridModel::Choose(std::vector<int> indices) {
+  std::erase_if(indices, [this](int index) { return index < 0 || index >= count(); });
+  std::sort(indices.begin(), indices.end());
+  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+  chosen_ = std::move(indices);
+}
+
+void TimelineGridModel::BeginBand(int row, int x) {
+  const int r = std::clamp(row, 1, kTimelineRows), at = std::clamp(x, 0, kTimelineBarAreaWidth);
+  band_ = {true, r, at, r, at};
+}
+
+void TimelineGridModel::DragBand(int row, int x) {
+  if (!band_.active) return;
+  band_.row1 = std::clamp(row, 1, kTimelineRows);
+  band_.x1 = std::clamp(x, 0, kTimelineBarAreaWidth);
+}
+
+void TimelineGridModel::EndBand(bool add) {
+  if (!band_.active) return;
+  band_.active = false;
+  const auto time = [this](int x) {
+    return static_cast<long long>(x) * span_ / kTimelineBarAreaWidth + offset_;
+  };
+  const long long from = time(std::min(band_.x0, band_.x1)),
+                  to = time(std::max(band_.x0, band_.x1));
+  std::vector<int> touched = add ? chosen_ : std::vector<int>{};
+  for (int r = std::min(band_.row0, band_.row1); r <= std::max(band_.row0, band_.row1); ++r) {
+    const int index = firstRow_ + r - 1;
+    if (index >= count()) break;
+    if (bars_[index].start <= to && bars_[index].end >= from) touched.push_back(index);
+  }
+  Choose(std::move(touched));
+  if (!chosen_.empty()) selected_ = chosen_.front();
 }
 
 namespace {
@@ -203,7 +266,13 @@ std::array<TimelineRowView, kTimelineRows> TimelineGridModel::Rows() const {
     view.used = true;
     view.key = bar.key;
     view.placeholder = bar.key == -1;
-    view.highlighted = index == selected_;
+    view.chosen = std::binary_search(chosen_.begin(), chosen_.end(), index);
+    view.highlighted = index == selected_ || view.chosen;
+    if (band_.active && r >= std::min(band_.row0, band_.row1) &&
+        r <= std::max(band_.row0, band_.row1)) {
+      view.bandLeftX = std::min(band_.x0, band_.x1);
+      view.bandRightX = std::max(band_.x0, band_.x1);
+    }
     const long long viewEnd = static_cast<long long>(offset_) + span_;
     if (bar.end >= offset_ && viewEnd >= bar.start) {
       view.startShown = bar.start >= offset_;

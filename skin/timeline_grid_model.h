@@ -69,10 +69,14 @@ struct TimelineRowView {
   std::int32_t key = -1;
   bool highlighted = false;  // the selected bar's header
   bool placeholder = false;  // no key chosen yet: a white box instead of a name
+  bool chosen = false;       // among the bars a change of timing acts on
   // Where a test play really pressed and released the key, pixels within the row; −1 for
   // none or out of view.
   int ghostStartX = -1;
   int ghostEndX = -1;
+  // The part of the row a rubber band being drawn covers; −1 for none.
+  int bandLeftX = -1;
+  int bandRightX = -1;
   friend bool operator==(const TimelineRowView&, const TimelineRowView&) = default;
 };
 
@@ -111,7 +115,19 @@ class TimelineGridModel {
   void ZoomOut();
 
   void OnEdgeDragged(int edge, int x, int row);
-  void OnHeaderClicked(int row);
+  // A header click chooses its bar alone; with `toggle` (Ctrl) it adds or takes the bar away,
+  // with `extend` (Shift) it chooses every bar from the selected one to it.
+  void OnHeaderClicked(int row, bool toggle = false, bool extend = false);
+
+  // The bars a change of timing acts on, ascending; none chosen means all.
+  const std::vector<int>& chosen() const { return chosen_; }
+  void Choose(std::vector<int> indices);
+  // A rubber band from a point of a row's bar area (row 1..19, x pixels in it) to another:
+  // it chooses the bars it touches in the rows it spans; with `add` those join the chosen.
+  void BeginBand(int row, int x);
+  void DragBand(int row, int x);
+  void EndBand(bool add);
+  bool banding() const { return band_.active; }
   // Scroll codes as the scroll bars send them (line, page, thumb tracking).
   void OnHorizontalScroll(int code, int trackPosition);
   void OnVerticalScroll(int code, int trackPosition);
@@ -124,6 +140,11 @@ class TimelineGridModel {
  private:
   std::vector<TimelineBar> bars_;
   std::vector<TimelineBar> ghosts_;
+  std::vector<int> chosen_;
+  struct Band {
+    bool active = false;
+    int row0 = 0, x0 = 0, row1 = 0, x1 = 0;
+  } band_;
   int selected_ = -1;
   int span_ = kTimelineInitialSpan;
   int offset_ = 0;

@@ -217,6 +217,7 @@ DIALOGS = {
     "hdd_warning_face": (303, 200, "HDD MACRO WARNING",
                          ["The macros of this layer will be saved", "on the hard disk instead.", "",
                           "!Some online games can detect", "!macros stored on the computer."], 58, 17),
+    "timing_value_face": (303, 200, "MACRO TIMING", [], 80),
     "player_face": (303, 200, "MEDIA PLAYER CONTROL",
                     ["Choose the player the media keys control:"], 69),
 }

@@ -188,4 +188,61 @@ TimingResult ChangeDelays(std::span<const KeyEvent> events, std::span<const int>
   return result;
 }
 
+std::vector<skin::MenuEntry> TimelineTimingMenu(bool someChosen) {
+  const std::string of = someChosen ? " of the chosen bars" : "";
+  skin::MenuEntry snap{0, someChosen ? "Snap the chosen bars to" : "Snap to", false, {}};
+  for (std::size_t i = 0; i < std::size(kSnapGrids); ++i)
+    snap.submenu.push_back({kTimingSnapFirst + static_cast<unsigned>(i),
+                            std::to_string(kSnapGrids[i]) + " ms grid",
+                            false,
+                            {}});
+  return {{kTimingScale, "Scale the times" + of + "...", false, {}},
+          std::move(snap),
+          {kTimingGaps, "Set every gap between presses" + of + "...", false, {}},
+          {kTimingHolds, "Set every hold" + of + "...", false, {}},
+          {kTimingSpread,
+           "Spread" + std::string(someChosen ? " the chosen bars" : "") + " evenly",
+           false,
+           {}},
+          {},
+          {kTimingChooseAll, "Choose every bar", false, {}}};
+}
+
+std::vector<skin::MenuEntry> DelayTimingEntries() {
+  return {{kDelaysSet, "Set every delay...", false, {}},
+          {kDelaysScale, "Scale every delay...", false, {}},
+          {kDelaysRemove, "Remove every delay", false, {}}};
+}
+
+std::optional<TimingCommand> FindTimingCommand(unsigned command) {
+  TimingCommand c;
+  switch (command) {
+    case kTimingScale:
+      return TimingCommand{"Scale the times to (25 to 400 %):", 200, BarTiming::kScale};
+    case kTimingGaps:
+      return TimingCommand{"Every gap between presses (ms):", 50, BarTiming::kGaps};
+    case kTimingHolds:
+      return TimingCommand{"Every hold (ms):", 50, BarTiming::kHolds};
+    case kTimingSpread:
+      c.bars = BarTiming::kSpread;
+      return c;
+    case kDelaysSet:
+      return TimingCommand{"Every delay (ms):", 50, BarTiming::kMove, DelayTiming::kSet};
+    case kDelaysScale:
+      return TimingCommand{"Scale every delay to (25 to 400 %):", 200, BarTiming::kMove,
+                           DelayTiming::kScale};
+    case kDelaysRemove:
+      c.delays = DelayTiming::kRemove;
+      return c;
+    default:
+      break;
+  }
+  if (command >= kTimingSnapFirst && command < kTimingSnapFirst + std::size(kSnapGrids)) {
+    c.bars = BarTiming::kSnap;
+    c.value = kSnapGrids[command - kTimingSnapFirst];
+    return c;
+  }
+  return std::nullopt;
+}
+
 }  // namespace zuno::option

@@ -5,11 +5,13 @@
 // refused whole, with the reason in words, and nothing changes.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "core/config_model.h"
+#include "skin/skin_menu_model.h"
 #include "skin/timeline_grid_model.h"
 
 namespace zuno::option {
@@ -50,5 +52,26 @@ enum class DelayTiming {
 // `selection`: event indices (out of range ones ignored); empty means every event.
 TimingResult ChangeDelays(std::span<const KeyEvent> events, std::span<const int> selection,
                           DelayTiming kind, int value);
+
+// The commands of the timeline's timing menu and of the basic editor's delay entries.
+inline constexpr unsigned kTimingScale = 1101, kTimingGaps = 1102, kTimingHolds = 1103,
+                          kTimingSpread = 1104, kTimingChooseAll = 1105, kTimingSnapFirst = 1110;
+inline constexpr unsigned kDelaysSet = 1120, kDelaysScale = 1121, kDelaysRemove = 1122;
+
+// The timeline's right-click menu: its changes act on the chosen bars, or on every bar.
+std::vector<skin::MenuEntry> TimelineTimingMenu(bool someChosen);
+// The basic editor's entries for every delay of the macro.
+std::vector<skin::MenuEntry> DelayTimingEntries();
+
+// What a command asks for before it acts: the question, the value offered first, and the
+// change it makes; no question for one that needs no value.
+struct TimingCommand {
+  const char* question = nullptr;
+  int initial = 0;
+  BarTiming bars = BarTiming::kMove;
+  DelayTiming delays = DelayTiming::kSet;
+  int value = 0;  // the value of a command that asks nothing (the grid of a snap)
+};
+std::optional<TimingCommand> FindTimingCommand(unsigned command);
 
 }  // namespace zuno::option

@@ -120,6 +120,80 @@ void MacroSetNameDialog::OnPaintFace(HDC dc) {
   DrawTextA(dc, refusal_.c_str(), -1, &line, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
 }
 
+TimingValueDialog::TimingValueDialog(std::string question, int initial,
+                                     std::function<std::string(int)> check)
+    : SkinnedDialog(skin::kBmpDialogMask, kBmpTimingValueFace),
+      question_(std::move(question)),
+      value_(initial),
+      check_(std::move(check)) {}
+
+bool TimingValueDialog::CreateControls() {
+  skin::win32::EditOptions options;
+  options.limit = 6;
+  options.text = 0xFFFFFF;
+  options.background = 0x000000;
+  if (!skin::win32::CreateEdit(hwnd_, edit_, "EDIT_TIMING_VALUE,105,99,95,20,", 0, options) ||
+      !CreateBitmapButton(hwnd_, yes_, "BUTTON_OK,67,162,70,30,", skin::kYesFaces, false) ||
+      !CreateBitmapButton(hwnd_, no_, "BUTTON_CANCEL,177,162,70,30,", skin::kNoFaces, false) ||
+      !MakeCloseButton(hwnd_, close_, "BUTTON_EXIT,277,4,22,22,"))
+    return false;
+  staleEnter_ = (GetKeyState(VK_RETURN) & 0x8000) != 0;
+  SetWindowTextA(edit_.hwnd(), std::to_string(value_).c_str());
+  SendMessageA(edit_.hwnd(), EM_SETSEL, 0, -1);
+  OnClicked(yes_.hwnd(), [this] { TakeValue(); });
+  EndOnClick(no_.hwnd(), IDCANCEL);
+  EndOnClick(close_.hwnd(), IDCANCEL);
+  SetFocus(edit_.hwnd());
+  return true;
+}
+
+bool TimingValueDialog::OnKeyBeforeDialog(UINT key, HWND) {
+  if (key != VK_RETURN) return false;
+  staleEnter_ = false;
+  TakeValue();
+  return true;
+}
+
+// The edit reports Enter when the key comes up. The Enter that chose the menu command that
+// opened this dialog comes up here, and is not an answer.
+void TimingValueDialog::OnEditEnter() {
+  if (staleEnter_) {
+    staleEnter_ = false;
+    return;
+  }
+  TakeValue();
+}
+
+void TimingValueDialog::TakeValue() {
+  char text[16] = {};
+  GetWindowTextA(edit_.hwnd(), text, sizeof text);
+  const std::string typed = text;
+  const bool number = !typed.empty() && typed.size() <= 6 &&
+                      typed.find_first_not_of("0123456789") == std::string::npos;
+  refusal_ = number ? (check_ ? check_(std::stoi(typed)) : "") : "A whole number, please.";
+  if (refusal_.empty()) {
+    value_ = std::stoi(typed);
+    End(IDOK);
+    return;
+  }
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void TimingValueDialog::OnPaintFace(HDC dc) {
+  const winui::Font font = skin::win32::MakeFont("Arial", 14, 0, FW_NORMAL);
+  winui::Selection selection(dc, font.Get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, 0xC8C8C8);
+  RECT line = {20, 66, 283, 90};
+  DrawTextA(dc, question_.c_str(), -1, &line, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  if (refusal_.empty()) return;
+  const winui::Font small = skin::win32::MakeFont("Arial", 13, 0, FW_NORMAL);
+  winui::Selection smaller(dc, small.Get());
+  SetTextColor(dc, 0x3C9CFF);
+  RECT why = {12, 122, 291, 158};
+  DrawTextA(dc, refusal_.c_str(), -1, &why, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+}
+
 MediaPlayerDialog::MediaPlayerDialog(int player)
     : SkinnedDialog(kBmpPlayerMask, kBmpPlayerFace), player_(ShownMediaPlayer(player)) {}
 

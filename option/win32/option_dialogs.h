@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "option/keys/media_players.h"
@@ -64,6 +65,33 @@ class MacroSetNameDialog : public skin::win32::SkinnedDialog {
   const MacroLibrary& library_;
   std::string name_;
   std::string refusal_;
+  skin::win32::BitmapEdit edit_;
+  skin::win32::BitmapButton yes_, no_, close_;
+};
+
+// A number for a change of macro timing: the question, the value offered first; OK (or Enter)
+// takes the number only when `check` gives no reason to refuse it, and the reason shows
+// under the box until the number is one the change takes.
+class TimingValueDialog : public skin::win32::SkinnedDialog {
+ public:
+  TimingValueDialog(std::string question, int initial, std::function<std::string(int)> check);
+  int value() const { return value_; }
+
+ protected:
+  bool CreateControls() override;
+  bool OnKeyBeforeDialog(UINT key, HWND target) override;
+  void OnEditEnter() override;
+  void OnOk() override { TakeValue(); }
+  void OnPaintFace(HDC dc) override;
+
+ private:
+  void TakeValue();
+
+  std::string question_;
+  int value_;
+  std::function<std::string(int)> check_;
+  std::string refusal_;
+  bool staleEnter_ = false;  // Enter was down when the dialog opened
   skin::win32::BitmapEdit edit_;
   skin::win32::BitmapButton yes_, no_, close_;
 };

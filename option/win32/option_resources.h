@@ -91,6 +91,8 @@ inline constexpr int kBmpZoomMinusNormal = 179, kBmpZoomMinusOver = 180, kBmpZoo
 inline constexpr int kBmpTestPlayNormal = 320, kBmpTestPlayOver = 321, kBmpTestPlayDown = 322,
                      kBmpTestPlayDisabled = 323;
 inline constexpr int kBmpStopPlayNormal = 324, kBmpStopPlayOver = 325, kBmpStopPlayDown = 326;
+// The question for a value of a timing change.
+inline constexpr int kBmpTimingValueFace = 327;
 
 // The button families: each button's four pictures (skin::ButtonFaces).
 using skin::ButtonFaces;

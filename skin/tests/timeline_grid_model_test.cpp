@@ -62,6 +62,46 @@ TEST(TimelineGrid, DeletingKeysAndCopyingOut) {
   EXPECT_EQ(out[0], (TimelineBar{0x2C, 0, 50}));
 }
 
+// Ctrl adds a bar to the chosen or takes it away, Shift chooses a run from the selected one.
+TEST(TimelineGrid, HeaderClicksChooseSeveralBars) {
+  TimelineGridModel grid;
+  grid.SetBars(Bars(8));
+  grid.OnHeaderClicked(2);
+  EXPECT_EQ(grid.chosen(), (std::vector<int>{1}));
+  grid.OnHeaderClicked(5, true);
+  grid.OnHeaderClicked(4, true);
+  EXPECT_EQ(grid.chosen(), (std::vector<int>{1, 3, 4}));
+  grid.OnHeaderClicked(5, true);  // again: taken away, and the run's anchor
+  EXPECT_EQ(grid.chosen(), (std::vector<int>{1, 3}));
+  grid.OnHeaderClicked(7, false, true);  // from the anchor (row 5) to row 7
+  EXPECT_EQ(grid.chosen(), (std::vector<int>{4, 5, 6}));
+  EXPECT_TRUE(grid.Rows()[5].chosen);
+  EXPECT_FALSE(grid.Rows()[1].chosen);
+  grid.SetBars(Bars(5));  // bars that went leave the chosen
+  EXPECT_EQ(grid.chosen(), (std::vector<int>{4}));
+  grid.AddBar();
+  EXPECT_TRUE(grid.chosen().empty());
+}
+
+// A rubber band chooses the bars it touches, in the rows it spans, at the grid's zoom.
+TEST(TimelineGrid, ARubberBandChoosesTheBarsItTouches) {
+  TimelineGridModel grid;  // 3,000 ms over 380 pixels
+  grid.SetBars(std::vector<TimelineBar>{{4, 0, 100}, {5, 500, 600}, {6, 1000, 1100}, {7, 0, 50}});
+  grid.BeginBand(4, 38);  // row 4 at 300 ms
+  grid.DragBand(1, 140);  // row 1 at 1,105 ms
+  EXPECT_TRUE(grid.banding());
+  EXPECT_EQ(grid.Rows()[1].bandLeftX, 38);
+  EXPECT_EQ(grid.Rows()[1].bandRightX, 140);
+  grid.EndBand(false);
+  EXPECT_FALSE(grid.banding());
+  EXPECT_EQ(grid.chosen(), (std::vector<int>{1, 2}));  // 0..100 and 0..50 lie before 300 ms
+  EXPECT_EQ(grid.Rows()[1].bandLeftX, -1);
+  grid.BeginBand(4, 0);
+  grid.DragBand(4, 5);
+  grid.EndBand(true);  // Ctrl: added to the chosen
+  EXPECT_EQ(grid.chosen(), (std::vector<int>{1, 2, 3}));
+}
+
 TEST(TimelineGrid, HeaderClicksSelect) {
   TimelineGridModel grid;
   grid.SetBars(Bars(30));

@@ -26,6 +26,8 @@ bool TimelineRowBar::Create(HWND grid, int row) {
 }
 
 void TimelineRowBar::Show(const TimelineRowView& view) {
+  if (view == view_) return;  // a band dragged over other rows leaves this one as it is
+  view_ = view;
   model_.Show(view);
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
@@ -35,8 +37,14 @@ void TimelineRowBar::OnPaint() {
   RECT client = canvas.Client();
   winui::Brush row(CreateSolidBrush(0x342A19));
   FillRect(canvas.Get(), &client, row.Get());
+  if (view_.bandLeftX >= 0) {
+    winui::Brush band(CreateSolidBrush(0x5C4A2A));
+    RECT r{view_.bandLeftX, 0, std::max(view_.bandRightX, view_.bandLeftX + 1), client.bottom};
+    FillRect(canvas.Get(), &r, band.Get());
+  }
   if (auto fill = model_.BarFill()) {
-    winui::Brush bar(CreateSolidBrush(0xE39B2F));
+    // A chosen bar in the highlight blue, the others in the accent.
+    winui::Brush bar(CreateSolidBrush(view_.chosen ? 0xFFBF44 : 0xE39B2F));
     RECT r{fill->left, 0, fill->right, client.bottom};
     FillRect(canvas.Get(), &r, bar.Get());
     winui::Brush edge(CreateSolidBrush(0xFFFFFF));
@@ -58,17 +66,32 @@ void TimelineRowBar::OnPaint() {
   canvas.CopyTo();
 }
 
-void TimelineRowBar::OnLeftButtonDown(POINT point, UINT) {
-  if (!model_.Press(point.x)) return;
+void TimelineRowBar::OnLeftButtonDown(POINT point, UINT keys) {
   SetCapture(hwnd_);
-  SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_SIZEWE)));
+  if (model_.Press(point.x)) {
+    SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_SIZEWE)));
+    return;
+  }
+  // Not on an edge: a rubber band starts here.
+  banding_ = true;
+  Band(0, point, keys);
 }
 
-void TimelineRowBar::OnMouseMove(POINT point, UINT) {
+void TimelineRowBar::OnMouseMove(POINT point, UINT keys) {
+  if (banding_) {
+    Band(1, point, keys);
+    return;
+  }
   if (model_.dragging()) {
     if (model_.MoveTo(point.x)) InvalidateRect(hwnd_, nullptr, FALSE);
     return;
   }
+}
+
+void TimelineRowBar::Band(int phase, POINT point, UINT keys) {
+  MapWindowPoints(hwnd_, GetParent(hwnd_), &point, 1);
+  SendMessageA(GetParent(hwnd_), UM_TIMELINE_BAND, static_cast<WPARAM>(phase | (keys & 0xFF) << 8),
+               MAKELPARAM(static_cast<short>(point.x), static_cast<short>(point.y)));
 }
 
 bool TimelineRowBar::OnSetCursor(HWND, UINT) {
@@ -80,7 +103,13 @@ bool TimelineRowBar::OnSetCursor(HWND, UINT) {
   return true;
 }
 
-void TimelineRowBar::OnLeftButtonUp(POINT, UINT) {
+void TimelineRowBar::OnLeftButtonUp(POINT point, UINT keys) {
+  if (banding_) {
+    banding_ = false;
+    ReleaseCapture();
+    Band(2, point, keys);
+    return;
+  }
   if (std::optional<std::uint32_t> wParam = model_.Release())
     PostMessageA(GetParent(hwnd_), UM_TIMELINE_EDGE_DRAGGED, *wParam, row_);
   SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
@@ -89,6 +118,10 @@ void TimelineRowBar::OnLeftButtonUp(POINT, UINT) {
 
 void TimelineRowBar::OnKillFocus(HWND) {
   Default();
+  if (banding_) {
+    banding_ = false;
+    SendMessageA(GetParent(hwnd_), UM_TIMELINE_BAND, 2, 0);
+  }
   model_.FocusLost();
   SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
 }
@@ -130,8 +163,8 @@ void TimelineRowHeader::OnPaint() {
   canvas.CopyTo();
 }
 
-void TimelineRowHeader::OnLeftButtonUp(POINT, UINT) {
-  PostMessageA(GetParent(hwnd_), UM_TIMELINE_HEADER_CLICKED, 0, row_);
+void TimelineRowHeader::OnLeftButtonUp(POINT, UINT keys) {
+  PostMessageA(GetParent(hwnd_), UM_TIMELINE_HEADER_CLICKED, keys, row_);
 }
 
 bool TimelineGrid::Create(const RECT& rect, HWND parent, int id, const ScrollSkin& scrollSkin,
@@ -190,6 +223,11 @@ void TimelineGrid::RepaintLabels() {
 
 void TimelineGrid::SetBars(std::span<const TimelineBar> bars) {
   model_.SetBars(bars);
+  Refresh();
+}
+
+void TimelineGrid::Choose(std::vector<int> indices) {
+  model_.Choose(std::move(indices));
   Refresh();
 }
 
@@ -261,9 +299,22 @@ LRESULT TimelineGrid::OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       model_.OnEdgeDragged(LOWORD(wParam), HIWORD(wParam), static_cast<int>(lParam));
       return 0;
     case UM_TIMELINE_HEADER_CLICKED:
-      model_.OnHeaderClicked(static_cast<int>(lParam));
+      model_.OnHeaderClicked(static_cast<int>(lParam), (wParam & MK_CONTROL) != 0,
+                             (wParam & MK_SHIFT) != 0);
       Refresh();
       return 0;
+    case UM_TIMELINE_BAND: {
+      // The row under the pointer (clamped to the grid's rows), and the pointer within it.
+      const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+      const Rect first = TimelineRowBarRect(1), second = TimelineRowBarRect(2);
+      const int row = (y - first.top) / (second.top - first.top) + 1;
+      const int phase = static_cast<int>(wParam & 0xFF);
+      if (phase == 0) model_.BeginBand(row, x - first.left);
+      if (phase == 1) model_.DragBand(row, x - first.left);
+      if (phase == 2) model_.EndBand(((wParam >> 8) & MK_CONTROL) != 0);
+      Refresh();
+      return 0;
+    }
     default:
       return Default();
   }

@@ -34,7 +34,12 @@ class TimelineRowBar : public winui::Window {
   bool OnSetCursor(HWND window, UINT hitTest) override;
 
  private:
+  // Tells the grid where a rubber band's pointer is.
+  void Band(int phase, POINT point, UINT keys);
+
   TimelineRowBarModel model_;
+  TimelineRowView view_;
+  bool banding_ = false;
   int row_ = 0;
 };
 
@@ -71,6 +76,8 @@ class TimelineGrid : public winui::Window {
   void SetBars(std::span<const TimelineBar> bars);
   // A test play's times of the bars, drawn as a line under each (none: no lines).
   void SetGhosts(std::span<const TimelineBar> ghosts);
+  // The bars a change of timing acts on.
+  void Choose(std::vector<int> indices);
   int GetBars(std::span<TimelineBar> out) const { return model_.GetBars(out); }
   int AddBar();
   int DeleteSelectedBar();

@@ -196,8 +196,15 @@ void MacroRecorderPanel::OnListContext() {
   static constexpr int kWidths[] = {140, 100, 40};
   const winui::Font font = skin::win32::MakeFont("Arial", 15, 0, FW_NORMAL);
   std::deque<skin::win32::SkinMenu> menus;
-  skin::win32::SkinMenu& menu =
-      skin::win32::BuildSkinMenu(menus, RecorderContextMenu(), font.Get(), kWidths);
+  // The row commands, then the changes of every delay, then undo and redo.
+  std::vector<skin::MenuEntry> entries = RecorderContextMenu();
+  const auto separator = std::find_if(entries.begin(), entries.end(), [](const auto& entry) {
+    return entry.id == 0 && entry.text.empty();
+  });
+  std::vector<skin::MenuEntry> delays = DelayTimingEntries();
+  delays.insert(delays.begin(), skin::MenuEntry{});
+  entries.insert(separator, delays.begin(), delays.end());
+  skin::win32::SkinMenu& menu = skin::win32::BuildSkinMenu(menus, entries, font.Get(), kWidths);
   POINT at;
   GetCursorPos(&at);
   menu.TrackPopup(hwnd_, at.x, at.y);
@@ -208,7 +215,39 @@ void MacroRecorderPanel::OnCommand(int id, int code, HWND control) {
     SkinnedDialog::OnCommand(id, code, control);
     return;
   }
+  if (const auto timing = FindTimingCommand(static_cast<unsigned>(id));
+      timing && id >= static_cast<int>(kDelaysSet) && id <= static_cast<int>(kDelaysRemove)) {
+    ChangeEveryDelay(*timing);
+    return;
+  }
   RunCommand(static_cast<unsigned>(id));
+}
+
+void MacroRecorderPanel::ChangeEveryDelay(const TimingCommand& timing) {
+  if (model_.recording()) return;
+  if (macro_ == nullptr) {
+    AskForMacroSet(context_);
+    return;
+  }
+  const std::vector<KeyEvent> events = PlayedEvents();
+  int value = timing.value;
+  if (timing.question) {
+    TimingValueDialog ask(timing.question, timing.initial, [&](int v) {
+      return ChangeDelays(events, {}, timing.delays, v).refusal;
+    });
+    if (ask.RunModal(context_.manager) != IDOK) return;
+    value = ask.value();
+  }
+  const TimingResult result = ChangeDelays(events, {}, timing.delays, value);
+  if (!result.ok()) return;
+  const MacroState before = MacroState::Of(*macro_);
+  MacroState after = before;
+  std::copy(result.events.begin(), result.events.end(), after.events.begin());
+  after.ApplyTo(*macro_);
+  if (context_.histories) context_.histories->For(macro_).Changed(before, *macro_);
+  model_.Load(macro_);
+  Rebuild();
+  UpdateReport();
 }
 
 void MacroRecorderPanel::RunCommand(unsigned command) {

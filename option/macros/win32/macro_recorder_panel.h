@@ -13,6 +13,7 @@
 #include "option/keys/win32/key_capture_hook.h"
 #include "option/macros/macro_history.h"
 #include "option/macros/macro_recording.h"
+#include "option/macros/macro_timing.h"
 #include "option/macros/test_play_report.h"
 #include "option/macros/win32/macro_editor_panel.h"
 #include "option/macros/win32/macro_event_list.h"
@@ -61,6 +62,8 @@ class MacroRecorderPanel : public skin::win32::SkinnedDialog {
   void WriteBack(const MacroState& before);
   void RunCommand(unsigned command);
   void StepHistory(bool undo);
+  // Set, scale or remove every delay of the macro: one undo step.
+  void ChangeEveryDelay(const TimingCommand& timing);
   SelectedRow Selected() const;
 
   const MacroEditorContext& context_;

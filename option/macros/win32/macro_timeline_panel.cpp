@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include <deque>
+
 #include "core/key_names.h"
 #include "option/keys/win32/key_capture_hook.h"
 #include "option/macros/macro_timeline.h"
+#include "option/win32/option_dialogs.h"
 #include "option/win32/option_resources.h"
 #include "skin/skin_colours.h"
 #include "skin/win32/fonts.h"
+#include "skin/win32/skin_menu.h"
 
 namespace zuno::option::win32 {
 namespace {
@@ -100,6 +104,7 @@ void MacroAdvancedEditorPanel::ShowTestPlay(const TestPlayReport& report) {
   }
   grid_.SetGhosts(ghosts);
   played_ = report.ShortSummary();
+  refused_ = false;
   playedBars_ = GridBars();
   RECT strip = kPlayedRect;
   InvalidateRect(hwnd_, &strip, FALSE);
@@ -110,10 +115,75 @@ void MacroAdvancedEditorPanel::OnPaintFace(HDC dc) {
   const winui::Font font = skin::win32::MakeFont("Arial", 11, 0, FW_NORMAL);
   winui::Selection selection(dc, font.Get());
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, skin::kHighlightColour);
+  SetTextColor(dc, refused_ ? 0x40B0FF : skin::kHighlightColour);
   RECT area = kPlayedRect;
   DrawTextA(dc, played_.c_str(), static_cast<int>(played_.size()), &area,
             DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
+void MacroAdvancedEditorPanel::OnContextMenu(HWND, POINT screen) {
+  if (capturing()) return;
+  static constexpr int kWidths[] = {250, 110};
+  const winui::Font font = skin::win32::MakeFont("Arial", 15, 0, FW_NORMAL);
+  std::deque<skin::win32::SkinMenu> menus;
+  skin::win32::SkinMenu& menu = skin::win32::BuildSkinMenu(
+      menus, TimelineTimingMenu(!grid_.model().chosen().empty()), font.Get(), kWidths);
+  if (screen.x == -1 && screen.y == -1) GetCursorPos(&screen);  // from the keyboard
+  menu.TrackPopup(hwnd_, screen.x, screen.y);
+}
+
+void MacroAdvancedEditorPanel::OnCommand(int id, int code, HWND control) {
+  if (control != nullptr || code != 0) {
+    SkinnedDialog::OnCommand(id, code, control);
+    return;
+  }
+  RunTimingCommand(static_cast<unsigned>(id));
+}
+
+void MacroAdvancedEditorPanel::RunTimingCommand(unsigned command) {
+  if (command == kTimingChooseAll) {
+    std::vector<int> all(static_cast<std::size_t>(grid_.model().count()));
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+    grid_.Choose(std::move(all));
+    return;
+  }
+  const std::optional<TimingCommand> timing = FindTimingCommand(command);
+  if (!timing) return;
+  if (macro_ == nullptr) {
+    AskForMacroSet(context_);
+    return;
+  }
+  int value = timing->value;
+  if (timing->question) {
+    const std::vector<skin::TimelineBar> bars = GridBars();
+    const std::vector<int> chosen = grid_.model().chosen();
+    TimingValueDialog ask(timing->question, timing->initial, [&](int v) {
+      return ChangeBarTiming(bars, chosen, timing->bars, v).refusal;
+    });
+    if (ask.RunModal(context_.manager) != IDOK) return;
+    value = ask.value();
+  }
+  ApplyTiming(timing->bars, value);
+}
+
+bool MacroAdvancedEditorPanel::ApplyTiming(BarTiming kind, int value) {
+  if (macro_ == nullptr) return false;
+  // What the grid changed before is a step of its own.
+  if (GridBars() != loaded_) CommitBars();
+  const TimingResult result = ChangeBarTiming(GridBars(), grid_.model().chosen(), kind, value);
+  if (!result.ok()) {
+    played_ = result.refusal;
+    refused_ = true;
+    playedBars_ = GridBars();
+    RECT strip = kPlayedRect;
+    InvalidateRect(hwnd_, &strip, FALSE);
+    return false;
+  }
+  const std::vector<int> chosen = grid_.model().chosen();
+  grid_.SetBars(result.bars);
+  grid_.Choose(chosen);
+  CommitBars();
+  return true;
 }
 
 void MacroAdvancedEditorPanel::CommitBars() {

@@ -9,6 +9,7 @@
 #include "core/win32/keyboard_layout_win32.h"
 #include "option/keys/win32/key_capture_hook.h"
 #include "option/macros/macro_history.h"
+#include "option/macros/macro_timing.h"
 #include "option/macros/test_play_report.h"
 #include "option/macros/win32/macro_editor_panel.h"
 #include "skin/timeline_grid_model.h"
@@ -37,11 +38,18 @@ class MacroAdvancedEditorPanel : public skin::win32::SkinnedDialog {
   // A test play's measurement: each bar's played press and release beside it, while the bars
   // stay as they were played.
   void ShowTestPlay(const TestPlayReport& report);
+  // A change of timing on the chosen bars (all when none is chosen), one undo step; false,
+  // with the reason shown in the strip, when refused.
+  bool ApplyTiming(BarTiming kind, int value);
+  // The timing menu's command, asking for its value first where it needs one.
+  void RunTimingCommand(unsigned command);
   skin::win32::TimelineGrid& grid() { return grid_; }
 
  protected:
   bool CreateControls() override;
   void OnPaintFace(HDC dc) override;
+  void OnContextMenu(HWND window, POINT screen) override;
+  void OnCommand(int id, int code, HWND control) override;
   void OnHookKey(UINT virtualKey, bool released) override;
   void OnDestroy() override;
 
@@ -60,6 +68,7 @@ class MacroAdvancedEditorPanel : public skin::win32::SkinnedDialog {
   std::vector<skin::TimelineBar> loaded_;
   // The last test play's line, with the bars it was made of.
   std::string played_;
+  bool refused_ = false;  // played_ is why a change of timing was refused
   std::vector<skin::TimelineBar> playedBars_;
   int pendingBar_ = -1;
   skin::win32::BitmapButton add_, delete_, zoomIn_, zoomOut_;

@@ -604,5 +604,55 @@ TEST_F(MacroManager, StopEndsATestPlayAtOnceAndNoKeyStaysDown) {
   EXPECT_EQ(GetAsyncKeyState('B') & 0x8000, 0);
 }
 
+// A rubber band across two rows chooses their bars; scaling them by 200 % from the menu
+// doubles their times from the first chosen press, the others stay; Undo takes it back.
+TEST_F(MacroManager, ARubberBandChoosesBarsWhoseTimesScaleAsOneStep) {
+  Library fixture(1, 1);
+  fixture.Set({{A, 1, 100}, {A, 2, 100}, {B, 1, 100}, {B, 2, 100}, {C, 1, 100}, {C, 2, 0}});
+  MacroManagerDialog manager(fixture.library, noKey_, 0, false);
+  using Bars = std::vector<skin::TimelineBar>;
+  const Bars before = {{A, 0, 100}, {B, 200, 300}, {C, 400, 500}};
+  Bars scaled, undone;
+  std::vector<int> chosen;
+  // Row r's bar area in the manager: 3,000 ms over 380 pixels at the first zoom.
+  const auto at = [](int ms, int row) {
+    return POINT{289 + ms * 380 / 3000, 110 + 14 * (row - 1)};
+  };
+  const auto bars = [&] {
+    const auto shown = manager.timeline().grid().model().bars();
+    return Bars(shown.begin(), shown.end());
+  };
+  EXPECT_EQ(RunManager(manager,
+                       [&](HWND window) {
+                         Click(window, kSwitch.x, kSwitch.y);
+                         ASSERT_EQ(bars(), before);
+                         tools::DragClientPoints(window, at(150, 2), at(600, 3));
+                         Sleep(200);
+                         chosen = manager.timeline().grid().model().chosen();
+                         tools::RightClickClientPoint(window, at(1000, 2));
+                         ChooseFromMenu(1);  // "Scale the times of the chosen bars..."
+                         HWND ask = WaitForDialog(kSmallDialog);
+                         ASSERT_TRUE(ask) << "no question for the scale";
+                         Screenshot(ask, "macro-timing-value");
+                         tools::TypeText("200");
+                         tools::StrikeKey(VK_RETURN);
+                         // Wine may take a second or two to hand the focus back.
+                         EXPECT_TRUE(WaitUntil([&] { return bars() != before; }, 5000));
+                         Sleep(200);
+                         scaled = bars();
+                         Screenshot(window, "macro-timeline-scaled");
+                         CtrlKey('Z');
+                         undone = bars();
+                         Click(window, kSwitch.x, kSwitch.y);
+                         Click(window, kOk.x, kOk.y);
+                       }),
+            IDOK);
+  EXPECT_EQ(chosen, (std::vector<int>{1, 2}));
+  EXPECT_EQ(scaled, (Bars{{A, 0, 100}, {B, 200, 400}, {C, 600, 800}}));
+  EXPECT_EQ(undone, before);
+  EXPECT_EQ(fixture.first().eventCount, 6);
+  EXPECT_EQ(fixture.first().events[3].delayMs, 100);  // the macro is as it was
+}
+
 }  // namespace
 }  // namespace zuno::option::win32
