@@ -110,6 +110,8 @@ bool TestPlayer::Start(HWND window, UINT doneMessage, std::span<const KeyEvent> 
   thread_ = std::thread([this, play, window, doneMessage, ready, &hooked] {
     MSG message;
     PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);  // this thread's queue, for WM_QUIT
+    // A stamp is only as exact as this thread is quick to take its turn.
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
     HINSTANCE instance = GetModuleHandleA(nullptr);
     HHOOK keys = SetWindowsHookExA(WH_KEYBOARD_LL, &KeyboardHook, instance, 0);
     HHOOK mouse = SetWindowsHookExA(WH_MOUSE_LL, &MouseHook, instance, 0);

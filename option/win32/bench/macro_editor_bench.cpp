@@ -2,7 +2,9 @@
 // the basic editor's list holds 1,000 rows), at real speed under Wine: loading it into the
 // basic editor (the list rebuilt, as after every recorded stroke), loading it into the
 // timeline editor (events to bars), and committing the timeline (bars to events), each the
-// median and the slowest of several runs. The goal is under 50 ms per panel.
+// median and the slowest of several runs. The goal is under 50 ms per panel. Then a change of
+// timing in bulk on the whole macro (under 20 ms), and a test play of a 500-event macro into
+// the manager's own hooks: the error of each delay, median under 1 ms and largest under 3.
 #include <windows.h>
 
 #include <algorithm>
@@ -14,7 +16,9 @@
 #include "option/macros/macro_library.h"
 #include "option/macros/macro_recording.h"
 #include "option/macros/macro_timeline.h"
+#include "option/macros/macro_timing.h"
 #include "option/macros/win32/macro_manager_dialog.h"
+#include "option/macros/win32/test_player.h"
 #include "skin/win32/skin_menu.h"
 
 namespace zuno::option::win32 {
@@ -22,6 +26,7 @@ namespace {
 
 constexpr int kRuns = 21;
 constexpr double kGoalMs = 50.0;
+constexpr double kBulkGoalMs = 20.0;
 
 // 250 keys, each pressed while the one before is still down: 500 events, each with a delay.
 void FillLargestMacro(MacroRecord& macro) {
@@ -50,9 +55,37 @@ Figure Measure(Work work) {
   return {runs[runs.size() / 2], runs.back()};
 }
 
-bool Report(const char* what, Figure figure) {
+bool Report(const char* what, Figure figure, double goal = kGoalMs) {
   std::printf("%-52s median %7.2f ms, slowest %7.2f ms\n", what, figure.median, figure.slowest);
-  return figure.median < kGoalMs;
+  return figure.median < goal;
+}
+
+// 500 events, each key pressed and released, delays of 1 to 20 ms: about five seconds.
+std::vector<KeyEvent> TestPlayMacro() {
+  std::vector<KeyEvent> events;
+  for (int i = 0; i < kMaxKeyEvents; ++i)
+    events.push_back({static_cast<std::uint8_t>(0x04 + (i / 2) % 26),
+                      static_cast<std::uint8_t>(i % 2 == 0 ? kActionPress : kActionRelease),
+                      static_cast<std::uint16_t>(1 + (i * 37) % 20)});
+  return events;
+}
+
+bool MeasureTestPlay() {
+  TestPlayer player;
+  const std::vector<KeyEvent> events = TestPlayMacro();
+  if (!player.Start(nullptr, WM_NULL, events)) {
+    std::printf("the test play could not start (no hook)\n");
+    return false;
+  }
+  while (player.running()) Sleep(20);
+  const TestPlayReport report = player.Finish();
+  const bool met = report.medianErrorMs < 1.0 && report.largestErrorMs < 3.0 && report.missing == 0;
+  std::printf(
+      "test play, 500 events, delays 1..20 ms: %d delays, error median %.3f ms, largest "
+      "%.3f ms, drift %+.3f ms, %d never came   goal (median < 1, largest < 3): %s\n",
+      report.measured, report.medianErrorMs, report.largestErrorMs, report.driftMs, report.missing,
+      met ? "met" : "MISSED");
+  return met;
 }
 
 int Run() {
@@ -83,9 +116,22 @@ int Run() {
                 }));
   const std::vector<KeyEvent> events(original.events, original.events + kMaxKeyEvents);
   Report("conversions alone: events to bars and back", Measure([&] { BarsToEvents(EventsToBars(events)); }));
+  // The change itself, then as the timeline makes it: shown, committed, an undo step.
+  const std::vector<skin::TimelineBar> bars = EventsToBars(events);
+  met &= Report("bulk: 250 bars scaled to 200 % (the change alone)",
+                Measure([&] { ChangeBarTiming(bars, {}, BarTiming::kScale, 200); }), kBulkGoalMs);
+  met &= Report("bulk: 500 delays scaled to 150 % (the change alone)",
+                Measure([&] { ChangeDelays(events, {}, DelayTiming::kScale, 150); }), kBulkGoalMs);
+  met &= Report("bulk: timeline scales 250 bars, shown and committed", Measure([&] {
+                  macro = original;
+                  manager.timeline().LoadMacro(0, 0);
+                  manager.timeline().ApplyTiming(BarTiming::kScale, 200);
+                }),
+                kBulkGoalMs);
+  met &= MeasureTestPlay();
   manager.Destroy();
   skin::win32::CoolMenu::Uninstall();
-  std::printf(met ? "every panel within %.0f ms\n" : "a panel took %.0f ms or more\n", kGoalMs);
+  std::printf(met ? "every figure within its goal\n" : "a figure missed its goal\n");
   return met ? 0 : 1;
 }
 
