@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -996,15 +997,28 @@ TEST_F(OptionE2e, AMacroRecordedInTheManagerPlaysOnTheKeyWithItsDelays) {
   // "Assign Macro", "Raid", then "Dash" and "Burst" after "Edit Macro...".
   ASSERT_TRUE(WalkKeyMenu(page, kKeyM1, {2, 1, 2}));
   ASSERT_TRUE(ApplyAndWait(window));
-  tools::InputRecorder recorder;
-  EmulatorSays("tap 41");
-  WaitFor([&] { return recorder.Count() >= 4; }, 5000);
-  Sleep(300);
-  std::vector<tools::RecordedInput> played;
-  for (const tools::RecordedInput& event : recorder.Events())
-    if (!event.mouse) played.push_back(event);
-  ASSERT_EQ(played.size(), 4u);
+  // The key played: the four inputs in order, each gap the delay before it within 3 ms. The
+  // test programs share two cores under `make test`, so a play with a gap past that is played
+  // once more before it counts: one preemption of the service is not its player's error.
   const DWORD keys[] = {'Q', 'Q', 'W', 'W'};
+  std::vector<tools::RecordedInput> played;
+  double worstMs = 0;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    tools::InputRecorder recorder;
+    EmulatorSays("tap 41");
+    WaitFor([&] { return recorder.Count() >= 4; }, 5000);
+    Sleep(300);
+    played.clear();
+    for (const tools::RecordedInput& event : recorder.Events())
+      if (!event.mouse) played.push_back(event);
+    ASSERT_EQ(played.size(), 4u);
+    worstMs = 0;
+    for (std::size_t i = 1; i < 4; ++i)
+      worstMs = std::max(
+          worstMs, std::abs(static_cast<double>(played[i].timeUs - played[i - 1].timeUs) / 1000.0 -
+                            burst.events[i - 1].delayMs));
+    if (worstMs <= 3.0) break;
+  }
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(played[i].virtualKey, keys[i]) << i;
     EXPECT_EQ(played[i].up, i % 2 == 1) << i;

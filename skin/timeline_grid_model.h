@@ -128,6 +128,10 @@ class TimelineGridModel {
   void DragBand(int row, int x);
   void EndBand(bool add);
   bool banding() const { return band_.active; }
+  // Milliseconds that many pixels of a row stand for at the zoom.
+  int PixelsToMs(int pixels) const {
+    return static_cast<int>(static_cast<long long>(pixels) * span_ / kTimelineBarAreaWidth);
+  }
   // Scroll codes as the scroll bars send them (line, page, thumb tracking).
   void OnHorizontalScroll(int code, int trackPosition);
   void OnVerticalScroll(int code, int trackPosition);

@@ -72,7 +72,14 @@ void TimelineRowBar::OnLeftButtonDown(POINT point, UINT keys) {
     SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_SIZEWE)));
     return;
   }
-  // Not on an edge: a rubber band starts here.
+  // On a chosen bar: the chosen bars move with the pointer; elsewhere a rubber band starts.
+  if (const auto fill = model_.BarFill();
+      view_.chosen && fill && point.x >= fill->left && point.x < fill->right) {
+    moving_ = true;
+    moveFrom_ = point.x;
+    SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_SIZEALL)));
+    return;
+  }
   banding_ = true;
   Band(0, point, keys);
 }
@@ -98,12 +105,25 @@ bool TimelineRowBar::OnSetCursor(HWND, UINT) {
   POINT cursor;
   GetCursorPos(&cursor);
   ScreenToClient(hwnd_, &cursor);
+  if (moving_) {
+    SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_SIZEALL)));
+    return true;
+  }
   const bool sizing = model_.dragging() || model_.OverHandle(cursor.x);
   SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(sizing ? IDC_SIZEWE : IDC_ARROW)));
   return true;
 }
 
 void TimelineRowBar::OnLeftButtonUp(POINT point, UINT keys) {
+  if (moving_) {
+    moving_ = false;
+    ReleaseCapture();
+    SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
+    if (point.x != moveFrom_)
+      SendMessageA(GetParent(hwnd_), UM_TIMELINE_MOVE_CHOSEN,
+                   static_cast<WPARAM>(static_cast<LPARAM>(point.x - moveFrom_)), 0);
+    return;
+  }
   if (banding_) {
     banding_ = false;
     ReleaseCapture();
@@ -122,6 +142,7 @@ void TimelineRowBar::OnKillFocus(HWND) {
     banding_ = false;
     SendMessageA(GetParent(hwnd_), UM_TIMELINE_BAND, 2, 0);
   }
+  moving_ = false;
   model_.FocusLost();
   SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
 }
@@ -302,6 +323,13 @@ LRESULT TimelineGrid::OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       model_.OnHeaderClicked(static_cast<int>(lParam), (wParam & MK_CONTROL) != 0,
                              (wParam & MK_SHIFT) != 0);
       Refresh();
+      return 0;
+    case UM_TIMELINE_MOVE_CHOSEN:
+      // The owner changes the times: a move is a change of timing like the others.
+      SendMessageA(GetParent(hwnd_), UM_TIMELINE_MOVE_CHOSEN,
+                   static_cast<WPARAM>(static_cast<LPARAM>(
+                       model_.PixelsToMs(static_cast<int>(static_cast<LPARAM>(wParam))))),
+                   0);
       return 0;
     case UM_TIMELINE_BAND: {
       // The row under the pointer (clamped to the grid's rows), and the pointer within it.

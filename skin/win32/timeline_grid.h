@@ -40,6 +40,8 @@ class TimelineRowBar : public winui::Window {
   TimelineRowBarModel model_;
   TimelineRowView view_;
   bool banding_ = false;
+  bool moving_ = false;  // a chosen bar is dragged along, and the other chosen with it
+  int moveFrom_ = 0;
   int row_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "option/macros/macro_timeline.h"
 #include "option/win32/option_dialogs.h"
 #include "option/win32/option_resources.h"
+#include "skin/control_messages.h"
 #include "skin/skin_colours.h"
 #include "skin/win32/fonts.h"
 #include "skin/win32/skin_menu.h"
@@ -130,6 +131,13 @@ void MacroAdvancedEditorPanel::OnContextMenu(HWND, POINT screen) {
       menus, TimelineTimingMenu(!grid_.model().chosen().empty()), font.Get(), kWidths);
   if (screen.x == -1 && screen.y == -1) GetCursorPos(&screen);  // from the keyboard
   menu.TrackPopup(hwnd_, screen.x, screen.y);
+}
+
+LRESULT MacroAdvancedEditorPanel::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != UM_TIMELINE_MOVE_CHOSEN)
+    return SkinnedDialog::OnPrivateMessage(message, wParam, lParam);
+  ApplyTiming(BarTiming::kMove, static_cast<int>(static_cast<LPARAM>(wParam)));
+  return 0;
 }
 
 void MacroAdvancedEditorPanel::OnCommand(int id, int code, HWND control) {

@@ -49,6 +49,7 @@ class MacroAdvancedEditorPanel : public skin::win32::SkinnedDialog {
   bool CreateControls() override;
   void OnPaintFace(HDC dc) override;
   void OnContextMenu(HWND window, POINT screen) override;
+  LRESULT OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnCommand(int id, int code, HWND control) override;
   void OnHookKey(UINT virtualKey, bool released) override;
   void OnDestroy() override;

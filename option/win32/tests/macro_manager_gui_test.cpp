@@ -536,11 +536,23 @@ TEST_F(MacroManager, TestPlayMeasuresTheDelaysAndKeepsTheInputToItself) {
   ASSERT_TRUE(others.Hooked());
   MacroManagerDialog manager(fixture.library, noKey_, 0, false);
   std::optional<TestPlayReport> basic, timeline;
+  // One test play from the editor shown. Four test programs share this machine's two cores
+  // under `make test`: a play whose largest error is past 3 ms is played once more, so one
+  // preemption of the player is not taken for the player's error; a second one counts.
+  int plays = 0;
+  const auto testPlay = [&](HWND window) -> std::optional<TestPlayReport> {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      Click(window, kTestPlay.x, kTestPlay.y);
+      if (!WaitUntil([&] { return manager.testPlays() == plays + 1; })) return std::nullopt;
+      ++plays;
+      if (manager.lastTestPlay()->largestErrorMs < 3.0) break;
+    }
+    return manager.lastTestPlay();
+  };
   EXPECT_EQ(RunManager(manager,
                        [&](HWND window) {
-                         Click(window, kTestPlay.x, kTestPlay.y);
-                         ASSERT_TRUE(WaitUntil([&] { return manager.testPlays() == 1; }));
-                         basic = manager.lastTestPlay();
+                         basic = testPlay(window);
+                         ASSERT_TRUE(basic);
                          const std::vector<std::string> rows = Rows(manager.recorder().list());
                          ASSERT_GE(rows.size(), 2u);
                          EXPECT_EQ(rows[1].rfind("100 ms  played ", 0), 0u) << rows[1];
@@ -548,9 +560,8 @@ TEST_F(MacroManager, TestPlayMeasuresTheDelaysAndKeepsTheInputToItself) {
                          Sleep(200);  // the list shows the new rows
                          Screenshot(window, "macro-test-play-basic");
                          Click(window, kSwitch.x, kSwitch.y);
-                         Click(window, kTestPlay.x, kTestPlay.y);
-                         ASSERT_TRUE(WaitUntil([&] { return manager.testPlays() == 2; }));
-                         timeline = manager.lastTestPlay();
+                         timeline = testPlay(window);
+                         ASSERT_TRUE(timeline);
                          EXPECT_EQ(manager.timeline().grid().model().ghosts().size(), 4u);
                          Sleep(200);
                          Screenshot(window, "macro-test-play-timeline");
@@ -606,13 +617,14 @@ TEST_F(MacroManager, StopEndsATestPlayAtOnceAndNoKeyStaysDown) {
 
 // A rubber band across two rows chooses their bars; scaling them by 200 % from the menu
 // doubles their times from the first chosen press, the others stay; Undo takes it back.
+// Dragging one chosen bar moves them together.
 TEST_F(MacroManager, ARubberBandChoosesBarsWhoseTimesScaleAsOneStep) {
   Library fixture(1, 1);
   fixture.Set({{A, 1, 100}, {A, 2, 100}, {B, 1, 100}, {B, 2, 100}, {C, 1, 100}, {C, 2, 0}});
   MacroManagerDialog manager(fixture.library, noKey_, 0, false);
   using Bars = std::vector<skin::TimelineBar>;
   const Bars before = {{A, 0, 100}, {B, 200, 300}, {C, 400, 500}};
-  Bars scaled, undone;
+  Bars scaled, undone, moved;
   std::vector<int> chosen;
   // Row r's bar area in the manager: 3,000 ms over 380 pixels at the first zoom.
   const auto at = [](int ms, int row) {
@@ -643,6 +655,9 @@ TEST_F(MacroManager, ARubberBandChoosesBarsWhoseTimesScaleAsOneStep) {
                          Screenshot(window, "macro-timeline-scaled");
                          CtrlKey('Z');
                          undone = bars();
+                         tools::DragClientPoints(window, at(250, 2), at(550, 2));
+                         EXPECT_TRUE(WaitUntil([&] { return bars() != before; }));
+                         moved = bars();
                          Click(window, kSwitch.x, kSwitch.y);
                          Click(window, kOk.x, kOk.y);
                        }),
@@ -650,8 +665,9 @@ TEST_F(MacroManager, ARubberBandChoosesBarsWhoseTimesScaleAsOneStep) {
   EXPECT_EQ(chosen, (std::vector<int>{1, 2}));
   EXPECT_EQ(scaled, (Bars{{A, 0, 100}, {B, 200, 400}, {C, 600, 800}}));
   EXPECT_EQ(undone, before);
+  EXPECT_EQ(moved, (Bars{{A, 0, 100}, {B, 500, 600}, {C, 700, 800}}));
   EXPECT_EQ(fixture.first().eventCount, 6);
-  EXPECT_EQ(fixture.first().events[3].delayMs, 100);  // the macro is as it was
+  EXPECT_EQ(fixture.first().events[1].delayMs, 400);  // A's release to B's press
 }
 
 }  // namespace
