@@ -336,8 +336,11 @@ TEST_F(MacroManager, SetsAndNamesFollowTheirRules) {
                    HWND question = WaitForDialog(kSmallDialog);
                    ASSERT_TRUE(question);
                    Click(question, kQuestionOk.x, kQuestionOk.y);
-                   EXPECT_TRUE(WaitUntil([&] { return first.names().Count() == 1; }));
-                   EXPECT_EQ(first.macroIndex(), 0);
+                   // The list loses the row before the manager moves its choice.
+                   EXPECT_TRUE(WaitUntil([&] {
+                     return first.names().Count() == 1 && first.macroIndex() == 0;
+                   })) << "rows "
+                       << first.names().Count() << ", macro " << first.macroIndex();
                    Click(window, kOk.x, kOk.y);
                  }),
       IDOK);
