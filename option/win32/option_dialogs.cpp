@@ -73,15 +73,27 @@ bool QuestionDialog::CreateControls() {
 MacroSetNameDialog::MacroSetNameDialog(const MacroLibrary& library)
     : SkinnedDialog(skin::kBmpDialogMask, kBmpCreateSetFace), library_(library) {}
 
-bool MacroSetNameDialog::CreateControls() {
+namespace {
+
+// The controls of a small question that asks for something typed: its edit (white on black,
+// at most `limit` characters), YES, NO and the close button.
+bool MakeAskControls(HWND dialog, skin::win32::BitmapEdit& edit, const char* editSpec, int limit,
+                     skin::win32::BitmapButton& yes, skin::win32::BitmapButton& no,
+                     skin::win32::BitmapButton& close) {
   skin::win32::EditOptions options;
-  options.limit = 15;
+  options.limit = limit;
   options.text = 0xFFFFFF;
   options.background = 0x000000;
-  if (!skin::win32::CreateEdit(hwnd_, edit_, "EDIT_MACRO_SET_NAME,55,99,195,20,", 0, options) ||
-      !CreateBitmapButton(hwnd_, yes_, "BUTTON_OK,67,162,70,30,", skin::kYesFaces, false) ||
-      !CreateBitmapButton(hwnd_, no_, "BUTTON_CANCEL,177,162,70,30,", skin::kNoFaces, false) ||
-      !MakeCloseButton(hwnd_, close_, "BUTTON_EXIT,277,4,22,22,"))
+  return skin::win32::CreateEdit(dialog, edit, editSpec, 0, options) &&
+         CreateBitmapButton(dialog, yes, "BUTTON_OK,67,162,70,30,", skin::kYesFaces, false) &&
+         CreateBitmapButton(dialog, no, "BUTTON_CANCEL,177,162,70,30,", skin::kNoFaces, false) &&
+         MakeCloseButton(dialog, close, "BUTTON_EXIT,277,4,22,22,");
+}
+
+}  // namespace
+
+bool MacroSetNameDialog::CreateControls() {
+  if (!MakeAskControls(hwnd_, edit_, "EDIT_MACRO_SET_NAME,55,99,195,20,", 15, yes_, no_, close_))
     return false;
   OnClicked(yes_.hwnd(), [this] { TakeName(); });
   EndOnClick(no_.hwnd(), IDCANCEL);
@@ -128,14 +140,7 @@ TimingValueDialog::TimingValueDialog(std::string question, int initial,
       check_(std::move(check)) {}
 
 bool TimingValueDialog::CreateControls() {
-  skin::win32::EditOptions options;
-  options.limit = 6;
-  options.text = 0xFFFFFF;
-  options.background = 0x000000;
-  if (!skin::win32::CreateEdit(hwnd_, edit_, "EDIT_TIMING_VALUE,105,99,95,20,", 0, options) ||
-      !CreateBitmapButton(hwnd_, yes_, "BUTTON_OK,67,162,70,30,", skin::kYesFaces, false) ||
-      !CreateBitmapButton(hwnd_, no_, "BUTTON_CANCEL,177,162,70,30,", skin::kNoFaces, false) ||
-      !MakeCloseButton(hwnd_, close_, "BUTTON_EXIT,277,4,22,22,"))
+  if (!MakeAskControls(hwnd_, edit_, "EDIT_TIMING_VALUE,105,99,95,20,", 6, yes_, no_, close_))
     return false;
   staleEnter_ = (GetKeyState(VK_RETURN) & 0x8000) != 0;
   SetWindowTextA(edit_.hwnd(), std::to_string(value_).c_str());
