@@ -100,6 +100,7 @@ TimingResult ChangeBarTiming(std::span<const TimelineBar> bars, std::span<const 
   }
   std::vector<WideTime> wide;
   for (const TimelineBar& bar : bars) wide.push_back({bar.start, bar.end});
+  const std::vector<WideTime> before = wide;
   const std::vector<int> operated = Operated(bars, selection);
   if (!operated.empty()) {
     const std::int64_t first = wide[operated.front()].start;
@@ -142,8 +143,6 @@ TimingResult ChangeBarTiming(std::span<const TimelineBar> bars, std::span<const 
     return Refused(bars, "Not changed: " + why + ".");
   // Holds of one key that did not overlap must not come to: a key cannot be pressed again
   // before it is released.
-  std::vector<WideTime> before;
-  for (const TimelineBar& bar : bars) before.push_back({bar.start, bar.end});
   if (Overlaps(bars, wide) > Overlaps(bars, before))
     return Refused(bars, "Not changed: a key would be pressed again while it is still held.");
   TimingResult result;

@@ -67,20 +67,12 @@ namespace {
 // The play the hooks stamp for: one at a time in the program.
 std::atomic<TestPlayer::Play*> g_play{nullptr};
 
-LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam) {
+// The keyboard's and the mouse's hook: both structures carry the extra information.
+template <typename Info>
+LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION) {
     TestPlayer::Play* play = g_play.load();
-    const auto* info = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
-    if (play && play->Seen(info->dwExtraInfo)) return 1;
-  }
-  return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-LRESULT CALLBACK MouseHook(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HC_ACTION) {
-    TestPlayer::Play* play = g_play.load();
-    const auto* info = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
-    if (play && play->Seen(info->dwExtraInfo)) return 1;
+    if (play && play->Seen(reinterpret_cast<const Info*>(lParam)->dwExtraInfo)) return 1;
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -113,8 +105,8 @@ bool TestPlayer::Start(HWND window, UINT doneMessage, std::span<const KeyEvent> 
     // A stamp is only as exact as this thread is quick to take its turn.
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    HHOOK keys = SetWindowsHookExA(WH_KEYBOARD_LL, &KeyboardHook, instance, 0);
-    HHOOK mouse = SetWindowsHookExA(WH_MOUSE_LL, &MouseHook, instance, 0);
+    HHOOK keys = SetWindowsHookExA(WH_KEYBOARD_LL, &Hook<KBDLLHOOKSTRUCT>, instance, 0);
+    HHOOK mouse = SetWindowsHookExA(WH_MOUSE_LL, &Hook<MSLLHOOKSTRUCT>, instance, 0);
     hooked = keys && mouse;
     SetEvent(ready);
     if (keys && mouse) {
