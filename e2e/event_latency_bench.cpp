@@ -1,13 +1,15 @@
 // Latency of the emulator path: from a `press` control command to the event word in the
-// host's hands (semaphore wake-up, then FetchEvent through the driver pipe). Prints the
-// median and the 99th percentile, and for comparison what the platform's bare primitives
-// cost on this machine: a semaphore wake-up of another thread, and a 16-byte round trip
-// over a named pipe to another thread (the least a FetchEvent over the pipe can take).
+// host's hands (semaphore wake-up, then FetchEvent), and the FetchEvent call alone, over the
+// emulator's pipe and over its fast channel. Prints the median and the 99th percentile, and
+// for comparison what the platform's bare primitives cost on this machine: a semaphore
+// wake-up of another thread (a channel call is two of them), and a 16-byte round trip over a
+// named pipe to another thread (the least a FetchEvent over the pipe can take).
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -89,32 +91,43 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the emulator did not start\n");
     return 1;
   }
-  UniqueHandle semaphore(CreateSemaphoreA(nullptr, 0, 100, nullptr));
-  win32::Win32Driver driver;
-  win32::SystemClock clock;
-  DeviceLink link(driver, clock);
-  if (!link.OpenDevice(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(semaphore.Get())))) {
-    std::fprintf(stderr, "the emulated keyboard did not open\n");
-    return 1;
-  }
-  std::vector<double> micros;
-  micros.reserve(static_cast<std::size_t>(samples));
-  for (int i = 0; i < samples; ++i) {
-    const double start = zuno::win32::StopwatchMs();
-    auto answer = sim::SendControlCommand("press 1");
-    std::uint32_t word = 0;
-    if (!answer || !answer->ok || WaitForSingleObject(semaphore.Get(), 5000) != WAIT_OBJECT_0 ||
-        !link.FetchEvent(word) || word != 0x03000001u) {
-      std::fprintf(stderr, "event %d was lost\n", i);
+  for (const bool channel : {false, true}) {
+    UniqueHandle semaphore(CreateSemaphoreA(nullptr, 0, 100, nullptr));
+    win32::Win32Driver driver;
+    if (!channel) driver.KeepToThePipe();
+    win32::SystemClock clock;
+    DeviceLink link(driver, clock);
+    if (!link.OpenDevice(
+            static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(semaphore.Get()))) ||
+        driver.OnChannel() != channel) {
+      std::fprintf(stderr, "the emulated keyboard did not open %s\n",
+                   channel ? "on the channel" : "on the pipe");
       return 1;
     }
-    micros.push_back(MicrosSince(start));
+    std::vector<double> whole, fetch;
+    whole.reserve(static_cast<std::size_t>(samples));
+    fetch.reserve(static_cast<std::size_t>(samples));
+    for (int i = 0; i < samples; ++i) {
+      const double start = zuno::win32::StopwatchMs();
+      auto answer = sim::SendControlCommand("press 1");
+      std::uint32_t word = 0;
+      if (!answer || !answer->ok || WaitForSingleObject(semaphore.Get(), 5000) != WAIT_OBJECT_0) {
+        std::fprintf(stderr, "event %d was lost\n", i);
+        return 1;
+      }
+      const double awake = zuno::win32::StopwatchMs();
+      if (!link.FetchEvent(word) || word != 0x03000001u) {
+        std::fprintf(stderr, "event %d was lost\n", i);
+        return 1;
+      }
+      fetch.push_back(MicrosSince(awake));
+      whole.push_back(MicrosSince(start));
+    }
+    link.CloseDevice();
+    const char* over = channel ? "the emulator's channel" : "the emulator's pipe";
+    PrintPercentiles((std::string("press -> FetchEvent returned, over ") + over).c_str(), whole);
+    PrintPercentiles((std::string("  the FetchEvent call alone, over ") + over).c_str(), fetch);
   }
-  link.CloseDevice();
-  std::sort(micros.begin(), micros.end());
-  auto at = [&](double q) { return micros[static_cast<std::size_t>(q * (micros.size() - 1))]; };
-  std::printf("press -> FetchEvent over the emulator pipe, %d samples: median %.0f us, 99th percentile %.0f us, max %.0f us\n",
-              samples, at(0.5), at(0.99), micros.back());
   MeasureSemaphorePingPong(samples);
   MeasurePipeRoundTrip(samples);
   return 0;

@@ -1,11 +1,14 @@
 // The running service measured from outside, at real speed (no time scale):
 //   1. key latency: an injected key event of the calculator key until its synthetic input
 //      reaches a low-level hook, over N presses (median, 99th percentile), and where the
-//      time goes: the emulator and the service stamp each stage into the latency probe;
+//      time goes: the emulator and the service stamp each stage into the latency probe; the
+//      goal is the keyboard's event to the service's synthetic input under 1 ms at the 99th
+//      percentile; beside it what Wine itself takes to carry a SendInput to a hook;
 //   2. macro timing: a 200-event macro played by the service and, for reference, by plain
 //      chained Sleep waits; the absolute error of each delay and the drift of the whole;
 //   3. idle CPU: the service's processor time over S seconds with nothing happening.
-// service_bench [PRESSES [IDLE_SECONDS]]; exits 1 when the macro timing misses its goals.
+// service_bench [PRESSES [IDLE_SECONDS]]; exits 1 when the key path or the macro timing misses
+// its goals.
 #include <windows.h>
 #include <mmsystem.h>
 
@@ -115,6 +118,29 @@ bool WaitForCount(tools::InputRecorder& recorder, std::size_t count, DWORD timeo
   return WaitFor([&] { return recorder.Count() >= count; }, timeoutMs);
 }
 
+// What Wine takes to carry one synthetic key from SendInput to a low-level hook of the same
+// process (F24, which nothing acts on): the floor of the key path's last stage.
+std::vector<double> MeasureSendInputToHook(int presses) {
+  std::vector<double> ms;
+  tools::InputRecorder recorder;
+  for (int i = 0; i < presses; ++i) {
+    recorder.Clear();
+    INPUT inputs[2] = {};
+    for (INPUT& input : inputs) {
+      input.type = INPUT_KEYBOARD;
+      input.ki.wVk = VK_F24;
+    }
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    const std::int64_t start = tools::InputRecorder::NowUs();
+    SendInput(1, &inputs[0], sizeof(INPUT));
+    if (!WaitForCount(recorder, 1, 5000)) break;
+    ms.push_back(static_cast<double>(recorder.Events().front().timeUs - start) / 1000.0);
+    SendInput(1, &inputs[1], sizeof(INPUT));
+    WaitForCount(recorder, 2, 5000);
+  }
+  return ms;
+}
+
 // How steady the machine itself is: 500 sleeps of 10 ms at a 1 ms timer resolution. A
 // virtual machine whose host takes its processors away shows here what no player can avoid.
 void PrintMachineStalls() {
@@ -163,6 +189,9 @@ int Run(int presses, int idleSeconds) {
   std::vector<double> latencies;
   // From the semaphore release on: what a real keyboard's driver leaves to the service.
   std::vector<double> keyboardPath;
+  // From the keyboard's event (the emulator has the press) to the synthetic input going out,
+  // and on to the hook.
+  std::vector<double> eventToInput, eventToHook;
   Segment segments[] = {
       {"control command to the emulator", {}},   {"emulator to the semaphore release", {}},
       {"release to the reader's wake-up", {}},   {"wake-up to FetchEvent returned", {}},
@@ -194,6 +223,8 @@ int Run(int presses, int idleSeconds) {
       for (std::size_t s = 0; s < std::size(segments); ++s)
         segments[s].ms.push_back(static_cast<double>(stamps[s + 1] - stamps[s]) / 1000.0);
       keyboardPath.push_back(static_cast<double>(hooked - stamps[2]) / 1000.0);
+      eventToInput.push_back(static_cast<double>(stamps[5] - stamps[1]) / 1000.0);
+      eventToHook.push_back(static_cast<double>(hooked - stamps[1]) / 1000.0);
     }
   }
   std::printf("== key event to synthetic input (calculator key, %zu presses)\n", latencies.size());
@@ -206,7 +237,21 @@ int Run(int presses, int idleSeconds) {
                   Percentile(segment.ms, 0.99), *std::max_element(segment.ms.begin(), segment.ms.end()));
     std::printf("    %-36s %8.3f %8.3f %8.3f\n", "semaphore release to the hook", Percentile(keyboardPath, 0.5),
                 Percentile(keyboardPath, 0.99), *std::max_element(keyboardPath.begin(), keyboardPath.end()));
+    std::printf("    %-36s %8.3f %8.3f %8.3f\n", "key event to the synthetic input",
+                Percentile(eventToInput, 0.5), Percentile(eventToInput, 0.99),
+                *std::max_element(eventToInput.begin(), eventToInput.end()));
+    std::printf("    %-36s %8.3f %8.3f %8.3f\n", "key event to the hook",
+                Percentile(eventToHook, 0.5), Percentile(eventToHook, 0.99),
+                *std::max_element(eventToHook.begin(), eventToHook.end()));
   }
+  const std::vector<double> wineInput = MeasureSendInputToHook(presses);
+  if (!wineInput.empty())
+    std::printf("  Wine's own SendInput to a hook in this process:    %8.3f %8.3f %8.3f\n",
+                Percentile(wineInput, 0.5), Percentile(wineInput, 0.99),
+                *std::max_element(wineInput.begin(), wineInput.end()));
+  const bool keyPathMet = !eventToInput.empty() && Percentile(eventToInput, 0.99) < 1.0;
+  std::printf("  goal (key event to the synthetic input, p99 < 1 ms): %s\n",
+              keyPathMet ? "met" : "MISSED");
 
   // 2. Macro timing.
   Timing ours, chained;
@@ -250,7 +295,7 @@ int Run(int presses, int idleSeconds) {
               100.0 * busyMs / (idleSeconds * 1000.0));
 
   harness.StopAll();
-  return goals ? 0 : 1;
+  return goals && keyPathMet ? 0 : 1;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The driver's five operations over the emulator's pipe, end to end between a client and a
-// server with a scripted keyboard behind it.
+// The driver's five operations over the emulator's pipe and over its fast channel, end to
+// end between a client and a server with a scripted keyboard behind it; clients that go
+// away without closing, and a server that stops under its clients.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -37,7 +38,18 @@ class SleepingClock : public Clock {
   void SleepMs(std::uint32_t ms) override { Sleep(ms); }
 };
 
-TEST(DriverPipe, TheEmulatorPipeCarriesAllFiveOperations) {
+// Every client asks for the channel unless told to keep to the pipe; both carry the same calls.
+class EmulatorTransport : public ::testing::TestWithParam<bool> {
+ protected:
+  bool onChannel() const { return GetParam(); }
+  void Prepare(win32::Win32Driver& driver) const {
+    if (!onChannel()) driver.KeepToThePipe();
+  }
+};
+INSTANTIATE_TEST_SUITE_P(DriverPipe, EmulatorTransport, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Channel" : "Pipe"; });
+
+TEST_P(EmulatorTransport, CarriesAllFiveOperations) {
   testing::FakeDriver keyboard;
   keyboard.answer = [](std::uint8_t* b, std::size_t n) {
     if (b[1] == kQueryFirmwareVersion) {
@@ -56,11 +68,13 @@ TEST(DriverPipe, TheEmulatorPipeCarriesAllFiveOperations) {
   ASSERT_TRUE(server.Start());
 
   win32::Win32Driver driver;
+  Prepare(driver);
   SleepingClock clock;
   DeviceLink link(driver, clock);
   UniqueHandle semaphore(CreateSemaphoreA(nullptr, 0, 100, nullptr));
   ASSERT_TRUE(link.OpenDevice(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(semaphore.Get()))));
   EXPECT_TRUE(driver.IsEmulator());
+  EXPECT_EQ(driver.OnChannel(), onChannel());
 
   // The server holds its own duplicate of our semaphore: releasing it wakes us.
   ASSERT_TRUE(keyboard.opened);
@@ -89,11 +103,61 @@ TEST(DriverPipe, TheEmulatorPipeCarriesAllFiveOperations) {
   EXPECT_TRUE(unregistered);
   EXPECT_FALSE(keyboard.opened);
 
-  // An absent keyboard cannot be opened through the pipe either.
+  // An absent keyboard cannot be opened through the emulator either.
   keyboard.present = false;
   win32::Win32Driver absent;
+  Prepare(absent);
   EXPECT_FALSE(absent.Open());
   server.Stop();
+}
+
+// A client that ends without closing (a program that crashed, or dropped its handle) leaves
+// no connection behind, and one that stays is not disturbed by it.
+TEST_P(EmulatorTransport, ClientsThatVanishAreLetGo) {
+  testing::FakeDriver keyboard;
+  win32::DriverPipeServer server([&] { return std::make_unique<ForwardingDriver>(keyboard); },
+                                 kDriverPipePath);
+  ASSERT_TRUE(server.Start());
+  win32::Win32Driver staying;
+  Prepare(staying);
+  ASSERT_TRUE(staying.Open());
+  for (int i = 0; i < 5; ++i) {
+    win32::Win32Driver vanishing;  // its handles close with it, nothing is said
+    Prepare(vanishing);
+    ASSERT_TRUE(vanishing.Open()) << i;
+    std::uint8_t status[5] = {0x5B, 0x02, 0, 0, 0};
+    vanishing.Query(status, sizeof status);
+  }
+  std::size_t left = 0;
+  for (int wait = 0; wait < 150; ++wait) {
+    if ((left = server.ConnectionCount()) == 1) break;
+    Sleep(20);
+  }
+  EXPECT_EQ(left, 1u);
+  std::uint8_t status[5] = {0x5B, 0x02, 0, 0, 0};
+  const std::size_t before = keyboard.calls.size();
+  staying.Query(status, sizeof status);
+  EXPECT_EQ(keyboard.calls.size(), before + 1) << "the staying client still reaches the keyboard";
+  staying.Close();
+  server.Stop();
+}
+
+// An emulator that stops under its clients makes their calls fail, never hang.
+TEST_P(EmulatorTransport, AStoppedServerFailsTheCallsOfItsClients) {
+  testing::FakeDriver keyboard;
+  win32::DriverPipeServer server([&] { return std::make_unique<ForwardingDriver>(keyboard); },
+                                 kDriverPipePath);
+  ASSERT_TRUE(server.Start());
+  win32::Win32Driver driver;
+  Prepare(driver);
+  ASSERT_TRUE(driver.Open());
+  const DWORD before = GetTickCount();
+  server.Stop();
+  EXPECT_LT(GetTickCount() - before, 2000u) << "stopping waits for no client";
+  std::uint8_t status[5] = {0x5B, 0x02, 0, 0, 0};
+  EXPECT_FALSE(driver.Query(status, sizeof status));
+  EXPECT_LT(GetTickCount() - before, 4000u);
+  EXPECT_FALSE(driver.Send(status, sizeof status)) << "a broken connection stays closed";
 }
 
 TEST(DriverPipe, WithoutDriverOrEmulatorNothingOpens) {
