@@ -5,9 +5,9 @@
 // over a named pipe to another thread (the least a FetchEvent over the pipe can take).
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -16,16 +16,22 @@
 #include "core/win32/system_clock.h"
 #include "e2e/emulator_process.h"
 #include "sim/win32/control_client.h"
+#include "tools/bench/figures.h"
+#include "tools/bench/percentile.h"
 
 namespace {
 
 double MicrosSince(double startMs) { return 1000.0 * (zuno::win32::StopwatchMs() - startMs); }
 
-void PrintPercentiles(const char* what, std::vector<double> micros) {
-  std::sort(micros.begin(), micros.end());
-  auto at = [&](double q) { return micros[static_cast<std::size_t>(q * (micros.size() - 1))]; };
-  std::printf("%s, %zu samples: median %.0f us, 99th percentile %.0f us, max %.0f us\n", what, micros.size(),
-              at(0.5), at(0.99), micros.back());
+// Prints the distribution and records it under `key` for the bench report.
+void PrintPercentiles(const std::string& key, const char* what, const std::vector<double>& micros) {
+  using zuno::bench::Percentile;
+  const double median = Percentile(micros, 0.5), p99 = Percentile(micros, 0.99);
+  std::printf("%s, %zu samples: median %.0f us, 99th percentile %.0f us, max %.0f us\n", what,
+              micros.size(), median, p99, Percentile(micros, 1.0));
+  zuno::bench::Figure(key + ".median", median, "us", std::string(what) + ": median");
+  zuno::bench::Figure(key + ".p99", p99, "us", std::string(what) + ": 99th percentile");
+  zuno::bench::Samples(key, micros, "us");
 }
 
 // One thread releases a semaphore, another wakes on it and answers through a second one.
@@ -46,7 +52,9 @@ void MeasureSemaphorePingPong(int samples) {
     micros.push_back(MicrosSince(start) / 2);  // one way
   }
   other.join();
-  PrintPercentiles("platform floor: semaphore wake-up of another thread (half a ping-pong)", micros);
+  PrintPercentiles("emulator.floor.semaphore_wakeup",
+                   "platform floor: semaphore wake-up of another thread (half a ping-pong)",
+                   micros);
 }
 
 // 16 bytes to another thread over a byte-mode named pipe and 16 back.
@@ -76,7 +84,9 @@ void MeasurePipeRoundTrip(int samples) {
     micros.push_back(MicrosSince(start));
   }
   other.join();
-  if (!micros.empty()) PrintPercentiles("platform floor: 16-byte round trip over a named pipe", micros);
+  if (!micros.empty())
+    PrintPercentiles("emulator.floor.pipe_round_trip",
+                     "platform floor: 16-byte round trip over a named pipe", micros);
 }
 
 }  // namespace
@@ -111,10 +121,7 @@ int main(int argc, char** argv) {
     micros.push_back(MicrosSince(start));
   }
   link.CloseDevice();
-  std::sort(micros.begin(), micros.end());
-  auto at = [&](double q) { return micros[static_cast<std::size_t>(q * (micros.size() - 1))]; };
-  std::printf("press -> FetchEvent over the emulator pipe, %d samples: median %.0f us, 99th percentile %.0f us, max %.0f us\n",
-              samples, at(0.5), at(0.99), micros.back());
+  PrintPercentiles("emulator.press_to_fetch", "press -> FetchEvent over the emulator pipe", micros);
   MeasureSemaphorePingPong(samples);
   MeasurePipeRoundTrip(samples);
   return 0;
