@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/win32/keyboard_layout_win32.h"
@@ -60,9 +61,9 @@ Figure Measure(Work work) {
 // Prints a figure and records its median under `key` for the bench report.
 bool Report(const char* key, const char* what, Figure figure, double goal = kGoalMs) {
   std::printf("%-52s median %7.2f ms, slowest %7.2f ms\n", what, figure.median, figure.slowest);
-  const std::string words(what);
-  bench::Figure(key, figure.median, "ms",
-                "macro editors: " + words.substr(words.find_first_not_of(' ')) + ", median");
+  std::string_view words(what);
+  words.remove_prefix(std::min(words.find_first_not_of(' '), words.size()));
+  bench::Figure(key, figure.median, "ms", "macro editors: " + std::string(words) + ", median");
   return figure.median < goal;
 }
 
