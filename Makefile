@@ -2,7 +2,8 @@
 #   make test   builds the native and the Windows trees and runs every test
 #   make demo   builds the Windows programs into build/win32/dist and runs the product's tour
 #   make bench  runs the benchmarks under Wine: settings store, emulator latency, the service
-#               (not part of make test)
+#               (not part of make test), and writes build/bench/report/ (index.md, plots,
+#               report.txt compared with docs/bench/report.txt)
 #
 # The suite ships as 32-bit Windows programs (build/win32). A machine whose kernel cannot
 # start 32-bit processes cannot run 32-bit Wine: there the same sources are also built as
@@ -82,7 +83,10 @@ test:
 demo: windows
 	@tools/demo.sh build/$$(tools/winarch)
 
-bench: deps
+# The bench's report (tools/bench/report.py) draws its plots with gnuplot, which only the bench
+# needs.
+bench:
+	@tools/deps.sh --bench
 	@tools/bench.sh
 
 clean:

@@ -6,7 +6,6 @@
 // named pipe to another thread (the least a FetchEvent over the pipe can take).
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,16 +17,22 @@
 #include "core/win32/system_clock.h"
 #include "e2e/emulator_process.h"
 #include "sim/win32/control_client.h"
+#include "tools/bench/figures.h"
+#include "tools/bench/percentile.h"
 
 namespace {
 
 double MicrosSince(double startMs) { return 1000.0 * (zuno::win32::StopwatchMs() - startMs); }
 
-void PrintPercentiles(const char* what, std::vector<double> micros) {
-  std::sort(micros.begin(), micros.end());
-  auto at = [&](double q) { return micros[static_cast<std::size_t>(q * (micros.size() - 1))]; };
-  std::printf("%s, %zu samples: median %.0f us, 99th percentile %.0f us, max %.0f us\n", what, micros.size(),
-              at(0.5), at(0.99), micros.back());
+// Prints the distribution and records it under `key` for the bench report.
+void PrintPercentiles(const std::string& key, const char* what, const std::vector<double>& micros) {
+  using zuno::bench::Percentile;
+  const double median = Percentile(micros, 0.5), p99 = Percentile(micros, 0.99);
+  std::printf("%s, %zu samples: median %.0f us, 99th percentile %.0f us, max %.0f us\n", what,
+              micros.size(), median, p99, Percentile(micros, 1.0));
+  zuno::bench::Figure(key + ".median", median, "us", std::string(what) + ": median");
+  zuno::bench::Figure(key + ".p99", p99, "us", std::string(what) + ": 99th percentile");
+  zuno::bench::Samples(key, micros, "us");
 }
 
 // One thread releases a semaphore, another wakes on it and answers through a second one.
@@ -48,7 +53,9 @@ void MeasureSemaphorePingPong(int samples) {
     micros.push_back(MicrosSince(start) / 2);  // one way
   }
   other.join();
-  PrintPercentiles("platform floor: semaphore wake-up of another thread (half a ping-pong)", micros);
+  PrintPercentiles("emulator.floor.semaphore_wakeup",
+                   "platform floor: semaphore wake-up of another thread (half a ping-pong)",
+                   micros);
 }
 
 // 16 bytes to another thread over a byte-mode named pipe and 16 back.
@@ -78,7 +85,9 @@ void MeasurePipeRoundTrip(int samples) {
     micros.push_back(MicrosSince(start));
   }
   other.join();
-  if (!micros.empty()) PrintPercentiles("platform floor: 16-byte round trip over a named pipe", micros);
+  if (!micros.empty())
+    PrintPercentiles("emulator.floor.pipe_round_trip",
+                     "platform floor: 16-byte round trip over a named pipe", micros);
 }
 
 }  // namespace
@@ -124,9 +133,12 @@ int main(int argc, char** argv) {
       whole.push_back(MicrosSince(start));
     }
     link.CloseDevice();
-    const char* over = channel ? "the emulator's channel" : "the emulator's pipe";
-    PrintPercentiles((std::string("press -> FetchEvent returned, over ") + over).c_str(), whole);
-    PrintPercentiles((std::string("  the FetchEvent call alone, over ") + over).c_str(), fetch);
+    const std::string over = channel ? "the emulator's channel" : "the emulator's pipe";
+    const std::string key = channel ? "emulator.channel" : "emulator";
+    PrintPercentiles(key + ".press_to_fetch",
+                     ("press -> FetchEvent returned, over " + over).c_str(), whole);
+    PrintPercentiles(key + ".fetch_call", ("  the FetchEvent call alone, over " + over).c_str(),
+                     fetch);
   }
   MeasureSemaphorePingPong(samples);
   MeasurePipeRoundTrip(samples);

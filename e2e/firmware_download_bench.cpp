@@ -14,6 +14,7 @@
 #include "core/win32/driver_win32.h"
 #include "core/win32/system_clock.h"
 #include "e2e/emulator_process.h"
+#include "tools/bench/figures.h"
 #include "update/firmware_download.h"
 #include "update/firmware_image.h"
 
@@ -51,6 +52,7 @@ int main() {
   }
   std::vector<double> perBlock;
   for (std::size_t i = 1; i < doneMs.size(); ++i) perBlock.push_back(doneMs[i] - doneMs[i - 1]);
+  bench::Samples("firmware.block", perBlock, "ms");  // in the order the blocks went
   std::sort(perBlock.begin(), perBlock.end());
   const double mean = (doneMs.back() - doneMs.front()) / static_cast<double>(perBlock.size());
   const double median = perBlock[perBlock.size() / 2];
@@ -60,5 +62,13 @@ int main() {
               mean, median, p99, perBlock.back());
   std::printf("  the waits make %.0f ms: the updater's own overhead is %.2f ms per block (%.2f %%), goal under 5 %%: %s\n",
               kFloorMs, mean - kFloorMs, overhead, overhead < 5.0 ? "met" : "MISSED");
+  bench::Figure("firmware.block.mean", mean, "ms", "firmware download: time per block, mean");
+  bench::Figure("firmware.block.median", median, "ms", "firmware download: time per block, median");
+  bench::Figure("firmware.block.p99", p99, "ms",
+                "firmware download: time per block, 99th percentile");
+  bench::Figure("firmware.block.floor", kFloorMs, "ms",
+                "firmware download: the loader's waits per block");
+  bench::Figure("firmware.overhead", overhead, "%",
+                "firmware download: the updater's own cost beyond the waits (goal < 5)");
   return overhead < 5.0 ? 0 : 1;
 }

@@ -24,6 +24,8 @@
 #include "sim/panel_model.h"
 #include "sim/win32/keyboard_window.h"
 #include "sim/win32/panel_painter.h"
+#include "tools/bench/figures.h"
+#include "tools/bench/percentile.h"
 
 namespace zuno::e2e {
 namespace {
@@ -47,10 +49,7 @@ std::vector<std::vector<std::uint8_t>> LcdFrames(const char* first, const char* 
   return {part1, part2};
 }
 
-double Percentile(std::vector<double> values, double fraction) {
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
-}
+using bench::Percentile;
 
 bool MeasureRedraw(int redraws) {
   win32::SystemClock clock;
@@ -108,6 +107,14 @@ bool MeasureRedraw(int redraws) {
               p99, most, p99 < 5.0 ? "met" : "MISSED");
   std::printf("  painting alone  median %.3f  p99 %.3f  max %.3f\n", Percentile(paintMs, 0.5),
               Percentile(paintMs, 0.99), *std::max_element(paintMs.begin(), paintMs.end()));
+  bench::Figure("window.redraw.median", median, "ms",
+                "keyboard window: whole redraw on the screen, median");
+  bench::Figure("window.redraw.p99", p99, "ms",
+                "keyboard window: whole redraw on the screen, 99th percentile (goal < 5)");
+  bench::Figure("window.paint.median", Percentile(paintMs, 0.5), "ms",
+                "keyboard window: painting alone, median");
+  bench::Figure("window.paint.p99", Percentile(paintMs, 0.99), "ms",
+                "keyboard window: painting alone, 99th percentile");
   return p99 < 5.0;
 }
 
@@ -134,6 +141,8 @@ void MeasureIdle(int seconds) {
       "== idle keyboard window over %d s, its LCD row 1 turning: %.1f ms of processor time "
       "(%.3f%% of one core)\n",
       seconds, busyMs, 100.0 * busyMs / (seconds * 1000.0));
+  bench::Figure("window.idle.cpu", 100.0 * busyMs / (seconds * 1000.0), "%",
+                "keyboard window idle, its LCD row turning: processor time, share of one core");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "option/macros/macro_library.h"
 #include "option/settings/configuration.h"
 #include "skin/skin_colours.h"
+#include "tools/bench/figures.h"
 #include "tools/win32/screenshot.h"
 
 namespace zuno {
@@ -152,6 +153,10 @@ int main() {
   }
   std::printf("profile file %.2f MB each, sequence.dat %.2f MB\n", FileSize(ProfileFilePath(directory, 0)) / 1048576.0,
               FileSize(MacroLibraryPath(directory)) / 1048576.0);
+  bench::Figure("option.input.profile_file", FileSize(ProfileFilePath(directory, 0)) / 1048576.0,
+                "MB", "ZunoOption: the size of each profile file it reads");
+  bench::Figure("option.input.library", FileSize(MacroLibraryPath(directory)) / 1048576.0, "MB",
+                "ZunoOption: the size of the macro library it reads");
 
   std::vector<double> painted, peak;
   for (int i = 0; i < kStarts; ++i) {
@@ -163,14 +168,26 @@ int main() {
   std::printf("start-up to the first painted window: median %.1f ms (first %.1f, slowest %.1f) over %d starts\n",
               Median(painted), painted.front(), *std::max_element(painted.begin(), painted.end()), kStarts);
   std::printf("peak working set: %.1f MB (largest of the starts)\n", *std::max_element(peak.begin(), peak.end()));
+  bench::Samples("option.startup", painted, "ms");
+  bench::Figure("option.startup.median", Median(painted), "ms",
+                "ZunoOption: start-up to the first painted window, median");
+  bench::Figure("option.startup.first", painted.front(), "ms",
+                "ZunoOption: start-up to the first painted window, first start");
+  bench::Figure("option.peak_memory", *std::max_element(peak.begin(), peak.end()), "MB",
+                "ZunoOption: peak working set, largest of the starts");
 
   {
     // For reference: the same program on an installation without settings or macros.
     e2e::Installation empty;
     double ms = 0, megabytes = 0;
-    if (StartOnce(empty, ms, megabytes))
+    if (StartOnce(empty, ms, megabytes)) {
       std::printf("for reference, an empty installation: first painted window %.1f ms, peak working set %.1f MB\n", ms,
                   megabytes);
+      bench::Figure("option.empty.startup", ms, "ms",
+                    "ZunoOption on an empty installation: start-up to the first painted window");
+      bench::Figure("option.empty.peak_memory", megabytes, "MB",
+                    "ZunoOption on an empty installation: peak working set");
+    }
   }
 
   option::MacroLibrary loaded;
@@ -182,6 +199,11 @@ int main() {
   }
   std::printf("the start-up loads: ours %.1f ms, the platform's profile functions %.1f ms (%.0f times as long)\n",
               Median(ours), Median(platform), Median(platform) / Median(ours));
+  bench::Figure("option.loads.ours", Median(ours), "ms", "ZunoOption: the start-up loads, ours");
+  bench::Figure("option.loads.platform", Median(platform), "ms",
+                "ZunoOption: the start-up loads with the platform's profile functions");
+  bench::Figure("option.loads.platform_over_ours", Median(platform) / Median(ours), "x",
+                "ZunoOption: how many times as long the platform's loads take");
 
   {
     // Start-up's own work in this process, step by step.
@@ -199,6 +221,14 @@ int main() {
     const double t4 = win32::StopwatchMs();
     std::printf("start-up's steps: files %.1f ms, library %.1f ms, merge %.1f ms, library saved %.1f ms\n", t1 - t0,
                 t2 - t1, t3 - t2, t4 - t3);
+    bench::Figure("option.steps.files", t1 - t0, "ms",
+                  "ZunoOption start-up step: the settings files loaded");
+    bench::Figure("option.steps.library", t2 - t1, "ms",
+                  "ZunoOption start-up step: the macro library loaded");
+    bench::Figure("option.steps.merge", t3 - t2, "ms",
+                  "ZunoOption start-up step: the profiles' macros merged");
+    bench::Figure("option.steps.library_saved", t4 - t3, "ms",
+                  "ZunoOption start-up step: the macro library saved");
   }
 
   win32::Win32Windows windows;
@@ -215,5 +245,8 @@ int main() {
   }
   std::printf("apply (LCD settings, five profile files, access code, library): median %.1f ms over %d\n",
               Median(applies), kApplies);
+  bench::Samples("option.apply", applies, "ms");
+  bench::Figure("option.apply.median", Median(applies), "ms",
+                "ZunoOption: apply of a full configuration, median");
   return 0;
 }

@@ -26,6 +26,7 @@
 #include "e2e/bench_macro.h"
 #include "e2e/processes.h"
 #include "e2e/service_harness.h"
+#include "tools/bench/figures.h"
 #include "tools/win32/input_recorder.h"
 
 namespace zuno::e2e {
@@ -42,6 +43,7 @@ double Percentile(std::vector<double> values, double q) {
 struct Timing {
   bool complete = false;
   double medianMs = 0, p99Ms = 0, maxMs = 0, driftMs = 0;
+  std::vector<double> errorsMs;  // each delay's, in the macro's order, for the bench report
 };
 
 // Compares the recorded key events with the benchmark macro's delays.
@@ -60,6 +62,7 @@ Timing MeasureTiming(const std::vector<tools::RecordedInput>& recorded) {
     errors.push_back(std::fabs(static_cast<double>(keys[i + 1].timeUs - keys[i].timeUs) / 1000.0 - delay));
     scheduled += delay;
   }
+  timing.errorsMs = errors;
   timing.medianMs = Percentile(errors, 0.5);
   timing.p99Ms = Percentile(errors, 0.99);
   timing.maxMs = *std::max_element(errors.begin(), errors.end());
@@ -73,6 +76,18 @@ void PrintTiming(const char* who, const Timing& timing) {
     return;
   }
   std::printf("  %-28s %8.3f %8.3f %8.3f %9.3f\n", who, timing.medianMs, timing.p99Ms, timing.maxMs, timing.driftMs);
+}
+
+// The player's figures and every delay's error, under service.macro.<player>.
+void RecordTiming(const std::string& player, const char* who, const Timing& timing) {
+  if (!timing.complete) return;
+  const std::string key = "service.macro." + player,
+                    words = std::string("macro delay error, ") + who;
+  bench::Figure(key + ".median", timing.medianMs, "ms", words + ": median");
+  bench::Figure(key + ".p99", timing.p99Ms, "ms", words + ": 99th percentile");
+  bench::Figure(key + ".max", timing.maxMs, "ms", words + ": largest");
+  bench::Figure(key + ".drift", timing.driftMs, "ms", words + ": drift of the whole macro");
+  bench::Samples(key + ".error", timing.errorsMs, "ms");
 }
 
 // The latency probe's block, created before the programs start so that they find it.
@@ -141,6 +156,16 @@ std::vector<double> MeasureSendInputToHook(int presses) {
   return ms;
 }
 
+// A part of the key path as figures and samples for the report, beside its stages.
+void RecordPath(const std::string& key, const std::string& words, const std::vector<double>& ms) {
+  if (ms.empty()) return;
+  bench::Figure("service.key_path." + key + ".median", Percentile(ms, 0.5), "ms",
+                "key path from " + words + ", median");
+  bench::Figure("service.key_path." + key + ".p99", Percentile(ms, 0.99), "ms",
+                "key path from " + words + ", 99th percentile");
+  bench::Samples("service.key_path." + key, ms, "ms");
+}
+
 // How steady the machine itself is: 500 sleeps of 10 ms at a 1 ms timer resolution. A
 // virtual machine whose host takes its processors away shows here what no player can avoid.
 void PrintMachineStalls() {
@@ -157,6 +182,10 @@ void PrintMachineStalls() {
   timeEndPeriod(1);
   std::printf("== this machine: 500 sleeps of 10 ms, the latest %.2f ms late, %d more than 5 ms late\n", worst,
               over5);
+  bench::Figure("machine.sleep.latest", worst, "ms",
+                "this machine: the latest of 500 sleeps of 10 ms, how late");
+  bench::Figure("machine.sleep.over_5ms", over5, "sleeps",
+                "this machine: sleeps of 10 ms more than 5 ms late, of 500");
 }
 
 int Run(int presses, int idleSeconds) {
@@ -227,9 +256,14 @@ int Run(int presses, int idleSeconds) {
       eventToHook.push_back(static_cast<double>(hooked - stamps[1]) / 1000.0);
     }
   }
-  std::printf("== key event to synthetic input (calculator key, %zu presses)\n", latencies.size());
+  std::printf("== a press command to the synthetic input at a hook (calculator key, %zu presses)\n",
+              latencies.size());
   std::printf("  median %.3f ms, 99th percentile %.3f ms, max %.3f ms\n", Percentile(latencies, 0.5),
               Percentile(latencies, 0.99), latencies.empty() ? 0.0 : *std::max_element(latencies.begin(), latencies.end()));
+  bench::Figure("service.key.median", Percentile(latencies, 0.5), "ms",
+                "press command to the synthetic input at a hook: median");
+  bench::Figure("service.key.p99", Percentile(latencies, 0.99), "ms",
+                "press command to the synthetic input at a hook: 99th percentile");
   if (!segments[0].ms.empty()) {
     std::printf("  by stage (%zu presses with every stamp):   median      p99      max\n", segments[0].ms.size());
     for (const Segment& segment : segments)
@@ -243,12 +277,34 @@ int Run(int presses, int idleSeconds) {
     std::printf("    %-36s %8.3f %8.3f %8.3f\n", "key event to the hook",
                 Percentile(eventToHook, 0.5), Percentile(eventToHook, 0.99),
                 *std::max_element(eventToHook.begin(), eventToHook.end()));
+    // The stages in the order an event passes them, then the part a real driver leaves to us,
+    // then the whole: the report draws each as a cumulative curve.
+    for (const Segment& segment : segments) {
+      const std::string key = "service.key_path." + bench::KeyPart(segment.name);
+      bench::Figure(key + ".median", Percentile(segment.ms, 0.5), "ms",
+                    std::string("key path stage: ") + segment.name + ", median");
+      bench::Figure(key + ".p99", Percentile(segment.ms, 0.99), "ms",
+                    std::string("key path stage: ") + segment.name + ", 99th percentile");
+      bench::Samples(key, segment.ms, "ms");
+    }
+    bench::Figure("service.key_path.semaphore_release_to_the_hook.median",
+                  Percentile(keyboardPath, 0.5), "ms",
+                  "key path from the semaphore release to the hook, median");
+    bench::Figure("service.key_path.semaphore_release_to_the_hook.p99",
+                  Percentile(keyboardPath, 0.99), "ms",
+                  "key path from the semaphore release to the hook, 99th percentile");
+    bench::Samples("service.key_path.semaphore_release_to_the_hook", keyboardPath, "ms");
+    bench::Samples("service.key_path.control_command_to_the_hook", latencies, "ms");
+    RecordPath("key_event_to_the_synthetic_input", "the key event to the synthetic input",
+               eventToInput);
+    RecordPath("key_event_to_the_hook", "the key event to the hook", eventToHook);
   }
   const std::vector<double> wineInput = MeasureSendInputToHook(presses);
   if (!wineInput.empty())
     std::printf("  Wine's own SendInput to a hook in this process:    %8.3f %8.3f %8.3f\n",
                 Percentile(wineInput, 0.5), Percentile(wineInput, 0.99),
                 *std::max_element(wineInput.begin(), wineInput.end()));
+  RecordPath("wine_sendinput_to_a_hook", "Wine's own SendInput to a hook", wineInput);
   const bool keyPathMet = !eventToInput.empty() && Percentile(eventToInput, 0.99) < 1.0;
   std::printf("  goal (key event to the synthetic input, p99 < 1 ms): %s\n",
               keyPathMet ? "met" : "MISSED");
@@ -276,12 +332,18 @@ int Run(int presses, int idleSeconds) {
   std::printf("  %-28s %8s %8s %8s %9s\n", "", "median", "p99", "max", "drift");
   PrintTiming("the service (deadlines)", ours);
   PrintTiming("chained Sleep, default tick", chained);
+  RecordTiming("ours", "the service (deadlines)", ours);
+  RecordTiming("chained_sleep", "chained Sleep, default tick", chained);
   if (ours.complete && chained.complete) {
     // How many times larger the chained waits' errors are than ours.
     auto ratio = [](double theirs, double mine) { return theirs / std::max(mine, 0.001); };
     std::printf("  %-28s %7.1fx %7.1fx %7.1fx %8.1fx\n", "chained / service", ratio(chained.medianMs, ours.medianMs),
                 ratio(chained.p99Ms, ours.p99Ms), ratio(chained.maxMs, ours.maxMs),
                 ratio(std::fabs(chained.driftMs), std::fabs(ours.driftMs)));
+    bench::Figure("service.macro.chained_over_ours.median", ratio(chained.medianMs, ours.medianMs),
+                  "x", "macro delay error: chained Sleep's median over the service's");
+    bench::Figure("service.macro.chained_over_ours.p99", ratio(chained.p99Ms, ours.p99Ms), "x",
+                  "macro delay error: chained Sleep's 99th percentile over the service's");
   }
   const bool goals = ours.complete && ours.medianMs <= 1.0 && ours.p99Ms <= 3.0 && std::fabs(ours.driftMs) <= 5.0;
   std::printf("  goals (median <= 1, p99 <= 3, |drift| <= 5): %s\n", goals ? "met" : "MISSED");
@@ -293,6 +355,10 @@ int Run(int presses, int idleSeconds) {
   const double busyMs = ProcessorMs(harness.service.Get(), program) - before;
   std::printf("== idle service over %d s: %.1f ms of processor time (%.3f%% of one core)\n", idleSeconds, busyMs,
               100.0 * busyMs / (idleSeconds * 1000.0));
+  bench::Figure("service.idle.cpu_time", busyMs, "ms",
+                "idle service: processor time over " + std::to_string(idleSeconds) + " s");
+  bench::Figure("service.idle.cpu", 100.0 * busyMs / (idleSeconds * 1000.0), "%",
+                "idle service: processor time, share of one core");
 
   harness.StopAll();
   return goals && keyPathMet ? 0 : 1;

@@ -7,6 +7,10 @@
 # of mixed events (the stress test of the Windows tests, run with ZUNO_STRESS_EVENTS,
 # default 20000); the configuration application's start-up, apply and memory; the macro
 # editors with the largest macro; the keyboard window's redraw time and idle cost.
+# The programs also record their figures and samples in build/bench/report/, from which
+# tools/bench/report.py makes index.md with plots and report.txt, one line per figure; the
+# figures that moved by more than 20 % since docs/bench/report.txt are printed (news, not a
+# failure: the exit status says only whether a goal was missed).
 #   tools/bench.sh [PRESSES [IDLE_SECONDS]]   (defaults 1000 and 60)
 set -eu
 cd "$(dirname "$0")/.."
@@ -36,6 +40,14 @@ cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DZUNO_BENCHMARK_SOURCE="$(pwd)/$source" >/dev/null
 cmake --build "$tree" --target config_store_bench event_latency_bench service_bench firmware_download_bench \
   option_bench macro_editor_bench keyboard_window_bench
+
+# The report's directory, as the Windows programs see it: through Wine's Z: drive, the root.
+report=build/bench/report
+rm -rf "$report"
+mkdir -p "$report"
+ZUNO_BENCH_REPORT="Z:$(cd "$report" && pwd | tr / '\\')"
+export ZUNO_BENCH_REPORT
+
 status=0
 echo "== settings store: save + load, ours against the platform's profile functions"
 tools/winerun --prefix="$tree/wine" "$tree/core/bench/config_store_bench.exe" || status=$?
@@ -62,4 +74,10 @@ echo "== the service under a stream of ${ZUNO_STRESS_EVENTS:-20000} mixed events
 (cd "build/$arch/e2e" && ZUNO_STRESS_EVENTS=${ZUNO_STRESS_EVENTS:-20000} \
   ../../../tools/winerun --prefix="$OLDPWD/build/$arch/wine" ./dispatch_e2e_tests.exe --gtest_filter='*StreamOfMixedEvents*') || status=$?
 tools/winerun --prefix="build/$arch/wine" --shutdown
+
+echo "== the report: $report/index.md"
+/usr/bin/python3 tools/bench/report.py "$report" "$arch" || status=1
+if [ -f "$report/report.txt" ] && [ -f docs/bench/report.txt ]; then
+  /usr/bin/python3 tools/bench/compare.py docs/bench/report.txt "$report/report.txt" || true
+fi
 exit $status

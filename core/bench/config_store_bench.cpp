@@ -14,6 +14,7 @@
 #include "core/program_directory.h"
 #include "core/tests/model_fixture.h"
 #include "core/tests/temp_dir.h"
+#include "tools/bench/figures.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -159,9 +160,14 @@ BENCHMARK(BM_PlatformSaveAndLoad)->Unit(benchmark::kMillisecond)->Iterations(1);
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (!run.error_occurred && run.iterations > 0)
-        seconds_[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.iterations == 0) continue;
+      seconds_[run.run_name.function_name] =
+          run.real_accumulated_time / static_cast<double>(run.iterations);
+      if (auto peak = run.counters.find("peak_MB"); peak != run.counters.end())
+        bench::Figure("store.ours.peak_memory", peak->second.value, "MB",
+                      "settings store: peak working set of the save + load benchmark");
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   void PrintRatio() const {
@@ -170,6 +176,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     if (ours == seconds_.end() || platform == seconds_.end()) return;
     std::printf("\nsave + load: ours %.1f ms, platform functions %.1f ms: ours is %.0f times faster\n",
                 ours->second * 1e3, platform->second * 1e3, platform->second / ours->second);
+    bench::Figure("store.ours.save_load", ours->second * 1e3, "ms",
+                  "settings store: save + load of a full configuration, ours");
+    bench::Figure("store.platform.save_load", platform->second * 1e3, "ms",
+                  "settings store: the same with the platform's profile functions");
+    bench::Figure("store.platform_over_ours", platform->second / ours->second, "x",
+                  "settings store: how many times faster ours is");
   }
 
  private:

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/win32/keyboard_layout_win32.h"
@@ -20,6 +22,7 @@
 #include "option/macros/win32/macro_manager_dialog.h"
 #include "option/macros/win32/test_player.h"
 #include "skin/win32/skin_menu.h"
+#include "tools/bench/figures.h"
 
 namespace zuno::option::win32 {
 namespace {
@@ -55,8 +58,12 @@ Figure Measure(Work work) {
   return {runs[runs.size() / 2], runs.back()};
 }
 
-bool Report(const char* what, Figure figure, double goal = kGoalMs) {
+// Prints a figure and records its median under `key` for the bench report.
+bool Report(const char* key, const char* what, Figure figure, double goal = kGoalMs) {
   std::printf("%-52s median %7.2f ms, slowest %7.2f ms\n", what, figure.median, figure.slowest);
+  std::string_view words(what);
+  words.remove_prefix(std::min(words.find_first_not_of(' '), words.size()));
+  bench::Figure(key, figure.median, "ms", "macro editors: " + std::string(words) + ", median");
   return figure.median < goal;
 }
 
@@ -85,6 +92,12 @@ bool MeasureTestPlay() {
       "%.3f ms, drift %+.3f ms, %d never came   goal (median < 1, largest < 3): %s\n",
       report.measured, report.medianErrorMs, report.largestErrorMs, report.driftMs, report.missing,
       met ? "met" : "MISSED");
+  bench::Figure("editor.test_play.median", report.medianErrorMs, "ms",
+                "macro manager's test play: delay error, median (goal < 1)");
+  bench::Figure("editor.test_play.largest", report.largestErrorMs, "ms",
+                "macro manager's test play: delay error, largest (goal < 3)");
+  bench::Figure("editor.test_play.drift", report.driftMs, "ms",
+                "macro manager's test play: drift of the whole");
   return met;
 }
 
@@ -103,26 +116,33 @@ int Run() {
     return 1;
   }
   bool met = true;
-  met &= Report("basic editor: load (1,000 list rows)", Measure([&] { manager.recorder().LoadMacro(0, 0); }));
+  met &= Report("editor.basic.load", "basic editor: load (1,000 list rows)",
+                Measure([&] { manager.recorder().LoadMacro(0, 0); }));
   std::printf("  rows shown: %d\n", manager.recorder().list().Count());
   zuno::win32::Win32KeyboardLayout layout;
-  Report("  of which the rows' texts", Measure([&] { BuildEventRows({macro.events, 500}, -1, layout); }));
-  met &= Report("timeline editor: load (events to 250 bars)", Measure([&] { manager.timeline().LoadMacro(0, 0); }));
+  Report("editor.basic.row_texts", "  of which the rows' texts", Measure([&] {
+           BuildEventRows({macro.events, 500}, -1, layout);
+         }));
+  met &= Report("editor.timeline.load", "timeline editor: load (events to 250 bars)",
+                Measure([&] { manager.timeline().LoadMacro(0, 0); }));
   std::printf("  bars shown: %d\n", manager.timeline().grid().model().count());
-  met &= Report("timeline editor: commit (250 bars to events)", Measure([&] {
-                  macro = original;
-                  manager.timeline().LoadMacro(0, 0);
-                  manager.timeline().CommitBars();
-                }));
+  met &=
+      Report("editor.timeline.commit", "timeline editor: commit (250 bars to events)", Measure([&] {
+               macro = original;
+               manager.timeline().LoadMacro(0, 0);
+               manager.timeline().CommitBars();
+             }));
   const std::vector<KeyEvent> events(original.events, original.events + kMaxKeyEvents);
-  Report("conversions alone: events to bars and back", Measure([&] { BarsToEvents(EventsToBars(events)); }));
+  Report("editor.conversions", "conversions alone: events to bars and back",
+         Measure([&] { BarsToEvents(EventsToBars(events)); }));
   // The change itself, then as the timeline makes it: shown, committed, an undo step.
   const std::vector<skin::TimelineBar> bars = EventsToBars(events);
-  met &= Report("bulk: 250 bars scaled to 200 % (the change alone)",
+  met &= Report("editor.bulk.bars", "bulk: 250 bars scaled to 200 % (the change alone)",
                 Measure([&] { ChangeBarTiming(bars, {}, BarTiming::kScale, 200); }), kBulkGoalMs);
-  met &= Report("bulk: 500 delays scaled to 150 % (the change alone)",
+  met &= Report("editor.bulk.delays", "bulk: 500 delays scaled to 150 % (the change alone)",
                 Measure([&] { ChangeDelays(events, {}, DelayTiming::kScale, 150); }), kBulkGoalMs);
-  met &= Report("bulk: timeline scales 250 bars, shown and committed", Measure([&] {
+  met &= Report("editor.bulk.timeline", "bulk: timeline scales 250 bars, shown and committed",
+                Measure([&] {
                   macro = original;
                   manager.timeline().LoadMacro(0, 0);
                   manager.timeline().ApplyTiming(BarTiming::kScale, 200);
