@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,11 @@
 #include "core/process_links.h"
 #include "core/tests/model_fixture.h"
 #include "core/win32/process_ports_win32.h"
+#include "core/win32/start_probe.h"
 #include "core/win32/system_clock.h"
+#include "e2e/emulator_process.h"
 #include "e2e/installation.h"
+#include "e2e/processes.h"
 #include "option/macros/macro_library.h"
 #include "option/settings/configuration.h"
 #include "skin/skin_colours.h"
@@ -67,33 +72,110 @@ std::size_t FileSize(const std::string& path) {
 }
 
 // One start: the time to the first painted window, and the peak working set once it shows.
-bool StartOnce(const e2e::Installation& install, double& paintedMs, double& peakMegabytes) {
-  const double start = win32::StopwatchMs();
-  UniqueHandle process = install.Start("ZunoOption.exe");
-  if (!process) return false;
+// The start probe's block, created before the programs start so that they find it.
+class StartProbe {
+ public:
+  StartProbe()
+      : mapping_(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                    sizeof(win32::StartStamps), win32::kStartProbeName)),
+        view_(mapping_
+                  ? MapViewOfFile(mapping_.Get(), FILE_MAP_WRITE, 0, 0, sizeof(win32::StartStamps))
+                  : nullptr) {}
+  ~StartProbe() {
+    if (view_) UnmapViewOfFile(view_);
+  }
+  void Clear() {
+    if (view_)
+      for (auto& tick : Stamps().ticks) tick = 0;
+  }
+  // The stage's stamp on the stopwatch's scale; nothing when the stage was not stamped.
+  std::optional<double> Ms(win32::StartStage stage) const {
+    if (!view_) return std::nullopt;
+    const std::int64_t ticks = Stamps().ticks[static_cast<int>(stage)];
+    if (ticks == 0) return std::nullopt;
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(ticks) * 1000.0 / static_cast<double>(frequency.QuadPart);
+  }
+
+ private:
+  win32::StartStamps& Stamps() const { return *static_cast<win32::StartStamps*>(view_); }
+  UniqueHandle mapping_;
+  void* view_;
+};
+
+// The stages of ZunoOption's start, each the time since the one before: the first from the
+// benchmark's CreateProcess, the last to the window's colour on the screen.
+constexpr const char* kStageNames[] = {
+    "process start, libraries loaded",
+    "OLE and the menus' hooks",
+    "the main window's pictures",
+    "the main window's controls",
+    "the pages",
+    "settings and library loaded and shown",
+    "the first paint drawn",
+    "the paint on the screen",
+};
+constexpr const char* kStageKeys[] = {"process", "libraries", "pictures", "controls",
+                                      "pages",   "settings",  "paint",    "screen"};
+constexpr int kStageCount = static_cast<int>(win32::StartStage::kCount) + 1;
+
+struct StartResult {
+  double paintedMs = 0, peakMegabytes = 0;
+  RECT window{};
+  std::vector<double> stagesMs;  // empty when a stage was not stamped
+};
+
+// Starts a program and waits until its window shows the checked-tab colour where the Main
+// tab is; then its peak working set, and the window closed.
+std::optional<StartResult> StartOnce(const std::function<UniqueHandle()>& start, const char* title,
+                                     StartProbe* probe) {
+  if (probe) probe->Clear();
+  StartResult result;
+  const double started = win32::StopwatchMs();
+  UniqueHandle process = start();
+  if (!process) return std::nullopt;
   HWND window = nullptr;
   for (;;) {
-    window = FindWindowA(nullptr, kOptionWindowTitle);
+    window = FindWindowA(nullptr, title);
     if (window && IsWindowVisible(window)) {
       POINT at = kMainTab;
       ClientToScreen(window, &at);
       if (tools::ScreenPixel(at.x, at.y) == kCheckedTab) break;
     }
-    if (win32::StopwatchMs() - start > 30000) return false;
+    if (win32::StopwatchMs() - started > 30000) return std::nullopt;
     Sleep(1);
   }
-  paintedMs = win32::StopwatchMs() - start;
+  const double painted = win32::StopwatchMs();
+  result.paintedMs = painted - started;
+  GetWindowRect(window, &result.window);
+  if (probe) {
+    double before = started;
+    for (int stage = 0; stage < kStageCount - 1; ++stage) {
+      const std::optional<double> at = probe->Ms(static_cast<win32::StartStage>(stage));
+      if (!at) break;
+      result.stagesMs.push_back(*at - before);
+      before = *at;
+    }
+    if (static_cast<int>(result.stagesMs.size()) == kStageCount - 1)
+      result.stagesMs.push_back(painted - before);
+    else
+      result.stagesMs.clear();
+  }
   Sleep(300);
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof counters;
   GetProcessMemoryInfo(process.Get(), &counters, sizeof counters);
-  peakMegabytes = static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
+  result.peakMegabytes = static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
   PostMessageA(window, WM_CLOSE, 0, 0);
-  return WaitForSingleObject(process.Get(), 10000) == WAIT_OBJECT_0;
+  if (WaitForSingleObject(process.Get(), 10000) != WAIT_OBJECT_0) return std::nullopt;
+  return result;
 }
 
-// What start-up reads, through the platform's profile functions: every key record of the
-// five profile files and every macro of the library, one value at a time.
+std::optional<StartResult> StartOption(const e2e::Installation& install, StartProbe* probe) {
+  return StartOnce([&] { return install.Start("ZunoOption.exe"); }, kOptionWindowTitle, probe);
+}
+
 double PlatformLoadMs(const std::string& directory, const option::MacroLibrary& library) {
   const double start = win32::StopwatchMs();
   auto record = std::make_unique<KeyRecord>();
@@ -158,12 +240,18 @@ int main() {
   bench::Figure("option.input.library", FileSize(MacroLibraryPath(directory)) / 1048576.0, "MB",
                 "ZunoOption: the size of the macro library it reads");
 
+  StartProbe probe;
   std::vector<double> painted, peak;
+  std::vector<std::vector<double>> stages(kStageCount);
+  RECT optionWindow{};
   for (int i = 0; i < kStarts; ++i) {
-    double ms = 0, megabytes = 0;
-    if (!StartOnce(install, ms, megabytes)) return std::fprintf(stderr, "start %d failed\n", i + 1), 1;
-    painted.push_back(ms);
-    peak.push_back(megabytes);
+    const std::optional<StartResult> result = StartOption(install, &probe);
+    if (!result) return std::fprintf(stderr, "start %d failed\n", i + 1), 1;
+    painted.push_back(result->paintedMs);
+    peak.push_back(result->peakMegabytes);
+    optionWindow = result->window;
+    for (std::size_t stage = 0; stage < result->stagesMs.size(); ++stage)
+      stages[stage].push_back(result->stagesMs[stage]);
   }
   std::printf("start-up to the first painted window: median %.1f ms (first %.1f, slowest %.1f) over %d starts\n",
               Median(painted), painted.front(), *std::max_element(painted.begin(), painted.end()), kStarts);
@@ -175,17 +263,55 @@ int main() {
                 "ZunoOption: start-up to the first painted window, first start");
   bench::Figure("option.peak_memory", *std::max_element(peak.begin(), peak.end()), "MB",
                 "ZunoOption: peak working set, largest of the starts");
+  if (!stages[0].empty()) {
+    std::printf("  by stage (median of %zu starts):\n", stages[0].size());
+    for (int stage = 0; stage < kStageCount; ++stage) {
+      std::printf("    %-40s %8.1f ms\n", kStageNames[stage], Median(stages[stage]));
+      bench::Figure(std::string("option.startup.stage.") + kStageKeys[stage], Median(stages[stage]),
+                    "ms",
+                    std::string("ZunoOption start-up stage: ") + kStageNames[stage] + ", median");
+    }
+  }
+
+  {
+    // The floor: a program of ours that only makes and paints a window of the same size,
+    // started the same way.
+    const std::string floorCommand = "\"" + e2e::DistDirectory() + "..\\e2e\\start_floor.exe\" " +
+                                     std::to_string(optionWindow.right - optionWindow.left) + " " +
+                                     std::to_string(optionWindow.bottom - optionWindow.top) + " " +
+                                     std::to_string(static_cast<unsigned long>(kCheckedTab));
+    std::vector<double> floor;
+    for (int i = 0; i < kStarts; ++i) {
+      const std::optional<StartResult> result =
+          StartOnce([&] { return e2e::StartProcess(floorCommand, install.Directory()); },
+                    "Zuno start floor", nullptr);
+      if (result) floor.push_back(result->paintedMs);
+    }
+    if (!floor.empty()) {
+      std::printf(
+          "the floor, a program that only makes and paints one window of the same size: median "
+          "%.1f ms "
+          "(ZunoOption takes %.2f times as long; goal: within 1.5 times, under 500 ms where the "
+          "floor allows)\n",
+          Median(floor), Median(painted) / Median(floor));
+      bench::Figure("option.startup.floor", Median(floor), "ms",
+                    "the start-up floor: a program that only makes and paints one window, median");
+      bench::Figure("option.startup.over_floor", Median(painted) / Median(floor), "x",
+                    "ZunoOption's start-up as a multiple of the floor");
+    }
+  }
 
   {
     // For reference: the same program on an installation without settings or macros.
     e2e::Installation empty;
-    double ms = 0, megabytes = 0;
-    if (StartOnce(empty, ms, megabytes)) {
-      std::printf("for reference, an empty installation: first painted window %.1f ms, peak working set %.1f MB\n", ms,
-                  megabytes);
-      bench::Figure("option.empty.startup", ms, "ms",
+    if (const std::optional<StartResult> result = StartOption(empty, nullptr)) {
+      std::printf(
+          "for reference, an empty installation: first painted window %.1f ms, peak working set "
+          "%.1f MB\n",
+          result->paintedMs, result->peakMegabytes);
+      bench::Figure("option.empty.startup", result->paintedMs, "ms",
                     "ZunoOption on an empty installation: start-up to the first painted window");
-      bench::Figure("option.empty.peak_memory", megabytes, "MB",
+      bench::Figure("option.empty.peak_memory", result->peakMegabytes, "MB",
                     "ZunoOption on an empty installation: peak working set");
     }
   }

@@ -6,6 +6,7 @@
 #include "core/current_layer.h"
 #include "core/process_links.h"
 #include "core/program_messages.h"
+#include "core/win32/start_probe.h"
 #include "option/keys/win32/shortcut_dialog.h"
 #include "option/macros/win32/macro_manager_dialog.h"
 #include "option/settings/main_window_layout.h"
@@ -52,6 +53,7 @@ winui::DialogTemplate OptionMainDialog::MakeTemplate() const {
 }
 
 bool OptionMainDialog::CreateControls() {
+  zuno::win32::StampStart(zuno::win32::StartStage::kWindowPictures);
   help_.SetTarget(hwnd_);
   // Every button of the window is cut out of the four whole-window pictures.
   const skin::win32::LoadedPagePictures loaded(background(), kMainFaces);
@@ -99,18 +101,29 @@ bool OptionMainDialog::CreateControls() {
   }
   if (!helpBar_.Create(kHelpBarRect, hwnd_)) return false;
   tabs_[kMainPage].SetCheck(true);
-  return CreatePages();
+  zuno::win32::StampStart(zuno::win32::StartStage::kControlsMade);
+  const bool pages = CreatePages();
+  zuno::win32::StampStart(zuno::win32::StartStage::kPagesMade);
+  return pages;
 }
 
+// Only the Main page is made with the window: the others are made when first shown, so a
+// start pays for none of their controls and pictures.
 bool OptionMainDialog::CreatePages() {
-  const skin::Rect area = skin::ParseControlSpec(kPageArea).rect;
-  for (OptionPage* page : pages_) {
-    if (!page->CreateModeless(hwnd_)) return false;
-    SetWindowPos(page->hwnd(), nullptr, area.left, area.top, area.right - area.left,
-                 area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  if (!MakePage(kMainPage)) return false;
   ShowWindow(mainPage_.hwnd(), SW_SHOW);
   currentPage_ = kMainPage;
+  return true;
+}
+
+bool OptionMainDialog::MakePage(Page page) {
+  OptionPage& made = *pages_[page];
+  if (made.hwnd()) return true;
+  if (!made.CreateModeless(hwnd_)) return false;
+  const skin::Rect area = skin::ParseControlSpec(kPageArea).rect;
+  SetWindowPos(made.hwnd(), nullptr, area.left, area.top, area.right - area.left,
+               area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  made.Reload();
   return true;
 }
 
@@ -131,13 +144,14 @@ bool OptionMainDialog::OnInitDialog() {
   supportHost_ = ReadSupportHost(directory_);
   SetSupportAddresses();
   RefreshViews();
+  zuno::win32::StampStart(zuno::win32::StartStage::kSettingsLoaded);
   return true;
 }
 
 void OptionMainDialog::ShowPage(Page page) {
   // A click on the current tab leaves it checked.
   tabs_[page].SetCheck(true);
-  if (page == currentPage_) return;
+  if (page == currentPage_ || !MakePage(page)) return;
   ShowWindow(pages_[currentPage_]->hwnd(), SW_HIDE);
   ShowWindow(pages_[page]->hwnd(), SW_SHOW);
   currentPage_ = page;
@@ -305,6 +319,7 @@ void OptionMainDialog::OnPaintFace(HDC dc) {
   TextOutA(dc, kSoftwareVersionAt.x, kSoftwareVersionAt.y, kSoftwareVersionText, 4);
   TextOutA(dc, kFirmwareVersionAt.x, kFirmwareVersionAt.y, firmwareVersion_.c_str(),
            static_cast<int>(firmwareVersion_.size()));
+  zuno::win32::StampStart(zuno::win32::StartStage::kFirstPaint);
 }
 
 void OptionMainDialog::RepaintFirmwareVersion() {

@@ -59,6 +59,8 @@ class OptionMainDialog : public skin::win32::SkinnedDialog, private PageHost {
 
  private:
   bool CreatePages();
+  // Makes the page unless it is made already, showing the working copy's values.
+  bool MakePage(Page page);
   void SlotClicked(int slot);
   void LayerClicked(int button);
   void CloseWithoutApplying();
