@@ -4,6 +4,7 @@
 
 #include "skin/control_messages.h"
 #include "skin/control_spec.h"
+#include "skin/mask_region.h"
 #include "skin/skin_colours.h"
 #include "skin/win32/bitmaps.h"
 #include "skin/win32/fonts.h"
@@ -25,11 +26,25 @@ void BitmapButton::SetBitmaps(winui::Bitmap normal, winui::Bitmap over, winui::B
   over_ = std::move(over);
   down_ = std::move(down);
   disabled_ = std::move(disabled);
+  pagePictures_.reset();
+  origin_ = POINT{};
 }
 
 void BitmapButton::LoadBitmaps(const ButtonFaces& faces) {
   SetBitmaps(LoadBitmapResource(faces.normal), LoadBitmapResource(faces.over),
              LoadBitmapResource(faces.down), LoadBitmapResource(faces.disabled));
+}
+
+void BitmapButton::ShowPagePieces(const RECT& piece,
+                                  std::shared_ptr<const LoadedPagePictures> pictures) {
+  SetBitmaps({}, {}, {}, {});
+  const CutGeometry cut = CutBitmapGeometry(piece.left, piece.top, piece.right, piece.bottom);
+  origin_ = POINT{cut.sourceX, cut.sourceY};
+  pagePictures_ = std::move(pictures);
+  if (hwnd_) {
+    const LONG style = GetWindowLongA(hwnd_, GWL_STYLE);
+    SetWindowLongA(hwnd_, GWL_STYLE, style & ~(WS_BORDER | WS_TABSTOP));
+  }
 }
 
 void BitmapButton::SetBitmapsFromPages(int left, int top, int right, int bottom, HBITMAP pageNormal,
@@ -49,6 +64,20 @@ void BitmapButton::SetCheck(bool checked) {
 }
 
 HBITMAP BitmapButton::ImageFor(ButtonImage image) const {
+  if (pagePictures_) {
+    const PagePictures& pages = pagePictures_->get();
+    switch (image) {
+      case ButtonImage::kOver:
+        return pages.over;
+      case ButtonImage::kDown:
+        return pages.down;
+      case ButtonImage::kDisabled:
+        return pages.disabled;
+      case ButtonImage::kNormal:
+        break;
+    }
+    return pages.normal;
+  }
   switch (image) {
     case ButtonImage::kOver:
       return over_.Get();
@@ -75,11 +104,15 @@ bool BitmapButton::OnReflectedDrawItem(const DRAWITEMSTRUCT& drawn) {
     if (!image) return true;
     winui::MemoryDC source(item->hDC);
     winui::Selection selection(source.Get(), image);
-    BitBlt(item->hDC, 0, 0, width, height, source.Get(), 0, 0, SRCCOPY);
+    BitBlt(item->hDC, 0, 0, width, height, source.Get(), origin_.x, origin_.y, SRCCOPY);
     return true;
   }
   winui::MemoryCanvas canvas(item->hDC, width, height);
-  DrawBitmap(canvas.Get(), image, 0, 0);
+  if (image) {
+    winui::MemoryDC source(canvas.Get());
+    winui::Selection selection(source.Get(), image);
+    BitBlt(canvas.Get(), 0, 0, width, height, source.Get(), origin_.x, origin_.y, SRCCOPY);
+  }
   winui::Font font = MakeFont(kSkinFace, 14, 0, FW_NORMAL);
   winui::Selection fontSelection(canvas.Get(), font.Get());
   SetBkMode(canvas.Get(), TRANSPARENT);
@@ -201,12 +234,12 @@ LoadedPagePictures::LoadedPagePictures(HBITMAP normal, const ButtonFaces& faces)
       pictures_{normal, over_.Get(), down_.Get(), disabled_.Get()} {}
 
 bool CreatePageButton(HWND parent, BitmapButton& button, std::string_view spec,
-                      const PagePictures& pages, bool toggle, HoverHelp* help, int id) {
+                      std::shared_ptr<const LoadedPagePictures> pages, bool toggle, HoverHelp* help,
+                      int id) {
   const ControlSpec parsed = ParseControlSpec(spec);
   const Rect& r = parsed.rect;
   if (!MakeButtonWindow(parent, button, r, id)) return false;
-  button.SetBitmapsFromPages(r.left, r.top, r.right, r.bottom, pages.normal, pages.over,
-                             pages.down, pages.disabled);
+  button.ShowPagePieces(RECT{r.left, r.top, r.right, r.bottom}, std::move(pages));
   button.SetCheck(false);
   button.SetHelpText(parsed.tip);
   button.SetToggleMode(toggle);

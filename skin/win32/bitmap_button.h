@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,17 @@
 
 namespace zuno::skin::win32 {
 
+// Four whole-page pictures (normal, hovered, pressed, disabled) whose pieces at a button's
+// rectangle are the button's faces.
+struct PagePictures {
+  HBITMAP normal = nullptr;
+  HBITMAP over = nullptr;
+  HBITMAP down = nullptr;
+  HBITMAP disabled = nullptr;
+};
+
+class LoadedPagePictures;
+
 class BitmapButton : public winui::Window {
  public:
   // Holds the four images from now on, deleting those held so far.
@@ -26,6 +38,9 @@ class BitmapButton : public winui::Window {
   // Cuts the four state images out of four whole-page pictures at the rectangle.
   void SetBitmapsFromPages(int left, int top, int right, int bottom, HBITMAP pageNormal,
                            HBITMAP pageOver, HBITMAP pageDown, HBITMAP pageDisabled);
+  // Draws the four state images straight from the page pictures at the rectangle: nothing
+  // is copied, and the button holds the pictures for as long as it may draw.
+  void ShowPagePieces(const RECT& piece, std::shared_ptr<const LoadedPagePictures> pictures);
   void SetCheck(bool checked);
   bool checked() const { return state_.checked(); }
   void SetToggleMode(bool on) { state_.SetToggleMode(on); }
@@ -62,22 +77,16 @@ class BitmapButton : public winui::Window {
 
   BitmapButtonState state_;
   winui::Bitmap normal_, over_, down_, disabled_;
+  std::shared_ptr<const LoadedPagePictures> pagePictures_;
+  POINT origin_{};  // where the button's images start in its pictures
   std::string caption_;
   std::string helpText_;
   HoverHelp* hoverHelp_ = nullptr;
 };
 
-// The four faces of a button cut from four whole-page pictures (normal, hovered, pressed,
-// disabled) at the button's rectangle.
-struct PagePictures {
-  HBITMAP normal = nullptr;
-  HBITMAP over = nullptr;
-  HBITMAP down = nullptr;
-  HBITMAP disabled = nullptr;
-};
-
-// The four pictures of a family loaded from resources and held while buttons are cut from
-// them. A window's face is its own normal picture: given loaded, it is used and not held.
+// The four pictures of a family loaded from resources, held while buttons draw from them or
+// are cut from them. A window's face is its own normal picture: given loaded, it is used and
+// not held (the window outlives its buttons).
 class LoadedPagePictures {
  public:
   explicit LoadedPagePictures(const ButtonFaces& faces);
@@ -96,11 +105,11 @@ bool CreateBitmapButton(HWND parent, BitmapButton& button, std::string_view spec
                         const ButtonFaces& faces, bool toggle, HoverHelp* help = nullptr,
                         int id = 0);
 
-// A button at its control string's rectangle whose faces are cut from the page pictures at
-// that rectangle (the pages' buttons are drawn on their backgrounds). False when the button
-// could not be made.
+// A button at its control string's rectangle whose faces are the page pictures at that
+// rectangle (the pages' buttons are drawn on their backgrounds); every button of a window
+// shares the window's pictures. False when the button could not be made.
 bool CreatePageButton(HWND parent, BitmapButton& button, std::string_view spec,
-                      const PagePictures& pages, bool toggle, HoverHelp* help = nullptr,
-                      int id = 0);
+                      std::shared_ptr<const LoadedPagePictures> pages, bool toggle,
+                      HoverHelp* help = nullptr, int id = 0);
 
 }  // namespace zuno::skin::win32

@@ -1,5 +1,6 @@
 #include "option/keys/win32/key_assignment_page.h"
 
+#include <memory>
 #include <optional>
 
 #include "core/current_layer.h"
@@ -69,8 +70,8 @@ KeyAssignmentPage::KeyAssignmentPage(const PageContext& context)
     : OptionPage(kMainPageFaces.normal, context) {}
 
 bool KeyAssignmentPage::CreateControls() {
-  const skin::win32::LoadedPagePictures loaded(background(), kMainPageFaces);
-  const skin::win32::PagePictures& faces = loaded.get();
+  const auto faces =
+      std::make_shared<const skin::win32::LoadedPagePictures>(background(), kMainPageFaces);
   for (int key = 0; key < kKeyCount; ++key) {
     if (!skin::win32::CreatePageButton(hwnd_, keys_[key], KeyButtonSpec(key), faces, false, help_))
       return false;

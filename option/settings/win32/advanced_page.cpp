@@ -1,5 +1,7 @@
 #include "option/settings/win32/advanced_page.h"
 
+#include <memory>
+
 #include "option/settings/key_locks.h"
 #include "option/settings/lcd_settings.h"
 #include "option/settings/win32/lcd_dialogs.h"
@@ -98,9 +100,9 @@ AdvancedPage::AdvancedPage(const PageContext& context)
     : OptionPage(kAdvancedFaces.normal, context) {}
 
 bool AdvancedPage::CreateControls() {
-  // Every button of the page is cut out of the four whole-page pictures.
-  const skin::win32::LoadedPagePictures loaded(background(), kAdvancedFaces);
-  const skin::win32::PagePictures& faces = loaded.get();
+  // Every button of the page is drawn from the four whole-page pictures, held by them.
+  const auto faces =
+      std::make_shared<const skin::win32::LoadedPagePictures>(background(), kAdvancedFaces);
   auto make = [&](BitmapButton& button, const char* spec, bool toggle) {
     return skin::win32::CreatePageButton(hwnd_, button, spec, faces, toggle, help_);
   };
@@ -151,7 +153,7 @@ bool AdvancedPage::CreateControls() {
       !make(restore_, "Button Restore Defaults,319,247,174,24,Restore keyboard to default settings",
             false) ||
       !skin::win32::CreateStateImage(hwnd_, windowsKeyFlag_, "Windows Key Flag,724,170,35,35,", 0,
-                                     background(), faces.over, faces.down) ||
+                                     background(), faces->get().over, faces->get().down) ||
       !preview_.Create(kPreviewRect, hwnd_))
     return false;
   OnClicked(date_.hwnd(), [this] { EditFormat(LcdFormat::kDate); });

@@ -1,5 +1,6 @@
 #include "option/settings/win32/option_main_dialog.h"
 
+#include <memory>
 #include <vector>
 
 #include "core/config_store.h"
@@ -55,9 +56,9 @@ winui::DialogTemplate OptionMainDialog::MakeTemplate() const {
 bool OptionMainDialog::CreateControls() {
   zuno::win32::StampStart(zuno::win32::StartStage::kWindowPictures);
   help_.SetTarget(hwnd_);
-  // Every button of the window is cut out of the four whole-window pictures.
-  const skin::win32::LoadedPagePictures loaded(background(), kMainFaces);
-  const skin::win32::PagePictures& faces = loaded.get();
+  // Every button of the window is drawn from the four whole-window pictures, held by them.
+  const auto faces =
+      std::make_shared<const skin::win32::LoadedPagePictures>(background(), kMainFaces);
   auto make = [&](BitmapButton& button, std::string_view spec) {
     return CreatePageButton(hwnd_, button, spec, faces, false, &help_);
   };
