@@ -27,6 +27,7 @@
 #include "core/win32/system_clock.h"
 #include "e2e/emulator_process.h"
 #include "e2e/installation.h"
+#include "e2e/probe_block.h"
 #include "e2e/processes.h"
 #include "option/macros/macro_library.h"
 #include "option/settings/configuration.h"
@@ -72,37 +73,7 @@ std::size_t FileSize(const std::string& path) {
 }
 
 // One start: the time to the first painted window, and the peak working set once it shows.
-// The start probe's block, created before the programs start so that they find it.
-class StartProbe {
- public:
-  StartProbe()
-      : mapping_(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                    sizeof(win32::StartStamps), win32::kStartProbeName)),
-        view_(mapping_
-                  ? MapViewOfFile(mapping_.Get(), FILE_MAP_WRITE, 0, 0, sizeof(win32::StartStamps))
-                  : nullptr) {}
-  ~StartProbe() {
-    if (view_) UnmapViewOfFile(view_);
-  }
-  void Clear() {
-    if (view_)
-      for (auto& tick : Stamps().ticks) tick = 0;
-  }
-  // The stage's stamp on the stopwatch's scale; nothing when the stage was not stamped.
-  std::optional<double> Ms(win32::StartStage stage) const {
-    if (!view_) return std::nullopt;
-    const std::int64_t ticks = Stamps().ticks[static_cast<int>(stage)];
-    if (ticks == 0) return std::nullopt;
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(ticks) * 1000.0 / static_cast<double>(frequency.QuadPart);
-  }
-
- private:
-  win32::StartStamps& Stamps() const { return *static_cast<win32::StartStamps*>(view_); }
-  UniqueHandle mapping_;
-  void* view_;
-};
+using StartProbe = e2e::ProbeBlock<win32::StartStamps, win32::StartStage>;
 
 // The stages of ZunoOption's start, each the time since the one before: the first from the
 // benchmark's CreateProcess, the last to the window's colour on the screen.
@@ -152,10 +123,11 @@ std::optional<StartResult> StartOnce(const std::function<UniqueHandle()>& start,
   if (probe) {
     double before = started;
     for (int stage = 0; stage < kStageCount - 1; ++stage) {
-      const std::optional<double> at = probe->Ms(static_cast<win32::StartStage>(stage));
-      if (!at) break;
-      result.stagesMs.push_back(*at - before);
-      before = *at;
+      const std::int64_t us = probe->Us(static_cast<win32::StartStage>(stage));
+      if (us == 0) break;
+      const double at = static_cast<double>(us) / 1000.0;
+      result.stagesMs.push_back(at - before);
+      before = at;
     }
     if (static_cast<int>(result.stagesMs.size()) == kStageCount - 1)
       result.stagesMs.push_back(painted - before);
@@ -240,7 +212,7 @@ int main() {
   bench::Figure("option.input.library", FileSize(MacroLibraryPath(directory)) / 1048576.0, "MB",
                 "ZunoOption: the size of the macro library it reads");
 
-  StartProbe probe;
+  StartProbe probe(win32::kStartProbeName);
   std::vector<double> painted, peak;
   std::vector<std::vector<double>> stages(kStageCount);
   RECT optionWindow{};

@@ -24,6 +24,7 @@
 #include "core/config_store.h"
 #include "core/win32/latency_probe.h"
 #include "e2e/bench_macro.h"
+#include "e2e/probe_block.h"
 #include "e2e/processes.h"
 #include "e2e/service_harness.h"
 #include "tools/bench/figures.h"
@@ -90,38 +91,7 @@ void RecordTiming(const std::string& player, const char* who, const Timing& timi
   bench::Samples(key + ".error", timing.errorsMs, "ms");
 }
 
-// The latency probe's block, created before the programs start so that they find it.
-class LatencyProbe {
- public:
-  LatencyProbe()
-      : mapping_(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(win32::LatencyStamps),
-                                    win32::kLatencyProbeName)),
-        view_(mapping_ ? MapViewOfFile(mapping_.Get(), FILE_MAP_WRITE, 0, 0, sizeof(win32::LatencyStamps))
-                       : nullptr) {
-    LARGE_INTEGER value;
-    QueryPerformanceFrequency(&value);
-    frequency_ = value.QuadPart;
-  }
-  ~LatencyProbe() {
-    if (view_) UnmapViewOfFile(view_);
-  }
-  bool Ready() const { return view_ != nullptr; }
-  void Clear() {
-    for (auto& tick : Stamps().ticks) tick = 0;
-  }
-  // The stage's stamp in the input recorder's microseconds; 0 when the stage was not reached.
-  std::int64_t Us(win32::LatencyStage stage) const {
-    const std::int64_t ticks = Stamps().ticks[static_cast<int>(stage)];
-    if (ticks == 0) return 0;
-    return ticks / frequency_ * 1'000'000 + ticks % frequency_ * 1'000'000 / frequency_;
-  }
-
- private:
-  win32::LatencyStamps& Stamps() const { return *static_cast<win32::LatencyStamps*>(view_); }
-  UniqueHandle mapping_;
-  void* view_;
-  std::int64_t frequency_ = 1;
-};
+using LatencyProbe = ProbeBlock<win32::LatencyStamps, win32::LatencyStage>;
 
 // The key path cut at the probe's stages, in the order an event passes them.
 struct Segment {
@@ -160,9 +130,9 @@ std::vector<double> MeasureSendInputToHook(int presses) {
 void RecordPath(const std::string& key, const std::string& words, const std::vector<double>& ms) {
   if (ms.empty()) return;
   bench::Figure("service.key_path." + key + ".median", Percentile(ms, 0.5), "ms",
-                "key path from " + words + ", median");
+                words + ", median");
   bench::Figure("service.key_path." + key + ".p99", Percentile(ms, 0.99), "ms",
-                "key path from " + words + ", 99th percentile");
+                words + ", 99th percentile");
   bench::Samples("service.key_path." + key, ms, "ms");
 }
 
@@ -191,7 +161,7 @@ void PrintMachineStalls() {
 int Run(int presses, int idleSeconds) {
   PrintMachineStalls();
   SetEnvironmentVariableA("ZUNO_TIME_SCALE", "1");
-  LatencyProbe probe;
+  LatencyProbe probe(win32::kLatencyProbeName);
   if (!probe.Ready()) std::fprintf(stderr, "the latency probe could not be created: no breakdown\n");
   ServiceHarness harness;
   if (!harness.StartEmulator()) {
@@ -295,16 +265,17 @@ int Run(int presses, int idleSeconds) {
                   "key path from the semaphore release to the hook, 99th percentile");
     bench::Samples("service.key_path.semaphore_release_to_the_hook", keyboardPath, "ms");
     bench::Samples("service.key_path.control_command_to_the_hook", latencies, "ms");
-    RecordPath("key_event_to_the_synthetic_input", "the key event to the synthetic input",
-               eventToInput);
-    RecordPath("key_event_to_the_hook", "the key event to the hook", eventToHook);
+    RecordPath("key_event_to_the_synthetic_input",
+               "key path from the key event to the synthetic input", eventToInput);
+    RecordPath("key_event_to_the_hook", "key path from the key event to the hook", eventToHook);
   }
   const std::vector<double> wineInput = MeasureSendInputToHook(presses);
   if (!wineInput.empty())
     std::printf("  Wine's own SendInput to a hook in this process:    %8.3f %8.3f %8.3f\n",
                 Percentile(wineInput, 0.5), Percentile(wineInput, 0.99),
                 *std::max_element(wineInput.begin(), wineInput.end()));
-  RecordPath("wine_sendinput_to_a_hook", "Wine's own SendInput to a hook", wineInput);
+  RecordPath("wine_sendinput_to_a_hook",
+             "Wine's own SendInput to a hook (the floor of the last stage)", wineInput);
   const bool keyPathMet = !eventToInput.empty() && Percentile(eventToInput, 0.99) < 1.0;
   std::printf("  goal (key event to the synthetic input, p99 < 1 ms): %s\n",
               keyPathMet ? "met" : "MISSED");

@@ -1,23 +1,12 @@
 #include "core/win32/latency_probe.h"
 
-#include <windows.h>
+#include "core/win32/probe_view.h"
 
 namespace zuno::win32 {
-namespace {
-
-LatencyStamps* OpenProbe() {
-  HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, kLatencyProbeName);
-  if (mapping == nullptr) return nullptr;
-  // Kept for the life of the process: the view is what every later stamp writes to.
-  void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(LatencyStamps));
-  CloseHandle(mapping);
-  return static_cast<LatencyStamps*>(view);
-}
-
-}  // namespace
 
 void StampLatency(LatencyStage stage) {
-  static LatencyStamps* const probe = OpenProbe();
+  static LatencyStamps* const probe =
+      static_cast<LatencyStamps*>(OpenProbeView(kLatencyProbeName, sizeof(LatencyStamps)));
   if (probe == nullptr) return;
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);

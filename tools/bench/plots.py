@@ -200,15 +200,15 @@ def key_path(samples, order, figures, machine, path):
     count = max(len(samples[key]) for key in keys)
     script = "\n".join([
         header(f"Key path latency by stage: {count} presses of the calculator key "
-               "(dashed: spans of several stages)", machine, 1200, 760),
+               "(dashed: spans of several stages)", machine, 1400, 820),
         "set logscale x 10",
         f"set xrange [{bottom}:{top}]",
         "set yrange [0:100]",
         "set ytics 0,10,100",
         "set xlabel 'time in the stage (ms, log scale)'",
         "set ylabel 'presses with this time or less (%)'",
-        "set key below maxrows 4 box",
-        "set bmargin 10",
+        "set key below maxrows 6 box",
+        "set bmargin 12",
         "set arrow 1 from graph 0, first 99 to graph 1, first 99 nohead dt 2 lc rgb '#606060'",
         "set label 1 '99th percentile' at graph 0.01, first 96.5",
         "plot " + ", \\\n  ".join(plots),
