@@ -8,10 +8,10 @@ set -eu
 packages="cmake ninja-build g++ make googletest libbenchmark-dev clang clang-format git
 g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth curl ca-certificates
 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
-dovecot-pop3d librsvg2-bin imagemagick fonts-dejavu-core"
+dovecot-pop3d librsvg2-bin imagemagick fonts-dejavu-core python3"
 case "${1:-}" in
   "") ;;
-  --bench) packages="$packages gnuplot-nox python3" ;;
+  --bench) packages="$packages gnuplot-nox" ;;
   *) echo "usage: deps.sh [--bench]" >&2; exit 2 ;;
 esac
 
