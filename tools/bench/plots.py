@@ -13,8 +13,9 @@ import tempfile
 from atomic_file import write_atomically
 
 WIDTH, HEIGHT = 1100, 560
+# Twelve colours told apart easily: the key path draws eleven curves on one plot.
 COLOURS = ["#1f77b4", "#d62728", "#2ca02c", "#ff7f0e", "#9467bd", "#8c564b", "#e377c2",
-           "#17becf", "#7f7f7f"]
+           "#17becf", "#7f7f7f", "#bcbd22", "#000000", "#aec7e8"]
 
 
 class PlotError(Exception):
