@@ -23,12 +23,14 @@ bool Win32Driver::Open() {
                                      FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
   if (device_) return true;
   // An emulator that offers a channel but whose objects cannot be opened is asked again
-  // for the pipe alone.
-  if (askChannel_ && OpenEmulator(true)) return true;
-  return OpenEmulator(false);
+  // for the pipe alone; one that is absent or unplugged is not asked twice.
+  bool channelUnreachable = false;
+  if (!askChannel_) return OpenEmulator(false, channelUnreachable);
+  return OpenEmulator(true, channelUnreachable) ||
+         (channelUnreachable && OpenEmulator(false, channelUnreachable));
 }
 
-bool Win32Driver::OpenEmulator(bool withChannel) {
+bool Win32Driver::OpenEmulator(bool withChannel, bool& channelUnreachable) {
   CloseLocked();
   // The emulator serves one connection per pipe instance; a busy pipe frees up quickly.
   for (int attempt = 0; attempt < 2 && !device_; ++attempt) {
@@ -50,6 +52,7 @@ bool Win32Driver::OpenEmulator(bool withChannel) {
   }
   channel_ = DriverChannelObjects::Open(name);
   if (channel_) return true;
+  channelUnreachable = true;
   device_.Reset();  // the emulator now waits on a channel we cannot reach
   pipe_ = false;
   return false;

@@ -39,8 +39,9 @@ class Win32Driver : public DriverPort {
                        std::size_t outputLength);
   bool ChannelTransaction(std::uint32_t ioctl, const void* input, std::size_t inputLength,
                           void* output, std::size_t outputLength);
-  // The emulator's pipe, opened and asked for the device (and for a channel when `withChannel`).
-  bool OpenEmulator(bool withChannel);
+  // The emulator's pipe, opened and asked for the device (and for a channel when
+  // `withChannel`); `channelUnreachable` tells when only the channel failed.
+  bool OpenEmulator(bool withChannel, bool& channelUnreachable);
   void CloseLocked();
   // Forgets a connection that broke off mid-call: later calls fail until it is opened again.
   bool Broken();

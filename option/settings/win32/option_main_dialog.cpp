@@ -151,8 +151,12 @@ bool OptionMainDialog::OnInitDialog() {
 
 void OptionMainDialog::ShowPage(Page page) {
   // A click on the current tab leaves it checked.
+  if (page != currentPage_ && !MakePage(page)) {
+    tabs_[page].SetCheck(false);  // a page that cannot be made leaves the shown one shown
+    return;
+  }
   tabs_[page].SetCheck(true);
-  if (page == currentPage_ || !MakePage(page)) return;
+  if (page == currentPage_) return;
   ShowWindow(pages_[currentPage_]->hwnd(), SW_HIDE);
   ShowWindow(pages_[page]->hwnd(), SW_SHOW);
   currentPage_ = page;
