@@ -23,8 +23,9 @@ inline constexpr unsigned UM_TIMELINE_HEADER_CLICKED = 1282;  // row header → 
 // row bar → grid: a rubber band begun (wParam low byte 0), dragged (1) or ended (2), the
 // mouse keys in its second byte; lParam the pointer in the grid's client coordinates.
 inline constexpr unsigned UM_TIMELINE_BAND = 1283;
-// The chosen bars dragged along: row bar → grid with wParam the pixels moved, grid → its
-// parent with wParam the milliseconds (both signed).
+// The chosen bars dragged along: row bar → grid with wParam the pixels moved, lParam 1 while
+// the drag goes on (the grid only shows it) and 0 when it ends; grid → its parent, at the
+// end, with wParam the milliseconds (both signed).
 inline constexpr unsigned UM_TIMELINE_MOVE_CHOSEN = 1284;
 inline constexpr unsigned UM_LIST_EDIT_DONE = 1524;  // event list → notify window: wParam the item
 inline constexpr unsigned UM_LIST_CONTEXT = 1724;    // event list → parent: right click

@@ -261,12 +261,15 @@ std::array<TimelineRowView, kTimelineRows> TimelineGridModel::Rows() const {
   for (int r = 1; r <= kTimelineRows; ++r) {
     const int index = firstRow_ + r - 1;
     if (index < 0 || index >= count()) break;
-    const TimelineBar& bar = bars_[index];
     TimelineRowView& view = rows[r - 1];
+    const TimelineBar& bar = bars_[index];
+    view.chosen = std::binary_search(chosen_.begin(), chosen_.end(), index);
+    // Chosen bars being dragged along show where they would land.
+    const long long shift = view.chosen ? previewMs_ : 0;
+    const long long start = bar.start + shift, end = bar.end + shift;
     view.used = true;
     view.key = bar.key;
     view.placeholder = bar.key == -1;
-    view.chosen = std::binary_search(chosen_.begin(), chosen_.end(), index);
     view.highlighted = index == selected_ || view.chosen;
     if (band_.active && r >= std::min(band_.row0, band_.row1) &&
         r <= std::max(band_.row0, band_.row1)) {
@@ -274,12 +277,11 @@ std::array<TimelineRowView, kTimelineRows> TimelineGridModel::Rows() const {
       view.bandRightX = std::max(band_.x0, band_.x1);
     }
     const long long viewEnd = static_cast<long long>(offset_) + span_;
-    if (bar.end >= offset_ && viewEnd >= bar.start) {
-      view.startShown = bar.start >= offset_;
-      view.startX = view.startShown ? Scale(static_cast<long long>(bar.start) - offset_, span_) : 0;
-      view.endShown = bar.end <= viewEnd;
-      view.endX = view.endShown ? Scale(static_cast<long long>(bar.end) - offset_, span_)
-                                : kTimelineBarAreaWidth;
+    if (end >= offset_ && viewEnd >= start) {
+      view.startShown = start >= offset_;
+      view.startX = view.startShown ? Scale(start - offset_, span_) : 0;
+      view.endShown = end <= viewEnd;
+      view.endX = view.endShown ? Scale(end - offset_, span_) : kTimelineBarAreaWidth;
     }
     if (index < static_cast<int>(ghosts_.size())) {
       const TimelineBar& ghost = ghosts_[index];

@@ -128,6 +128,10 @@ class TimelineGridModel {
   void DragBand(int row, int x);
   void EndBand(bool add);
   bool banding() const { return band_.active; }
+  // While the chosen bars are dragged along they are shown `pixels` later (earlier when
+  // negative); the bars themselves change only when the drag ends. 0 ends the preview.
+  void PreviewMove(int pixels) { previewMs_ = PixelsToMs(pixels); }
+  int previewMs() const { return previewMs_; }
   // Milliseconds that many pixels of a row stand for at the zoom.
   int PixelsToMs(int pixels) const {
     return static_cast<int>(static_cast<long long>(pixels) * span_ / kTimelineBarAreaWidth);
@@ -150,6 +154,7 @@ class TimelineGridModel {
     int row0 = 0, x0 = 0, row1 = 0, x1 = 0;
   } band_;
   int selected_ = -1;
+  int previewMs_ = 0;
   int span_ = kTimelineInitialSpan;
   int offset_ = 0;
   int firstRow_ = 0;

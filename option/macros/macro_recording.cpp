@@ -18,6 +18,15 @@ std::uint32_t RowData(int event, std::uint16_t icon) { return (static_cast<std::
 
 std::string DelayRowText(int delay) { return std::to_string(delay) + " ms"; }
 
+std::vector<int> EventsOfRows(std::span<const SelectedRow> rows) {
+  std::vector<int> events;
+  for (const SelectedRow& row : rows)
+    if (row.row >= 0 && row.event() >= 1) events.push_back(row.event() - 1);
+  std::sort(events.begin(), events.end());
+  events.erase(std::unique(events.begin(), events.end()), events.end());
+  return events;
+}
+
 std::vector<skin::MenuEntry> RecorderContextMenu() {
   static const char* const kButtons[] = {"Left Button", "Right Button", "Wheel", "Side Button 1", "Side Button 2"};
   static const char* const kActions[] = {"Down", "Up", "Click"};
@@ -204,6 +213,23 @@ bool MacroRecorderModel::Delete(const SelectedRow& selected) {
   return true;
 }
 
+bool MacroRecorderModel::Delete(std::span<const SelectedRow> rows) {
+  std::vector<SelectedRow> order(rows.begin(), rows.end());
+  std::erase_if(order, [&](const SelectedRow& row) {
+    return row.row < 0 || row.event() < 1 || row.event() > count_;
+  });
+  if (order.empty()) return false;
+  // From the last row up, so that taking an event away moves none still to be deleted; an
+  // event's delay row comes after its own row.
+  std::sort(order.begin(), order.end(),
+            [](const SelectedRow& a, const SelectedRow& b) { return a.row > b.row; });
+  for (const SelectedRow& row : order) Delete(row);
+  const SelectedRow& first = order.back();
+  focusEvent_ = std::min(first.event() - 1, count_ - 1);
+  scrollRow_ = first.row;
+  return true;
+}
+
 bool MacroRecorderModel::InsertMouseEvent(unsigned command, const SelectedRow& selected) {
   if (command < kMouseCommandFirst || command > kMouseCommandLast || count_ >= kMaxKeyEvents) return false;
   const unsigned offset = command - kMouseCommandFirst;
@@ -251,7 +277,8 @@ MacroRecorderModel::RecordButton MacroRecorderModel::RecordButtonAction() const 
 }
 
 MacroRecorderModel::Effect MacroRecorderModel::RunCommand(unsigned command,
-                                                          const SelectedRow& selected) {
+                                                          const SelectedRow& selected,
+                                                          std::span<const SelectedRow> selection) {
   if (command == kCommandUndo) return Effect::kUndo;
   if (command == kCommandRedo) return Effect::kRedo;
   const bool known = (command >= kCommandRecordBefore && command <= kCommandDelete) ||
@@ -269,7 +296,10 @@ MacroRecorderModel::Effect MacroRecorderModel::RunCommand(unsigned command,
       return BeginDelayEdit(selected) >= 0 ? Effect::kEditDelay : Effect::kNone;
     case kCommandDelete:
       // Written back even when nothing was there to delete: the history keeps no empty step.
-      Delete(selected);
+      if (selection.size() > 1)
+        Delete(selection);
+      else
+        Delete(selected);
       return Effect::kEventsChanged;
     default:
       return InsertMouseEvent(command, selected) ? Effect::kEventsChanged : Effect::kNone;

@@ -60,6 +60,10 @@ struct SelectedRow {
   bool isDelay() const { return row >= 0 && (data & 0xFFFF) == kRowIconDelay; }
 };
 
+// The 0-based events that rows belong to (an event's own row or its delay row), ascending,
+// each once.
+std::vector<int> EventsOfRows(std::span<const SelectedRow> rows);
+
 // The list's context menu: record before or after a row, insert a delay, a mouse event
 // (five buttons × down, up, click, commands 1020..1034), edit a delay, delete; then undo and
 // redo.
@@ -110,6 +114,9 @@ class MacroRecorderModel {
   void StartRecordingAt(const SelectedRow& selected, bool before);
   bool InsertDelay(const SelectedRow& selected);
   bool Delete(const SelectedRow& selected);
+  // Deletes every row of a selection at once: an event's row takes the event (and its delay)
+  // away, a delay row sets its delay to 0.
+  bool Delete(std::span<const SelectedRow> rows);
   bool InsertMouseEvent(unsigned command, const SelectedRow& selected);
   // "Edit Delay" on a delay row: the event whose delay is edited, or -1 (nothing to edit).
   int BeginDelayEdit(const SelectedRow& selected);
@@ -138,8 +145,10 @@ class MacroRecorderModel {
     kEventsChanged,  // the rows and the keys left held show the change
   };
   // Undo and redo always reach the history; the other commands do nothing while recording
-  // and ask for a set without a macro.
-  Effect RunCommand(unsigned command, const SelectedRow& selected);
+  // and ask for a set without a macro. `selected` is the row a command acts on; Delete acts
+  // on every row of `selection` when it holds more than one.
+  Effect RunCommand(unsigned command, const SelectedRow& selected,
+                    std::span<const SelectedRow> selection = {});
 
  private:
   void Insert(const KeyEvent& event);

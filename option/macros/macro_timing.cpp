@@ -207,7 +207,11 @@ std::vector<skin::MenuEntry> TimelineTimingMenu(bool someChosen) {
           {kTimingChooseAll, "Choose every bar", false, {}}};
 }
 
-std::vector<skin::MenuEntry> DelayTimingEntries() {
+std::vector<skin::MenuEntry> DelayTimingEntries(bool ofSelection) {
+  if (ofSelection)
+    return {{kDelaysSet, "Set the delays of the selection...", false, {}},
+            {kDelaysScale, "Scale the delays of the selection...", false, {}},
+            {kDelaysRemove, "Remove the delays of the selection", false, {}}};
   return {{kDelaysSet, "Set every delay...", false, {}},
           {kDelaysScale, "Scale every delay...", false, {}},
           {kDelaysRemove, "Remove every delay", false, {}}};

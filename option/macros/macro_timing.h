@@ -60,8 +60,8 @@ inline constexpr unsigned kDelaysSet = 1120, kDelaysScale = 1121, kDelaysRemove 
 
 // The timeline's right-click menu: its changes act on the chosen bars, or on every bar.
 std::vector<skin::MenuEntry> TimelineTimingMenu(bool someChosen);
-// The basic editor's entries for every delay of the macro.
-std::vector<skin::MenuEntry> DelayTimingEntries();
+// The basic editor's entries for the delays of the selected events, or of every event.
+std::vector<skin::MenuEntry> DelayTimingEntries(bool ofSelection = false);
 
 // What a command asks for before it acts: the question, the value offered first, and the
 // change it makes; no question for one that needs no value.

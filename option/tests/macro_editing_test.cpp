@@ -252,6 +252,27 @@ TEST(MacroRecorderCommands, DeletingADelayRowClearsTheDelayAndAnEventRowRemovesT
   EXPECT_THAT(Events(model), EventsAre(std::vector<KeyEvent>{{A, P, 0}, {B, P, 0}}));
 }
 
+// Several rows deleted together: every event row goes with its delay, a delay row alone only
+// clears its delay, whatever order the rows came in; the rows map back to their events once.
+TEST(MacroRecorderCommands, DeletingSeveralRowsTakesEveryOneOfThem) {
+  UsLayout us;
+  auto macro = Macro({{A, P, 10}, {A, R, 30}, {B, P, 0}, {B, R, 5}, {C, P, 0}});
+  MacroRecorderModel model;
+  model.Load(macro.get());
+  // Rows: A Press, 10 ms, A Release, 30 ms, B Press, B Release, 5 ms, C Press.
+  const std::vector<SelectedRow> rows = {RowOf(model, 3, true, us), RowOf(model, 0, false, us),
+                                         RowOf(model, 1, true, us), RowOf(model, 2, false, us),
+                                         RowOf(model, 0, true, us)};
+  EXPECT_EQ(EventsOfRows(rows), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(model.RunCommand(kCommandDelete, rows[0], rows),
+            MacroRecorderModel::Effect::kEventsChanged);
+  EXPECT_THAT(Events(model), EventsAre(std::vector<KeyEvent>{{A, R, 0}, {B, R, 0}, {C, P, 0}}));
+  EXPECT_EQ(model.focusEvent(), 0);
+  EXPECT_FALSE(model.Delete(std::vector<SelectedRow>{{}, {40, (40u << 16) | kRowIconPress}}))
+      << "rows past the macro delete nothing";
+  EXPECT_THAT(Events(model), EventsAre(std::vector<KeyEvent>{{A, R, 0}, {B, R, 0}, {C, P, 0}}));
+}
+
 TEST(MacroRecorderCommands, MouseEventsGoBeforeTheSelectedEventOrAtTheEnd) {
   UsLayout us;
   auto macro = Macro({{A, P, 0}});

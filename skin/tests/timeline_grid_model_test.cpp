@@ -102,6 +102,30 @@ TEST(TimelineGrid, ARubberBandChoosesTheBarsItTouches) {
   EXPECT_EQ(grid.chosen(), (std::vector<int>{1, 2, 3}));
 }
 
+// While chosen bars are dragged they show where they would land, the others and the bars
+// themselves stay; ending the preview shows them where they are.
+TEST(TimelineGrid, ChosenBarsBeingDraggedShowWhereTheyWouldLand) {
+  TimelineGridModel grid;  // 3,000 ms over 380 pixels
+  grid.SetBars(std::vector<TimelineBar>{{4, 0, 100}, {5, 500, 600}, {6, 2900, 2950}});
+  grid.Choose({1, 2});
+  grid.PreviewMove(38);  // 300 ms later
+  EXPECT_EQ(grid.previewMs(), 300);
+  const auto rows = grid.Rows();
+  EXPECT_EQ(rows[0].startX, 0);
+  EXPECT_EQ(rows[0].endX, 12);
+  EXPECT_EQ(rows[1].startX, 101);  // 800 ms
+  EXPECT_EQ(rows[1].endX, 114);    // 900 ms
+  EXPECT_FALSE(rows[2].startShown) << "3,200 ms lies past the view";
+  EXPECT_EQ(rows[2].startX, -1);
+  EXPECT_EQ(grid.bars()[1], (TimelineBar{5, 500, 600}));
+  grid.PreviewMove(-76);  // 600 ms earlier: the first chosen would start before 0
+  EXPECT_EQ(grid.Rows()[1].startX, 0);
+  EXPECT_FALSE(grid.Rows()[1].startShown);
+  grid.PreviewMove(0);
+  EXPECT_EQ(grid.Rows()[1].startX, 63);  // 500 ms
+  EXPECT_EQ(grid.Rows()[2].startX, 367);
+}
+
 TEST(TimelineGrid, HeaderClicksSelect) {
   TimelineGridModel grid;
   grid.SetBars(Bars(30));

@@ -43,10 +43,12 @@ void TimelineRowBar::OnPaint() {
     FillRect(canvas.Get(), &r, band.Get());
   }
   if (auto fill = model_.BarFill()) {
-    // A chosen bar in the highlight blue, the others in the accent.
-    winui::Brush bar(CreateSolidBrush(view_.chosen ? 0xFFBF44 : 0xE39B2F));
+    // A chosen bar in amber inside a white frame, the others in the accent blue: the two
+    // must tell apart at a glance, also beside a test play's green.
+    winui::Brush bar(CreateSolidBrush(view_.chosen ? 0x30A8FF : 0xE39B2F));
     RECT r{fill->left, 0, fill->right, client.bottom};
     FillRect(canvas.Get(), &r, bar.Get());
+    if (view_.chosen) FrameRect(canvas.Get(), &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     winui::Brush edge(CreateSolidBrush(0xFFFFFF));
     if (model_.StartHandle()) {
       RECT line{model_.startX(), 0, model_.startX() + 1, client.bottom};
@@ -89,6 +91,11 @@ void TimelineRowBar::OnMouseMove(POINT point, UINT keys) {
     Band(1, point, keys);
     return;
   }
+  if (moving_) {
+    SendMessageA(GetParent(hwnd_), UM_TIMELINE_MOVE_CHOSEN,
+                 static_cast<WPARAM>(static_cast<LPARAM>(point.x - moveFrom_)), 1);
+    return;
+  }
   if (model_.dragging()) {
     if (model_.MoveTo(point.x)) InvalidateRect(hwnd_, nullptr, FALSE);
     return;
@@ -119,9 +126,8 @@ void TimelineRowBar::OnLeftButtonUp(POINT point, UINT keys) {
     moving_ = false;
     ReleaseCapture();
     SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
-    if (point.x != moveFrom_)
-      SendMessageA(GetParent(hwnd_), UM_TIMELINE_MOVE_CHOSEN,
-                   static_cast<WPARAM>(static_cast<LPARAM>(point.x - moveFrom_)), 0);
+    SendMessageA(GetParent(hwnd_), UM_TIMELINE_MOVE_CHOSEN,
+                 static_cast<WPARAM>(static_cast<LPARAM>(point.x - moveFrom_)), 0);
     return;
   }
   if (banding_) {
@@ -142,7 +148,10 @@ void TimelineRowBar::OnKillFocus(HWND) {
     banding_ = false;
     SendMessageA(GetParent(hwnd_), UM_TIMELINE_BAND, 2, 0);
   }
-  moving_ = false;
+  if (moving_) {
+    moving_ = false;
+    SendMessageA(GetParent(hwnd_), UM_TIMELINE_MOVE_CHOSEN, 0, 1);  // the preview ends, unmoved
+  }
   model_.FocusLost();
   SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
 }
@@ -324,13 +333,22 @@ LRESULT TimelineGrid::OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam) 
                              (wParam & MK_SHIFT) != 0);
       Refresh();
       return 0;
-    case UM_TIMELINE_MOVE_CHOSEN:
+    case UM_TIMELINE_MOVE_CHOSEN: {
+      const int pixels = static_cast<int>(static_cast<LPARAM>(wParam));
+      if (lParam != 0) {  // still dragging: the chosen bars are shown where they would land
+        model_.PreviewMove(pixels);
+        const auto rows = model_.Rows();
+        for (int r = 0; r < kTimelineRows; ++r) bars_[r].Show(rows[r]);
+        return 0;
+      }
+      model_.PreviewMove(0);
+      Refresh();
       // The owner changes the times: a move is a change of timing like the others.
-      SendMessageA(GetParent(hwnd_), UM_TIMELINE_MOVE_CHOSEN,
-                   static_cast<WPARAM>(static_cast<LPARAM>(
-                       model_.PixelsToMs(static_cast<int>(static_cast<LPARAM>(wParam))))),
-                   0);
+      if (const int ms = model_.PixelsToMs(pixels); ms != 0)
+        SendMessageA(GetParent(hwnd_), UM_TIMELINE_MOVE_CHOSEN,
+                     static_cast<WPARAM>(static_cast<LPARAM>(ms)), 0);
       return 0;
+    }
     case UM_TIMELINE_BAND: {
       // The row under the pointer (clamped to the grid's rows), and the pointer within it.
       const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));

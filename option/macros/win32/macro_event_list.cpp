@@ -1,5 +1,6 @@
 #include "option/macros/win32/macro_event_list.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "skin/control_messages.h"
@@ -13,6 +14,7 @@ constexpr int kItemHeight = 20;
 constexpr int kIconWidth = 16;
 constexpr int kTextIndent = 5;
 constexpr int kLongestEditText = 4096;
+constexpr COLORREF kMeasuredColour = RGB(0x5C, 0xD6, 0x7A);  // a test play's green
 
 }  // namespace
 
@@ -46,12 +48,13 @@ MacroEventList::MacroEventList() : edit_(*this) {}
 
 MacroEventList::~MacroEventList() = default;
 
-bool MacroEventList::Create(const RECT& rect, HWND parent, int id) {
+bool MacroEventList::Create(const RECT& rect, HWND parent, int id, bool multiple) {
   font_ = skin::win32::MakeFont(skin::win32::kSkinFace, 14, 0, 300);
   SetColours(0, 0);
+  multiple_ = multiple;
   if (!CreateControl("LISTBOX",
                      WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_NODATA |
-                         LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                         LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | (multiple ? LBS_EXTENDEDSEL : 0),
                      0, parent, rect, id))
     return false;
   SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
@@ -86,9 +89,42 @@ void MacroEventList::DeleteItem(int index) {
 void MacroEventList::Clear() { SetItems({}); }
 int MacroEventList::Count() const { return rows_.count(); }
 int MacroEventList::Selection() const {
-  return static_cast<int>(SendMessageA(hwnd_, LB_GETCURSEL, 0, 0));
+  if (!multiple_) return static_cast<int>(SendMessageA(hwnd_, LB_GETCURSEL, 0, 0));
+  const int caret = static_cast<int>(SendMessageA(hwnd_, LB_GETCARETINDEX, 0, 0));
+  if (caret >= 0 && SendMessageA(hwnd_, LB_GETSEL, static_cast<WPARAM>(caret), 0) > 0) return caret;
+  const std::vector<int> rows = Selections();
+  return rows.empty() ? -1 : rows.front();
 }
-void MacroEventList::Select(int index) { SendMessageA(hwnd_, LB_SETCURSEL, index, 0); }
+
+std::vector<int> MacroEventList::Selections() const {
+  if (!multiple_) {
+    const int row = Selection();
+    return row < 0 ? std::vector<int>{} : std::vector<int>{row};
+  }
+  const LRESULT count = SendMessageA(hwnd_, LB_GETSELCOUNT, 0, 0);
+  if (count <= 0) return {};
+  std::vector<int> rows(static_cast<std::size_t>(count));
+  const LRESULT got =
+      SendMessageA(hwnd_, LB_GETSELITEMS, rows.size(), reinterpret_cast<LPARAM>(rows.data()));
+  rows.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void MacroEventList::Select(int index) {
+  SelectRows(index < 0 ? std::vector<int>{} : std::vector<int>{index});
+}
+
+void MacroEventList::SelectRows(const std::vector<int>& rows) {
+  if (!multiple_) {
+    SendMessageA(hwnd_, LB_SETCURSEL, rows.empty() ? -1 : rows.front(), 0);
+    return;
+  }
+  SendMessageA(hwnd_, LB_SETSEL, FALSE, -1);
+  for (const int row : rows)
+    if (row >= 0 && row < Count()) SendMessageA(hwnd_, LB_SETSEL, TRUE, row);
+  if (!rows.empty()) SendMessageA(hwnd_, LB_SETCARETINDEX, rows.front(), FALSE);
+}
 
 std::uint32_t MacroEventList::ItemData(int index) const { return rows_.Data(index); }
 std::string MacroEventList::ItemText(int index) const { return rows_.Text(index); }
@@ -135,7 +171,13 @@ bool MacroEventList::OnReflectedDrawItem(const DRAWITEMSTRUCT& item) {
   const std::uint32_t data = ItemData(index);
   const int icon = static_cast<int>(data & 0xFFFF);
   const bool hasIcon = ListRows::HasIcon(data);
-  const std::string text = ItemText(index);
+  // A row's text may end in what a test play measured ("  played 100.21 (+0.21)"): that
+  // part is drawn on the right in the played colour, losing its first words (down to the
+  // error alone) where the row is too narrow for it.
+  const std::string whole = ItemText(index);
+  const std::size_t split = whole.find("  ");
+  const std::string text = whole.substr(0, split);
+  std::string measured = split == std::string::npos ? std::string() : whole.substr(split + 2);
   winui::Selection font(dc, font_.Get());
   SIZE extent{};
   GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
@@ -150,6 +192,20 @@ bool MacroEventList::OnReflectedDrawItem(const DRAWITEMSTRUCT& item) {
   const bool disabled = (item.itemState & ODS_DISABLED) != 0;
   SetTextColor(dc, disabled ? GetSysColor(COLOR_BTNSHADOW) : selected ? selectedText_ : text_);
   TextOutA(dc, textLeft + 2, area.top + 2, text.c_str(), static_cast<int>(text.size()));
+  if (!measured.empty()) {
+    const int room = area.right - 4 - (textLeft + extent.cx + 10);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, measured.c_str(), static_cast<int>(measured.size()), &size);
+    while (size.cx > room && measured.find(' ') != std::string::npos) {
+      measured = measured.substr(measured.find(' ') + 1);
+      GetTextExtentPoint32A(dc, measured.c_str(), static_cast<int>(measured.size()), &size);
+    }
+    if (size.cx <= room) {
+      SetTextColor(dc, disabled ? GetSysColor(COLOR_BTNSHADOW) : kMeasuredColour);
+      TextOutA(dc, area.right - 4 - size.cx, area.top + 2, measured.c_str(),
+               static_cast<int>(measured.size()));
+    }
+  }
   if (hasIcon && icon != 1) {
     if (HBITMAP bitmap = Icon(icon)) {
       const SIZE size = skin::win32::BitmapSize(bitmap);
@@ -165,7 +221,13 @@ bool MacroEventList::OnReflectedDrawItem(const DRAWITEMSTRUCT& item) {
 void MacroEventList::OnRightButtonDown(POINT point, UINT keys) {
   if (selectOnRightClick_ && IsWindowEnabled(hwnd_)) {
     const LRESULT hit = SendMessageA(hwnd_, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
-    Select(HIWORD(hit) == 0 ? LOWORD(hit) : -1);
+    const int row = HIWORD(hit) == 0 ? LOWORD(hit) : -1;
+    const bool amongSelected =
+        multiple_ && row >= 0 && SendMessageA(hwnd_, LB_GETSEL, static_cast<WPARAM>(row), 0) > 0;
+    if (amongSelected)
+      SendMessageA(hwnd_, LB_SETCARETINDEX, static_cast<WPARAM>(row), FALSE);
+    else
+      Select(row);
   }
   PostMessageA(GetParent(hwnd_), UM_LIST_CONTEXT, 0, 0);
   Default();

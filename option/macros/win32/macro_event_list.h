@@ -44,8 +44,9 @@ class MacroEventList : public winui::Window {
  public:
   MacroEventList();
   ~MacroEventList() override;
-  // A list box at the rectangle, a child of `parent` that also hears its notifications.
-  bool Create(const RECT& rect, HWND parent, int id);
+  // A list box at the rectangle, a child of `parent` that also hears its notifications;
+  // with `multiple`, rows are chosen together with Shift and Ctrl.
+  bool Create(const RECT& rect, HWND parent, int id, bool multiple = false);
 
   // A row's text and item data.
   using Item = EventRow;
@@ -56,8 +57,15 @@ class MacroEventList : public winui::Window {
   void DeleteItem(int index);
   void Clear();
   int Count() const;
+  // The selected row (in a list of several, the one with the caret, or else the first
+  // selected); -1 for none.
   int Selection() const;
+  // Every selected row, ascending.
+  std::vector<int> Selections() const;
+  // Selects that row alone (none for -1).
   void Select(int index);
+  // Selects these rows alone, the caret on the first; one at most in a single-choice list.
+  void SelectRows(const std::vector<int>& rows);
   std::uint32_t ItemData(int index) const;
   std::string ItemText(int index) const;
   // Moves the caret to the item and scrolls it into view.
@@ -71,7 +79,8 @@ class MacroEventList : public winui::Window {
   void AppendAndEditItem();
   bool editing() const { return rows_.editing(); }
   // The item under a right click becomes the selection (none below the items), for a
-  // context menu that acts on it.
+  // context menu that acts on it; a click on a row already among several selected keeps
+  // them.
   void SetSelectOnRightClick(bool on) { selectOnRightClick_ = on; }
   HWND editWindow() const { return edit_.hwnd(); }
   // Ends an in-place edit: taken as typed (an empty text drops the item), or dropped.
@@ -99,6 +108,7 @@ class MacroEventList : public winui::Window {
   std::map<int, winui::Bitmap> icons_;
   ListItemEdit edit_;
   bool selectOnRightClick_ = false;
+  bool multiple_ = false;
 };
 
 }  // namespace zuno::option::win32

@@ -42,7 +42,7 @@ bool MacroRecorderPanel::CreateControls() {
                                        kRecordFaces, false) ||
       !skin::win32::CreateBitmapButton(hwnd_, delays_, "BUTTON_Delay_ON_OFF,262,97,15,15,",
                                        skin::kCheckFaces, true) ||
-      !list_.Create(kListRect, hwnd_, kEventListId))
+      !list_.Create(kListRect, hwnd_, kEventListId, true))
     return false;
   list_.SetColours(RGB(0, 0, 0), kSelection);
   list_.SetSelectOnRightClick(true);
@@ -67,6 +67,12 @@ void MacroRecorderPanel::LoadMacro(int set, int macro) {
 SelectedRow MacroRecorderPanel::Selected() const {
   const int row = list_.Selection();
   return row < 0 ? SelectedRow{} : SelectedRow{row, list_.ItemData(row)};
+}
+
+std::vector<SelectedRow> MacroRecorderPanel::SelectedRows() const {
+  std::vector<SelectedRow> rows;
+  for (const int row : list_.Selections()) rows.push_back({row, list_.ItemData(row)});
+  return rows;
 }
 
 std::vector<KeyEvent> MacroRecorderPanel::PlayedEvents() const {
@@ -201,7 +207,7 @@ void MacroRecorderPanel::OnListContext() {
   const auto separator = std::find_if(entries.begin(), entries.end(), [](const auto& entry) {
     return entry.id == 0 && entry.text.empty();
   });
-  std::vector<skin::MenuEntry> delays = DelayTimingEntries();
+  std::vector<skin::MenuEntry> delays = DelayTimingEntries(list_.Selections().size() > 1);
   delays.insert(delays.begin(), skin::MenuEntry{});
   entries.insert(separator, delays.begin(), delays.end());
   skin::win32::SkinMenu& menu = skin::win32::BuildSkinMenu(menus, entries, font.Get(), kWidths);
@@ -217,28 +223,30 @@ void MacroRecorderPanel::OnCommand(int id, int code, HWND control) {
   }
   if (const auto timing = FindTimingCommand(static_cast<unsigned>(id));
       timing && id >= static_cast<int>(kDelaysSet) && id <= static_cast<int>(kDelaysRemove)) {
-    ChangeEveryDelay(*timing);
+    ChangeDelaysOf(*timing);
     return;
   }
   RunCommand(static_cast<unsigned>(id));
 }
 
-void MacroRecorderPanel::ChangeEveryDelay(const TimingCommand& timing) {
+void MacroRecorderPanel::ChangeDelaysOf(const TimingCommand& timing) {
   if (model_.recording()) return;
   if (macro_ == nullptr) {
     AskForMacroSet(context_);
     return;
   }
   const std::vector<KeyEvent> events = PlayedEvents();
+  const std::vector<SelectedRow> rows = SelectedRows();
+  const std::vector<int> chosen = rows.size() > 1 ? EventsOfRows(rows) : std::vector<int>{};
   int value = timing.value;
   if (timing.question) {
     TimingValueDialog ask(timing.question, timing.initial, [&](int v) {
-      return ChangeDelays(events, {}, timing.delays, v).refusal;
+      return ChangeDelays(events, chosen, timing.delays, v).refusal;
     });
     if (ask.RunModal(context_.manager) != IDOK) return;
     value = ask.value();
   }
-  const TimingResult result = ChangeDelays(events, {}, timing.delays, value);
+  const TimingResult result = ChangeDelays(events, chosen, timing.delays, value);
   if (!result.ok()) return;
   const MacroState before = MacroState::Of(*macro_);
   MacroState after = before;
@@ -248,12 +256,20 @@ void MacroRecorderPanel::ChangeEveryDelay(const TimingCommand& timing) {
   model_.Load(macro_);
   Rebuild();
   UpdateReport();
+  // The events changed stay selected, for the next change of the same rows.
+  std::vector<int> keep;
+  for (int row = 0; row < list_.Count(); ++row)
+    if (const SelectedRow shown{row, list_.ItemData(row)};
+        std::binary_search(chosen.begin(), chosen.end(), shown.event() - 1))
+      keep.push_back(row);
+  list_.SelectRows(keep);
 }
 
 void MacroRecorderPanel::RunCommand(unsigned command) {
   // The library macro is changed only by the write-back: it is still as it was here.
   const MacroState before = macro_ != nullptr ? MacroState::Of(*macro_) : MacroState{};
-  switch (model_.RunCommand(command, Selected())) {
+  const std::vector<SelectedRow> selection = SelectedRows();
+  switch (model_.RunCommand(command, Selected(), selection)) {
     case MacroRecorderModel::Effect::kNone:
       return;
     case MacroRecorderModel::Effect::kAskForMacroSet:

@@ -62,9 +62,11 @@ class MacroRecorderPanel : public skin::win32::SkinnedDialog {
   void WriteBack(const MacroState& before);
   void RunCommand(unsigned command);
   void StepHistory(bool undo);
-  // Set, scale or remove every delay of the macro: one undo step.
-  void ChangeEveryDelay(const TimingCommand& timing);
+  // Set, scale or remove the delays of the selected events (of every event when one row or
+  // none is selected): one undo step.
+  void ChangeDelaysOf(const TimingCommand& timing);
   SelectedRow Selected() const;
+  std::vector<SelectedRow> SelectedRows() const;
 
   const MacroEditorContext& context_;
   zuno::win32::Win32KeyboardLayout layout_;

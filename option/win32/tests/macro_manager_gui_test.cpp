@@ -673,5 +673,69 @@ TEST_F(MacroManager, ARubberBandChoosesBarsWhoseTimesScaleAsOneStep) {
   EXPECT_EQ(fixture.first().events[1].delayMs, 400);  // A's release to B's press
 }
 
+// In the basic editor Shift extends the selection from the row clicked; the delay entries of
+// the context menu then act on the selected events only, as one undo step, and leave them
+// selected; Delete takes every selected row. (The selection is extended with Shift and the
+// arrow keys: under Wine a click injected by the test does not carry the Shift key.)
+TEST_F(MacroManager, SelectedRowsHaveTheirDelaysChangedOrDeletedTogether) {
+  Library fixture(1, 1);
+  fixture.Set({{A, 1, 100}, {A, 2, 100}, {B, 1, 100}, {B, 2, 100}, {C, 1, 100}, {C, 2, 0}});
+  MacroManagerDialog manager(fixture.library, noKey_, 0, false);
+  std::vector<std::string> scaled, undone, deleted;
+  std::vector<int> chosen, keptOnRightClick, selectedAfterScale;
+  const auto selectDown = [](HWND window, int row, int more) {
+    Click(window, EventRow(row).x, EventRow(row).y);
+    tools::SendKey(VK_LSHIFT, true);
+    tools::StrikeKey(VK_DOWN, more);
+    tools::SendKey(VK_LSHIFT, false);
+    Sleep(150);
+  };
+  EXPECT_EQ(RunManager(manager,
+                       [&](HWND window) {
+                         MacroEventList& list = manager.recorder().list();
+                         // Rows: A Press, 100 ms, A Release, 100 ms, B Press, 100 ms, ...
+                         selectDown(window, 2, 3);  // A Release to B Press's delay
+                         chosen = list.Selections();
+                         tools::RightClickClientPoint(window, EventRow(3));
+                         ASSERT_TRUE(WaitForMenu());
+                         Sleep(150);
+                         Screenshot(window, "macro-selection-menu");
+                         tools::StrikeKey(VK_ESCAPE);
+                         Sleep(200);
+                         keptOnRightClick = list.Selections();
+                         // "Scale the delays of the selection..." to 200 %.
+                         ContextCommand(window, EventRow(3), 8);
+                         HWND ask = WaitForDialog(kSmallDialog);
+                         ASSERT_TRUE(ask) << "no question for the scale";
+                         tools::TypeText("200");
+                         tools::StrikeKey(VK_RETURN);
+                         EXPECT_TRUE(WaitUntil([&] { return list.ItemText(3) == "200 ms"; }, 5000));
+                         Sleep(200);
+                         scaled = Rows(list);
+                         selectedAfterScale = list.Selections();
+                         Screenshot(window, "macro-selection-scaled");
+                         CtrlKey('Z');
+                         undone = Rows(list);
+                         selectDown(window, 8, 2);                // C Press to C Release
+                         ContextCommand(window, EventRow(9), 6);  // "Delete"
+                         deleted = Rows(list);
+                         Click(window, kOk.x, kOk.y);
+                       }),
+            IDOK);
+  EXPECT_EQ(chosen, (std::vector<int>{2, 3, 4, 5}));
+  EXPECT_EQ(keptOnRightClick, chosen) << "a right click inside the selection keeps it";
+  EXPECT_EQ(scaled, (std::vector<std::string>{"A Press", "100 ms", "A Release", "200 ms", "B Press",
+                                              "200 ms", "B Release", "100 ms", "C Press", "100 ms",
+                                              "C Release"}));
+  EXPECT_EQ(selectedAfterScale, chosen);
+  EXPECT_EQ(undone, (std::vector<std::string>{"A Press", "100 ms", "A Release", "100 ms", "B Press",
+                                              "100 ms", "B Release", "100 ms", "C Press", "100 ms",
+                                              "C Release"}));
+  EXPECT_EQ(deleted, (std::vector<std::string>{"A Press", "100 ms", "A Release", "100 ms",
+                                               "B Press", "100 ms", "B Release", "100 ms"}));
+  ASSERT_EQ(fixture.first().eventCount, 4);
+  EXPECT_EQ(fixture.first().events[1].delayMs, 100);
+}
+
 }  // namespace
 }  // namespace zuno::option::win32
