@@ -83,18 +83,21 @@ constexpr const char* kStageNames[] = {
     "the main window's pictures",
     "the main window's controls",
     "the pages",
-    "settings and library loaded and shown",
+    "settings loaded and shown",
     "the first paint drawn",
     "the paint on the screen",
 };
 constexpr const char* kStageKeys[] = {"process", "libraries", "pictures", "controls",
                                       "pages",   "settings",  "paint",    "screen"};
-constexpr int kStageCount = static_cast<int>(win32::StartStage::kCount) + 1;
+// The stamps up to the first paint, and the stages they make with the paint on the screen.
+constexpr int kPaintStamps = static_cast<int>(win32::StartStage::kFirstPaint) + 1;
+constexpr int kStageCount = kPaintStamps + 1;
 
 struct StartResult {
   double paintedMs = 0, peakMegabytes = 0;
   RECT window{};
   std::vector<double> stagesMs;  // empty when a stage was not stamped
+  double libraryMs = -1;         // the library read after the first paint; -1 when not seen
 };
 
 // Starts a program and waits until its window shows the checked-tab colour where the Main
@@ -122,17 +125,23 @@ std::optional<StartResult> StartOnce(const std::function<UniqueHandle()>& start,
   GetWindowRect(window, &result.window);
   if (probe) {
     double before = started;
-    for (int stage = 0; stage < kStageCount - 1; ++stage) {
+    for (int stage = 0; stage < kPaintStamps; ++stage) {
       const std::int64_t us = probe->Us(static_cast<win32::StartStage>(stage));
       if (us == 0) break;
       const double at = static_cast<double>(us) / 1000.0;
       result.stagesMs.push_back(at - before);
       before = at;
     }
-    if (static_cast<int>(result.stagesMs.size()) == kStageCount - 1)
+    if (static_cast<int>(result.stagesMs.size()) == kPaintStamps)
       result.stagesMs.push_back(painted - before);
     else
       result.stagesMs.clear();
+    // The peak working set counts the library, which is read once the window shows.
+    const auto library = [&] { return probe->Us(win32::StartStage::kLibraryLoaded); };
+    while (library() == 0 && win32::StopwatchMs() - painted < 10000) Sleep(1);
+    if (library() != 0)
+      result.libraryMs =
+          static_cast<double>(library() - probe->Us(win32::StartStage::kFirstPaint)) / 1000.0;
   }
   Sleep(300);
   PROCESS_MEMORY_COUNTERS counters{};
@@ -213,7 +222,7 @@ int main() {
                 "ZunoOption: the size of the macro library it reads");
 
   StartProbe probe(win32::kStartProbeName);
-  std::vector<double> painted, peak;
+  std::vector<double> painted, peak, library;
   std::vector<std::vector<double>> stages(kStageCount);
   RECT optionWindow{};
   for (int i = 0; i < kStarts; ++i) {
@@ -224,6 +233,7 @@ int main() {
     optionWindow = result->window;
     for (std::size_t stage = 0; stage < result->stagesMs.size(); ++stage)
       stages[stage].push_back(result->stagesMs[stage]);
+    if (result->libraryMs >= 0) library.push_back(result->libraryMs);
   }
   std::printf("start-up to the first painted window: median %.1f ms (first %.1f, slowest %.1f) over %d starts\n",
               Median(painted), painted.front(), *std::max_element(painted.begin(), painted.end()), kStarts);
@@ -243,6 +253,12 @@ int main() {
                     "ms",
                     std::string("ZunoOption start-up stage: ") + kStageNames[stage] + ", median");
     }
+  }
+  if (!library.empty()) {
+    std::printf("  the macro library read after the first paint: median %.1f ms\n",
+                Median(library));
+    bench::Figure("option.startup.library_after_paint", Median(library), "ms",
+                  "ZunoOption: the macro library read after the first paint, median");
   }
 
   {

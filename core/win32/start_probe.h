@@ -17,8 +17,9 @@ enum class StartStage : int {
   kWindowPictures,  // the main window's own pictures are loaded, its controls not yet made
   kControlsMade,    // the main window's controls are made
   kPagesMade,       // the pages are made
-  kSettingsLoaded,  // the settings and the library are loaded and shown
+  kSettingsLoaded,  // the settings are loaded and shown
   kFirstPaint,      // the main window's first paint is drawn
+  kLibraryLoaded,   // the macro library is read, after the first paint
   kCount,
 };
 

@@ -82,6 +82,9 @@ bool Configuration::SaveMacros() {
 }
 
 bool Configuration::MergeAndSaveMacros() {
+  // Before the library is read there is nothing to merge into: its load merges the working
+  // copy's macros then, and an empty library must never be written over the user's.
+  if (!libraryLoaded_) return true;
   // While the macro manager is open the library is its working copy: the merge waits for
   // its end, so that a Cancel there still drops everything it did.
   if (macroEditing_) {
@@ -93,8 +96,10 @@ bool Configuration::MergeAndSaveMacros() {
   return !MergeProfileMacros(macros_, *working_) || SaveMacros();
 }
 
-void Configuration::Load() {
+void Configuration::LoadSettings() {
   loaded_ = false;
+  settingsLoaded_ = false;
+  libraryLoaded_ = false;
   ClearConfig(*applied_);
   if (!ReadLcdOptions(directory_, lcdOptions_, false)) lcdOptions_ = DefaultLcdOptions();
   if (!ReadBlock()) {
@@ -104,11 +109,23 @@ void Configuration::Load() {
       lcdOptions_ = DefaultLcdOptions();
     }
   }
+  *working_ = *applied_;
+  settingsLoaded_ = true;
+}
+
+void Configuration::LoadMacros() {
   macros_.Free();
   libraryWritable_ = LoadMacroLibrary(macros_, directory_);
-  *working_ = *applied_;
+  libraryLoaded_ = true;
+  // The working copy may have come from a reload since the settings were read: its macros
+  // are the ones to merge.
   MergeAndSaveMacros();
   loaded_ = true;
+}
+
+MacroLibrary& Configuration::macros() {
+  if (!libraryLoaded_) LoadMacros();
+  return macros_;
 }
 
 ApplyReport Configuration::Apply(ApplyMode mode) {

@@ -40,8 +40,18 @@ class Configuration {
   // library; the working copy equal to the applied one; the key records' macros merged into
   // the library, which is saved when that changed it. Until it has completed, Apply writes
   // nothing: a start cut short must not write an empty configuration over the user's.
-  void Load();
+  void Load() {
+    LoadSettings();
+    LoadMacros();
+  }
+  // The same start in two steps, for a window that shows the settings before it reads the
+  // library: everything but the library, then the library and the merge. Between the two a
+  // reload's merge waits for the library, and `macros()` reads it first.
+  void LoadSettings();
+  void LoadMacros();
   bool loaded() const { return loaded_; }
+  bool settingsLoaded() const { return settingsLoaded_; }
+  bool libraryLoaded() const { return libraryLoaded_; }
   // The library file exists but could not be read whole: it is never written over (the
   // library in memory holds what could be read, and the key records keep their macros).
   bool libraryKeptAsFound() const { return !libraryWritable_; }
@@ -72,7 +82,8 @@ class Configuration {
   ConfigModel& working() { return *working_; }
   const ConfigModel& applied() const { return *applied_; }
   LcdOptions& lcdOptions() { return lcdOptions_; }
-  MacroLibrary& macros() { return macros_; }
+  // The library, read first when the start has not read it yet.
+  MacroLibrary& macros();
   // The macro manager edits the library in place: from its opening to its end the library
   // is the manager's working copy, which nothing else saves. At the end OK keeps the changes
   // in the file; otherwise the library is read again from the file, which drops them all.
@@ -98,6 +109,8 @@ class Configuration {
   LcdOptions lcdOptions_{};
   MacroLibrary macros_;
   bool loaded_ = false;
+  bool settingsLoaded_ = false;
+  bool libraryLoaded_ = false;
   bool libraryWritable_ = false;
   bool macroEditing_ = false;
   bool mergePending_ = false;

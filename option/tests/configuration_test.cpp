@@ -326,6 +326,43 @@ TEST_F(ConfigurationTest, AReloadWhileTheMacroManagerIsOpenSavesNoneOfItsEdits) 
   EXPECT_EQ(LocateKeyMacro(saved, key), (MacroLocation{1, 0, true}));
 }
 
+// A start that shows the settings before it reads the library: an apply and a reload in
+// between write no library (an empty one must never land over the user's); the keyboard's
+// macro the reload brought is merged once the library is read, beside what the file held.
+TEST_F(ConfigurationTest, BetweenTheSettingsAndTheLibraryNothingWritesTheLibrary) {
+  windows.titles = {kMonitorWindowTitle};
+  {
+    MacroLibrary stored;
+    ASSERT_TRUE(stored.AddMacroSet("Raid"));
+    ASSERT_TRUE(stored.AddMacro(0, "Dash"));
+    ASSERT_TRUE(SaveMacroLibrary(stored, Dir()));
+  }
+  const std::string path = MacroLibraryPath(Dir());
+  const auto before = ReadWholeFile(path);
+  ASSERT_TRUE(before);
+  Configuration configuration(Dir(), windows, &block);
+  configuration.LoadSettings();
+  EXPECT_TRUE(configuration.settingsLoaded());
+  EXPECT_FALSE(configuration.libraryLoaded());
+  EXPECT_FALSE(configuration.Apply(ApplyMode::kUpload).loaded);
+  KeyRecord& key = block.block->profiles[2].layers[0].sMacroKeyInfo[7];
+  key.functionCode = kFunctionMacro;
+  SetText(key.setName, "Keyboard", 8);
+  SetText(key.macroName, "Recorded", 8);
+  key.eventCount = 1;
+  key.events[0] = {0x04, 1, 0};
+  ASSERT_TRUE(configuration.ReloadAll());
+  EXPECT_EQ(ReadWholeFile(path), before) << "the library was written before it was read";
+
+  EXPECT_EQ(configuration.macros().SetCount(), 2) << "macros() reads the library first";
+  EXPECT_TRUE(configuration.loaded());
+  MacroLibrary saved;
+  ASSERT_TRUE(LoadMacroLibrary(saved, Dir()));
+  ASSERT_EQ(saved.SetCount(), 2);
+  EXPECT_EQ(saved.FindMacroSet(0)->macros.size(), 1u);
+  EXPECT_EQ(LocateKeyMacro(saved, key), (MacroLocation{1, 0, true}));
+}
+
 // The busy state around an apply and what the help bar says in each outcome.
 TEST(ApplyProgress, SaysAppliedOnlyWhenSavedAndConfirmed) {
   struct Case {

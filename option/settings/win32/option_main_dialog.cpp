@@ -34,6 +34,8 @@ constexpr UINT_PTR kApplyWatchTimer = 1;
 constexpr UINT kApplyWatchMs = 1000;
 // Said once, after the window has come up: the library could not be read.
 constexpr UINT kShowLibraryNotice = WM_APP + 1;
+// Posted at the first paint: the macro library is read once the window shows.
+constexpr UINT kLoadLibrary = WM_APP + 2;
 
 constexpr POINT kSoftwareVersionAt = {184, 12};
 constexpr POINT kFirmwareVersionAt = {282, 12};
@@ -140,8 +142,9 @@ bool OptionMainDialog::OnInitDialog() {
   bool unmappable = false;
   block_.Attach(&unmappable);
   if (unmappable) MessageBoxA(hwnd_, "Could not map view of file.", "", MB_OK);
-  configuration_.Load();
-  if (configuration_.libraryKeptAsFound()) PostMessageA(hwnd_, kShowLibraryNotice, 0, 0);
+  // The settings now; the library (ten megabytes for some) once the window shows, which
+  // needs none of it.
+  configuration_.LoadSettings();
   supportHost_ = ReadSupportHost(directory_);
   SetSupportAddresses();
   RefreshViews();
@@ -325,6 +328,10 @@ void OptionMainDialog::OnPaintFace(HDC dc) {
   TextOutA(dc, kFirmwareVersionAt.x, kFirmwareVersionAt.y, firmwareVersion_.c_str(),
            static_cast<int>(firmwareVersion_.size()));
   zuno::win32::StampStart(zuno::win32::StartStage::kFirstPaint);
+  if (!configuration_.libraryLoaded() && !libraryAsked_) {
+    libraryAsked_ = true;
+    PostMessageA(hwnd_, kLoadLibrary, 0, 0);
+  }
 }
 
 void OptionMainDialog::RepaintFirmwareVersion() {
@@ -334,9 +341,16 @@ void OptionMainDialog::RepaintFirmwareVersion() {
 }
 
 LRESULT OptionMainDialog::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  // The start's message box runs a loop of its own before the configuration is loaded: what
-  // the service posts meanwhile finds nothing to reload yet.
-  if (!configuration_.loaded()) return SkinnedDialog::OnPrivateMessage(message, wParam, lParam);
+  if (message == kLoadLibrary) {
+    if (!configuration_.libraryLoaded()) configuration_.LoadMacros();
+    zuno::win32::StampStart(zuno::win32::StartStage::kLibraryLoaded);
+    if (configuration_.libraryKeptAsFound()) PostMessageA(hwnd_, kShowLibraryNotice, 0, 0);
+    return 0;
+  }
+  // The start's message box runs a loop of its own before the settings are loaded: what the
+  // service posts meanwhile finds nothing to reload yet.
+  if (!configuration_.settingsLoaded())
+    return SkinnedDialog::OnPrivateMessage(message, wParam, lParam);
   switch (message) {
     case UM_RELOAD_ALL:
       // After a firmware change the version may be anything the keyboard reports.

@@ -79,6 +79,7 @@ class OptionMainDialog : public skin::win32::SkinnedDialog, private PageHost {
   zuno::win32::Win32ServiceBlock block_;
   Configuration configuration_;
   std::string firmwareVersion_;
+  bool libraryAsked_ = false;  // the library's read is posted, at the first paint
   std::string supportHost_;
   ApplyProgress applyProgress_;
 
