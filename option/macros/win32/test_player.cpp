@@ -1,5 +1,6 @@
 #include "option/macros/win32/test_player.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/win32/keyboard_layout_win32.h"
@@ -26,6 +27,7 @@ std::int64_t NowUs() {
 
 struct TestPlayer::Play : playback::InputPort {
   explicit Play(std::span<const KeyEvent> played) : events(played.begin(), played.end()) {
+    for (auto& seen : seenUs) seen = -1;
     for (auto& sent : sentUs) sent = -1;
   }
 
@@ -34,28 +36,46 @@ struct TestPlayer::Play : playback::InputPort {
     DWORD eventFlags = 0;
     if (flags & playback::kKeyExtended) eventFlags |= KEYEVENTF_EXTENDEDKEY;
     if (flags & playback::kKeyUp) eventFlags |= KEYEVENTF_KEYUP;
-    keybd_event(static_cast<BYTE>(virtualKey), static_cast<BYTE>(scanCode), eventFlags, Mark());
+    const ULONG_PTR mark = Mark();
+    Timed([&] {
+      keybd_event(static_cast<BYTE>(virtualKey), static_cast<BYTE>(scanCode), eventFlags, mark);
+    });
   }
   void SendMouseButton(unsigned flags, unsigned data) override {
-    mouse_event(flags, 0, 0, data, Mark());
+    const ULONG_PTR mark = Mark();
+    Timed([&] { mouse_event(flags, 0, 0, data, mark); });
   }
-  ULONG_PTR Mark() const {
-    return static_cast<ULONG_PTR>(kTestPlayInputMark | static_cast<unsigned>(engine.Position()));
+  // The system returns from a send once the hook has seen the input.
+  template <typename Send>
+  void Timed(const Send& send) {
+    const std::int64_t before = NowUs();
+    send();
+    longestSendUs = std::max(longestSendUs.load(), NowUs() - before);
+  }
+  // The mark of the event being played; its first input's sending is stamped here.
+  ULONG_PTR Mark() {
+    const auto index = static_cast<std::size_t>(engine.Position());
+    if (index < events.size()) Stamp(sentUs[index]);
+    return static_cast<ULONG_PTR>(kTestPlayInputMark | index);
+  }
+  static void Stamp(std::atomic<std::int64_t>& at) {
+    std::int64_t none = -1;
+    at.compare_exchange_strong(none, NowUs());
   }
 
   // The hooks' side: the first input of each event is its moment.
   bool Seen(ULONG_PTR extra) {
     if ((extra & kTestPlayMarkMask) != kTestPlayInputMark) return false;
     const std::size_t index = extra & ~kTestPlayMarkMask;
-    if (index < events.size()) {
-      std::int64_t none = -1;
-      sentUs[index].compare_exchange_strong(none, NowUs());
-    }
+    if (index < events.size()) Stamp(seenUs[index]);
     return true;
   }
 
   std::vector<KeyEvent> events;
+  // Per event: when the hook saw its first input, and when the player sent it (µs).
+  std::array<std::atomic<std::int64_t>, kMaxKeyEvents> seenUs;
   std::array<std::atomic<std::int64_t>, kMaxKeyEvents> sentUs;
+  std::atomic<std::int64_t> longestSendUs{0};  // the player's sends only: one thread writes
   std::atomic<bool> stopped{false};
   zuno::win32::Win32KeyboardLayout layout;
   playback::win32::PrecisePlaybackClock clock;
@@ -148,15 +168,22 @@ void TestPlayer::Stop() {
   play_->clock.Cancel();
 }
 
-TestPlayReport TestPlayer::Finish() {
+TestPlayReport TestPlayer::Finish(Delivery* delivery) {
   if (thread_.joinable()) thread_.join();
   if (!play_) return {};
-  std::vector<std::optional<std::int64_t>> sent;
-  for (std::size_t i = 0; i < play_->events.size(); ++i) {
-    const std::int64_t at = play_->sentUs[i].load();
-    sent.push_back(at >= 0 ? std::optional<std::int64_t>(at) : std::nullopt);
+  const auto measure = [this](const auto& stamps) {
+    std::vector<std::optional<std::int64_t>> times;
+    for (std::size_t i = 0; i < play_->events.size(); ++i) {
+      const std::int64_t at = stamps[i].load();
+      times.push_back(at >= 0 ? std::optional<std::int64_t>(at) : std::nullopt);
+    }
+    return MeasureTestPlay(play_->events, times, play_->stopped);
+  };
+  TestPlayReport report = measure(play_->seenUs);
+  if (delivery) {
+    delivery->sent = measure(play_->sentUs);
+    delivery->longestSendMs = static_cast<double>(play_->longestSendUs.load()) / 1000.0;
   }
-  TestPlayReport report = MeasureTestPlay(play_->events, sent, play_->stopped);
   play_.reset();
   return report;
 }

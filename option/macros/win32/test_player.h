@@ -39,8 +39,15 @@ class TestPlayer {
   // Ends the play at once; the held keys are let go (and swallowed like the rest).
   void Stop();
   bool running() const { return running_; }
+  // Where a play's time went, for the benchmark: the same measurement at the moments the
+  // player sent each event's input, and the longest the system took to carry one input to
+  // the hook (the player waits for that before it goes on).
+  struct Delivery {
+    TestPlayReport sent;
+    double longestSendMs = 0;
+  };
   // After `doneMessage`: the measurement of the play that ended.
-  TestPlayReport Finish();
+  TestPlayReport Finish(Delivery* delivery = nullptr);
 
   // One play: what it plays, the player and what the hooks saw.
   struct Play;

@@ -85,7 +85,9 @@ bool MeasureTestPlay() {
     return false;
   }
   while (player.running()) Sleep(20);
-  const TestPlayReport report = player.Finish();
+  TestPlayer::Delivery delivery;
+  const TestPlayReport report = player.Finish(&delivery);
+  const TestPlayReport& sent = delivery.sent;
   const bool met = report.medianErrorMs < 1.0 && report.largestErrorMs < 3.0 && report.missing == 0;
   std::printf(
       "test play, 500 events, delays 1..20 ms: %d delays, error median %.3f ms, largest "
@@ -98,6 +100,19 @@ bool MeasureTestPlay() {
                 "macro manager's test play: delay error, largest (goal < 3)");
   bench::Figure("editor.test_play.drift", report.driftMs, "ms",
                 "macro manager's test play: drift of the whole");
+  // Where the largest error comes from: the same play measured where the player sent each
+  // event, before the system carried it to the hook.
+  // The system returns from each send only once the hook has seen the input, so a slow
+  // delivery also makes the next send late.
+  std::printf(
+      "  the same play at the player's sends: error median %.3f ms, largest %.3f ms; the "
+      "slowest send (the system carrying one input to the hook): %.3f ms\n",
+      sent.medianErrorMs, sent.largestErrorMs, delivery.longestSendMs);
+  bench::Figure("editor.test_play.sent_largest", sent.largestErrorMs, "ms",
+                "macro manager's test play: delay error at the player's sends, largest");
+  bench::Figure("editor.test_play.slowest_send", delivery.longestSendMs, "ms",
+                "macro manager's test play: the slowest send, the system carrying one input "
+                "to the hook");
   return met;
 }
 
