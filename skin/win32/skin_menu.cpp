@@ -48,6 +48,7 @@ void SkinMenu::AppendItem(unsigned identifier, std::string_view text, HMENU subm
 }
 
 unsigned SkinMenu::TrackPopup(HWND owner, int x, int y) {
+  CoolMenu::FramesWhileOpen frames;
   const auto command = static_cast<unsigned>(TrackPopupMenu(
       menu_.Get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
       x, y, 0, owner, nullptr));
@@ -188,6 +189,9 @@ class MenuFrame final : public winui::Window {
 };
 
 InstalledHook hook;
+// Whether Install was called (the frames are wanted), and how many menus are open now.
+bool installed = false;
+int openMenus = 0;
 // Frames are reused: there are never more than the menus open at once.
 std::vector<std::unique_ptr<MenuFrame>> frames;
 
@@ -222,17 +226,30 @@ LRESULT CALLBACK CallWindowHook(int code, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 bool Install() {
-  if (!hook)
-    hook = InstalledHook(
-        SetWindowsHookExA(WH_CALLWNDPROC, &CallWindowHook, nullptr, GetCurrentThreadId()));
-  return static_cast<bool>(hook);
+  installed = true;
+  return true;
 }
 
 void Uninstall() {
   for (auto& frame : frames) frame->Release();
   frames.clear();
   hook.Reset();
+  installed = false;
+  openMenus = 0;
 }
+
+FramesWhileOpen::FramesWhileOpen() {
+  if (!installed || openMenus++ > 0) return;
+  hook = InstalledHook(
+      SetWindowsHookExA(WH_CALLWNDPROC, &CallWindowHook, nullptr, GetCurrentThreadId()));
+}
+
+FramesWhileOpen::~FramesWhileOpen() {
+  if (!installed || openMenus == 0 || --openMenus > 0) return;
+  hook.Reset();
+}
+
+bool Hooked() { return static_cast<bool>(hook); }
 
 bool Handles(HWND menuWindow) {
   for (const auto& frame : frames)

@@ -78,12 +78,25 @@ unsigned ShowMenuUnder(HWND owner, BitmapButton& button, const std::vector<MenuE
 
 namespace CoolMenu {
 inline constexpr const char* kOldProcProperty = "CoolMenu_oldProc";
-// Hooks the window procedure calls of the calling (user-interface) thread, once.
+// The popup menus that SkinMenu opens on the calling (user-interface) thread get the skin's
+// frame from now on. Their windows are found by a hook on the thread's window procedure
+// calls, set only while such a menu is open: a hook on every call taxes every message of
+// every window the thread makes (under Wine, twice a server request for each).
 bool Install();
 // Puts back the procedures of the menu windows still handled and removes the hook.
 void Uninstall();
+// The hook, held while a SkinMenu is open (nested menus share it).
+class FramesWhileOpen {
+ public:
+  FramesWhileOpen();
+  ~FramesWhileOpen();
+  FramesWhileOpen(const FramesWhileOpen&) = delete;
+  FramesWhileOpen& operator=(const FramesWhileOpen&) = delete;
+};
 // Whether a popup menu window is being handled now.
 bool Handles(HWND menuWindow);
+// Whether the hook is set now: only while a SkinMenu is open.
+bool Hooked();
 }  // namespace CoolMenu
 
 }  // namespace zuno::skin::win32

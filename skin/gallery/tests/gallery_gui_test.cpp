@@ -404,6 +404,7 @@ TEST_F(GalleryTest, SpinBoxButtonsStepAndStopAtTheEnds) {
 struct MenuProbe {
   HWND menuWindow = nullptr;
   bool handled = false;
+  bool hooked = false;
   COLORREF corner = CLR_INVALID;
   COLORREF inner = CLR_INVALID;
   GalleryDialog* gallery = nullptr;
@@ -414,6 +415,7 @@ void CALLBACK ProbeMenu(HWND owner, UINT, UINT_PTR id, DWORD) {
   KillTimer(owner, id);
   probe.menuWindow = FindWindowA("#32768", nullptr);
   if (probe.menuWindow) {
+    probe.hooked = win32::CoolMenu::Hooked();
     probe.handled = win32::CoolMenu::Handles(probe.menuWindow) &&
                     GetPropA(probe.menuWindow, win32::CoolMenu::kOldProcProperty) != nullptr;
     RECT r;
@@ -431,10 +433,13 @@ void CALLBACK ProbeMenu(HWND owner, UINT, UINT_PTR id, DWORD) {
 TEST_F(GalleryTest, SkinMenuOpensWithTheBorderAndReturnsTheChosenCommand) {
   probe = MenuProbe{};
   probe.gallery = &gallery;
+  EXPECT_FALSE(win32::CoolMenu::Hooked()) << "the hook taxes every message: menus only";
   SetTimer(gallery.hwnd(), 77, 400, &ProbeMenu);
   const unsigned chosen = gallery.OpenMenu();
   ASSERT_NE(probe.menuWindow, nullptr);
+  EXPECT_TRUE(probe.hooked);
   EXPECT_TRUE(probe.handled);
+  EXPECT_FALSE(win32::CoolMenu::Hooked());
   EXPECT_EQ(probe.corner, COLORREF{0xDEA035});
   EXPECT_EQ(probe.inner, COLORREF{0x000000});
   EXPECT_EQ(chosen, kMenuSecond);
