@@ -1,5 +1,6 @@
 #include "skin/win32/bitmap_button.h"
 
+#include <initializer_list>
 #include <utility>
 
 #include "skin/control_messages.h"
@@ -64,20 +65,7 @@ void BitmapButton::SetCheck(bool checked) {
 }
 
 HBITMAP BitmapButton::ImageFor(ButtonImage image) const {
-  if (pagePictures_) {
-    const PagePictures& pages = pagePictures_->get();
-    switch (image) {
-      case ButtonImage::kOver:
-        return pages.over;
-      case ButtonImage::kDown:
-        return pages.down;
-      case ButtonImage::kDisabled:
-        return pages.disabled;
-      case ButtonImage::kNormal:
-        break;
-    }
-    return pages.normal;
-  }
+  if (pagePictures_) return pagePictures_->Picture(image);
   switch (image) {
     case ButtonImage::kOver:
       return over_.Get();
@@ -221,17 +209,37 @@ bool CreateBitmapButton(HWND parent, BitmapButton& button, std::string_view spec
 }
 
 LoadedPagePictures::LoadedPagePictures(const ButtonFaces& faces)
-    : normal_(LoadBitmapResource(faces.normal)),
-      over_(LoadBitmapResource(faces.over)),
-      down_(LoadBitmapResource(faces.down)),
-      disabled_(LoadBitmapResource(faces.disabled)),
-      pictures_{normal_.Get(), over_.Get(), down_.Get(), disabled_.Get()} {}
+    : faces_(faces), normal_(LoadBitmapResource(faces.normal)), pictures_{normal_.Get()} {}
 
 LoadedPagePictures::LoadedPagePictures(HBITMAP normal, const ButtonFaces& faces)
-    : over_(LoadBitmapResource(faces.over)),
-      down_(LoadBitmapResource(faces.down)),
-      disabled_(LoadBitmapResource(faces.disabled)),
-      pictures_{normal, over_.Get(), down_.Get(), disabled_.Get()} {}
+    : faces_(faces), pictures_{normal} {}
+
+HBITMAP LoadedPagePictures::Picture(ButtonImage image) const {
+  const auto load = [](winui::Bitmap& held, HBITMAP& picture, int id) {
+    if (!picture) {
+      held = LoadBitmapResource(id);
+      picture = held.Get();
+    }
+    return picture;
+  };
+  switch (image) {
+    case ButtonImage::kOver:
+      return load(over_, pictures_.over, faces_.over);
+    case ButtonImage::kDown:
+      return load(down_, pictures_.down, faces_.down);
+    case ButtonImage::kDisabled:
+      return load(disabled_, pictures_.disabled, faces_.disabled);
+    case ButtonImage::kNormal:
+      break;
+  }
+  return pictures_.normal;
+}
+
+const PagePictures& LoadedPagePictures::get() const {
+  for (ButtonImage image : {ButtonImage::kOver, ButtonImage::kDown, ButtonImage::kDisabled})
+    Picture(image);
+  return pictures_;
+}
 
 bool CreatePageButton(HWND parent, BitmapButton& button, std::string_view spec,
                       std::shared_ptr<const LoadedPagePictures> pages, bool toggle, HoverHelp* help,

@@ -86,16 +86,23 @@ class BitmapButton : public winui::Window {
 
 // The four pictures of a family loaded from resources, held while buttons draw from them or
 // are cut from them. A window's face is its own normal picture: given loaded, it is used and
-// not held (the window outlives its buttons).
+// not held (the window outlives its buttons). The others are loaded when first drawn: most
+// windows show no hovered, pressed or disabled button for a while, or ever, and each picture
+// of a whole window is a megabyte or more.
 class LoadedPagePictures {
  public:
   explicit LoadedPagePictures(const ButtonFaces& faces);
   LoadedPagePictures(HBITMAP normal, const ButtonFaces& faces);
-  const PagePictures& get() const { return pictures_; }
+  // All four, loaded now where not yet.
+  const PagePictures& get() const;
+  // One of them, loaded on its first use; null when it cannot be loaded.
+  HBITMAP Picture(ButtonImage image) const;
 
  private:
-  winui::Bitmap normal_, over_, down_, disabled_;
-  PagePictures pictures_;
+  ButtonFaces faces_;
+  // Loaded on first use, from the user-interface thread only.
+  mutable winui::Bitmap normal_, over_, down_, disabled_;
+  mutable PagePictures pictures_;
 };
 
 // Loads the four bitmaps, places the button at its control string's x and y with its normal
