@@ -79,7 +79,7 @@ using StartProbe = e2e::ProbeBlock<win32::StartStamps, win32::StartStage>;
 // benchmark's CreateProcess, the last to the window's colour on the screen.
 constexpr const char* kStageNames[] = {
     "process start, libraries loaded",
-    "OLE and the menus' hooks",
+    "the menus' frames set up",
     "the main window's pictures",
     "the main window's controls",
     "the pages",
@@ -237,7 +237,8 @@ int main() {
   }
   std::printf("start-up to the first painted window: median %.1f ms (first %.1f, slowest %.1f) over %d starts\n",
               Median(painted), painted.front(), *std::max_element(painted.begin(), painted.end()), kStarts);
-  std::printf("peak working set: %.1f MB (largest of the starts)\n", *std::max_element(peak.begin(), peak.end()));
+  std::printf("peak working set: %.2f MB (largest of the starts)\n",
+              *std::max_element(peak.begin(), peak.end()));
   bench::Samples("option.startup", painted, "ms");
   bench::Figure("option.startup.median", Median(painted), "ms",
                 "ZunoOption: start-up to the first painted window, median");

@@ -13,7 +13,7 @@ namespace zuno::win32 {
 
 enum class StartStage : int {
   kEntered,         // the program's entry point runs: the process and its libraries are loaded
-  kLibrariesReady,  // OLE and the menus' hooks are set up
+  kLibrariesReady,  // the menus' frames are set up (OLE waits for the support pages' browser)
   kWindowPictures,  // the main window's own pictures are loaded, its controls not yet made
   kControlsMade,    // the main window's controls are made
   kPagesMade,       // the pages are made

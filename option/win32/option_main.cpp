@@ -1,13 +1,13 @@
 // ZunoOption.exe: the configuration application. One instance at a time; the service brings
 // a running one to the front when the user asks for the configuration again.
 #include <windows.h>
-#include <ole2.h>
 
 #include "core/process_links.h"
 #include "core/program_directory.h"
 #include "core/win32/handles.h"
 #include "core/win32/start_probe.h"
 #include "option/settings/win32/option_main_dialog.h"
+#include "option/settings/win32/web_browser.h"
 #include "skin/win32/skin_menu.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -15,9 +15,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   zuno::UniqueHandle instance(CreateMutexA(nullptr, FALSE, zuno::kOptionInstanceMutex));
   if (!instance || GetLastError() == ERROR_ALREADY_EXISTS) return 0;
 
-  // OLE for the controls the pages embed (the support pages' browser), and the popup menus'
-  // frames.
-  const bool ole = SUCCEEDED(OleInitialize(nullptr));
+  // The popup menus' frames. OLE comes with the support pages' browser, when first shown.
   zuno::skin::win32::CoolMenu::Install();
   zuno::win32::StampStart(zuno::win32::StartStage::kLibrariesReady);
   {
@@ -25,6 +23,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     window.RunModal(nullptr);
   }
   zuno::skin::win32::CoolMenu::Uninstall();
-  if (ole) OleUninitialize();
+  zuno::option::win32::EndOle();
   return 0;
 }

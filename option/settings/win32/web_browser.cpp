@@ -35,7 +35,20 @@ std::wstring Wide(const std::string& text) {
   return wide;
 }
 
+// Whether this program's user-interface thread has OLE from us.
+bool oleBegun = false;
+
+bool BeginOle() {
+  if (!oleBegun) oleBegun = SUCCEEDED(OleInitialize(nullptr));
+  return oleBegun;
+}
+
 }  // namespace
+
+void EndOle() {
+  if (oleBegun) OleUninitialize();
+  oleBegun = false;
+}
 
 // The container's side of the control: one object answering as the control's client site,
 // its in-place site and its frame. It lives while anyone holds a reference: the WebBrowser
@@ -144,7 +157,8 @@ WebBrowser::~WebBrowser() { Destroy(); }
 
 bool WebBrowser::EngineAvailable() {
   void* document = nullptr;
-  if (FAILED(CoCreateInstance(kHtmlDocumentClass, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+  if (!BeginOle() ||
+      FAILED(CoCreateInstance(kHtmlDocumentClass, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                               &document)) ||
       document == nullptr)
     return false;
@@ -156,6 +170,7 @@ bool WebBrowser::created() const { return site_ && site_.Get()->object; }
 
 bool WebBrowser::Create(HWND parent, const RECT& rect) {
   Destroy();
+  if (!BeginOle()) return false;
   site_ = ComPtr<Site>(new Site(parent, rect));
   Site* site = site_.Get();
   void* object = nullptr;

@@ -1,6 +1,8 @@
 // The platform's web browser control embedded in a window: a minimal in-place site for it
 // (client site, in-place site and frame), created, placed and navigated. Everything runs on
-// the thread that created it, which must have initialised OLE.
+// the thread that created it, where OLE is initialised when the control is first asked for
+// (`EndOle` ends it): a program that never shows a page pays neither the time nor the
+// memory of OLE's libraries.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +12,9 @@
 #include "core/win32/handles.h"
 
 namespace zuno::option::win32 {
+
+// Ends the OLE the controls began on this thread, if they did; at the program's end.
+void EndOle();
 
 class WebBrowser {
  public:
