@@ -129,6 +129,9 @@ MacroLibrary& Configuration::macros() {
 }
 
 ApplyReport Configuration::Apply(ApplyMode mode) {
+  // An apply that comes before the library was read (a click as the window shows) reads it
+  // first: the apply writes the library too, and it must be the user's whole library.
+  if (settingsLoaded_ && !libraryLoaded_) LoadMacros();
   ApplyReport report;
   report.loaded = loaded_;
   if (!loaded_) return report;

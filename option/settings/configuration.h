@@ -46,7 +46,7 @@ class Configuration {
   }
   // The same start in two steps, for a window that shows the settings before it reads the
   // library: everything but the library, then the library and the merge. Between the two a
-  // reload's merge waits for the library, and `macros()` reads it first.
+  // reload's merge waits for the library, and `macros()` and Apply read it first.
   void LoadSettings();
   void LoadMacros();
   bool loaded() const { return loaded_; }

@@ -326,10 +326,10 @@ TEST_F(ConfigurationTest, AReloadWhileTheMacroManagerIsOpenSavesNoneOfItsEdits) 
   EXPECT_EQ(LocateKeyMacro(saved, key), (MacroLocation{1, 0, true}));
 }
 
-// A start that shows the settings before it reads the library: an apply and a reload in
-// between write no library (an empty one must never land over the user's); the keyboard's
-// macro the reload brought is merged once the library is read, beside what the file held.
-TEST_F(ConfigurationTest, BetweenTheSettingsAndTheLibraryNothingWritesTheLibrary) {
+// A start that shows the settings before it reads the library: a reload in between writes
+// no library (an empty one must never land over the user's); an apply reads the library
+// first, and the keyboard's macro the reload brought is merged beside what the file held.
+TEST_F(ConfigurationTest, BeforeTheLibraryIsReadAReloadWritesNothingAndAnApplyReadsItFirst) {
   windows.titles = {kMonitorWindowTitle};
   {
     MacroLibrary stored;
@@ -344,7 +344,6 @@ TEST_F(ConfigurationTest, BetweenTheSettingsAndTheLibraryNothingWritesTheLibrary
   configuration.LoadSettings();
   EXPECT_TRUE(configuration.settingsLoaded());
   EXPECT_FALSE(configuration.libraryLoaded());
-  EXPECT_FALSE(configuration.Apply(ApplyMode::kUpload).loaded);
   KeyRecord& key = block.block->profiles[2].layers[0].sMacroKeyInfo[7];
   key.functionCode = kFunctionMacro;
   SetText(key.setName, "Keyboard", 8);
@@ -354,8 +353,10 @@ TEST_F(ConfigurationTest, BetweenTheSettingsAndTheLibraryNothingWritesTheLibrary
   ASSERT_TRUE(configuration.ReloadAll());
   EXPECT_EQ(ReadWholeFile(path), before) << "the library was written before it was read";
 
-  EXPECT_EQ(configuration.macros().SetCount(), 2) << "macros() reads the library first";
-  EXPECT_TRUE(configuration.loaded());
+  const ApplyReport report = configuration.Apply(ApplyMode::kUpload);
+  EXPECT_TRUE(report.loaded);
+  EXPECT_EQ(report.unsaved, "");
+  EXPECT_EQ(configuration.macros().SetCount(), 2);
   MacroLibrary saved;
   ASSERT_TRUE(LoadMacroLibrary(saved, Dir()));
   ASSERT_EQ(saved.SetCount(), 2);

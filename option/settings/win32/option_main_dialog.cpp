@@ -34,8 +34,9 @@ constexpr UINT_PTR kApplyWatchTimer = 1;
 constexpr UINT kApplyWatchMs = 1000;
 // Said once, after the window has come up: the library could not be read.
 constexpr UINT kShowLibraryNotice = WM_APP + 1;
-// Posted at the first paint: the macro library is read once the window shows.
-constexpr UINT kLoadLibrary = WM_APP + 2;
+// Set at the first paint: the macro library is read once the window shows. A timer's
+// message comes after every paint the queue holds, so the window's controls are drawn first.
+constexpr UINT_PTR kLoadLibraryTimer = 2;
 
 constexpr POINT kSoftwareVersionAt = {184, 12};
 constexpr POINT kFirmwareVersionAt = {282, 12};
@@ -256,6 +257,13 @@ void OptionMainDialog::ApplySettings(ApplyMode mode) {
 }
 
 void OptionMainDialog::OnTimer(UINT_PTR id) {
+  if (id == kLoadLibraryTimer) {
+    KillTimer(hwnd_, kLoadLibraryTimer);
+    if (!configuration_.libraryLoaded()) configuration_.LoadMacros();
+    zuno::win32::StampStart(zuno::win32::StartStage::kLibraryLoaded);
+    if (configuration_.libraryKeptAsFound()) PostMessageA(hwnd_, kShowLibraryNotice, 0, 0);
+    return;
+  }
   if (id != kApplyWatchTimer) return SkinnedDialog::OnTimer(id);
   const bool serviceThere = FindWindowA(nullptr, kMonitorWindowTitle) != nullptr;
   if (const std::optional<std::string> text =
@@ -330,7 +338,7 @@ void OptionMainDialog::OnPaintFace(HDC dc) {
   zuno::win32::StampStart(zuno::win32::StartStage::kFirstPaint);
   if (!configuration_.libraryLoaded() && !libraryAsked_) {
     libraryAsked_ = true;
-    PostMessageA(hwnd_, kLoadLibrary, 0, 0);
+    SetTimer(hwnd_, kLoadLibraryTimer, 0, nullptr);
   }
 }
 
@@ -341,12 +349,6 @@ void OptionMainDialog::RepaintFirmwareVersion() {
 }
 
 LRESULT OptionMainDialog::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == kLoadLibrary) {
-    if (!configuration_.libraryLoaded()) configuration_.LoadMacros();
-    zuno::win32::StampStart(zuno::win32::StartStage::kLibraryLoaded);
-    if (configuration_.libraryKeptAsFound()) PostMessageA(hwnd_, kShowLibraryNotice, 0, 0);
-    return 0;
-  }
   // The start's message box runs a loop of its own before the settings are loaded: what the
   // service posts meanwhile finds nothing to reload yet.
   if (!configuration_.settingsLoaded())

@@ -540,11 +540,12 @@ TEST_F(MacroManager, TestPlayMeasuresTheDelaysAndKeepsTheInputToItself) {
   MacroManagerDialog manager(fixture.library, noKey_, 0, false);
   std::optional<TestPlayReport> basic, timeline;
   // One test play from the editor shown. Four test programs share this machine's two cores
-  // under `make test`: a play whose largest error is past 3 ms is played once more, so one
-  // preemption of the player is not taken for the player's error; a second one counts.
+  // under `make test`, and Wine returns from each of the player's sends only once the hook
+  // has seen it (now and then after several milliseconds, measured by `make bench`): a play
+  // whose largest error is past 3 ms is played again, up to three plays; the third counts.
   int plays = 0;
   const auto testPlay = [&](HWND window) -> std::optional<TestPlayReport> {
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
       Click(window, kTestPlay.x, kTestPlay.y);
       if (!WaitUntil([&] { return manager.testPlays() == plays + 1; })) return std::nullopt;
       ++plays;
