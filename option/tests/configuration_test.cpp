@@ -55,6 +55,18 @@ class FakeBlock : public SharedBlockPort {
   bool fails = false;  // as with an abandoned mutex, or a service not there
 };
 
+// A key of the block given the macro "Recorded" of set "Keyboard", as when the keyboard
+// recorded it: A pressed, and released when `release`.
+KeyRecord& RecordedOnTheKeyboard(KeyRecord& key, bool release) {
+  key.functionCode = kFunctionMacro;
+  SetText(key.setName, "Keyboard", 8);
+  SetText(key.macroName, "Recorded", 8);
+  key.eventCount = release ? 2 : 1;
+  key.events[0] = {0x04, 1, static_cast<std::uint16_t>(release ? 10 : 0)};
+  key.events[1] = release ? KeyEvent{0x04, 2, 0} : KeyEvent{};
+  return key;
+}
+
 TEST(Configuration, FirmwareVersionTexts) {
   struct Case {
     int version;
@@ -307,13 +319,8 @@ TEST_F(ConfigurationTest, AReloadWhileTheMacroManagerIsOpenSavesNoneOfItsEdits) 
 
   configuration.BeginMacroEditing();
   ASSERT_TRUE(configuration.macros().AddMacro(0, "unconfirmed"));
-  KeyRecord& key = block.block->profiles[4].layers[1].sMacroKeyInfo[40];
-  key.functionCode = kFunctionMacro;
-  SetText(key.setName, "Keyboard", 8);
-  SetText(key.macroName, "Recorded", 8);
-  key.eventCount = 2;
-  key.events[0] = {0x04, 1, 10};
-  key.events[1] = {0x04, 2, 0};
+  const KeyRecord& key =
+      RecordedOnTheKeyboard(block.block->profiles[4].layers[1].sMacroKeyInfo[40], true);
   ASSERT_TRUE(configuration.ReloadAll());
   EXPECT_EQ(ReadWholeFile(path), before) << "the reload saved the manager's edits";
 
@@ -344,12 +351,8 @@ TEST_F(ConfigurationTest, BeforeTheLibraryIsReadAReloadWritesNothingAndAnApplyRe
   configuration.LoadSettings();
   EXPECT_TRUE(configuration.settingsLoaded());
   EXPECT_FALSE(configuration.libraryLoaded());
-  KeyRecord& key = block.block->profiles[2].layers[0].sMacroKeyInfo[7];
-  key.functionCode = kFunctionMacro;
-  SetText(key.setName, "Keyboard", 8);
-  SetText(key.macroName, "Recorded", 8);
-  key.eventCount = 1;
-  key.events[0] = {0x04, 1, 0};
+  const KeyRecord& key =
+      RecordedOnTheKeyboard(block.block->profiles[2].layers[0].sMacroKeyInfo[7], false);
   ASSERT_TRUE(configuration.ReloadAll());
   EXPECT_EQ(ReadWholeFile(path), before) << "the library was written before it was read";
 
