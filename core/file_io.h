@@ -17,6 +17,29 @@ namespace zuno {
 std::optional<std::string> ReadWholeFile(const std::string& path, bool* notFound = nullptr,
                                          std::size_t maxBytes = SIZE_MAX - 1);
 
+// A file held open for reads at any offset, for a reader that takes a large file apart a
+// piece at a time instead of holding it whole. Another program may replace the file (every
+// write here does, atomically) while it is open: the reader goes on reading the file it
+// opened.
+class FileReader {
+ public:
+  explicit FileReader(const std::string& path);
+  ~FileReader();
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+
+  bool opened() const { return handle_ != -1; }
+  // Whether the file could not be opened because it does not exist.
+  bool notFound() const { return notFound_; }
+  // At most `length` bytes from `offset`: fewer only at the end of the file, none past it;
+  // nothing when the file cannot be read.
+  std::optional<std::string> Read(std::uint64_t offset, std::size_t length) const;
+
+ private:
+  std::intptr_t handle_ = -1;
+  bool notFound_ = false;
+};
+
 // Writes a temporary file beside the target, flushes it to the disk and puts it in the
 // target's place, so a crash at any moment leaves either the old file or the new one.
 bool WriteFileAtomically(const std::string& path, std::string_view contents);

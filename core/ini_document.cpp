@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
+#include "core/line_breaks.h"
 #include "core/struct_value.h"
 
 namespace zuno {
@@ -61,32 +61,6 @@ std::int32_t ParseProfileInt(std::string_view s) {
   return static_cast<std::int32_t>(value);
 }
 
-// The first CR, LF or NUL in [p, end), or `end`. Text is checked eight bytes at a time for
-// any byte below 0x0E, which every one of the three is and no printable character is: a
-// profile file is megabytes of hexadecimal digits, and this scan is most of reading it.
-const char* FindBreakOrNul(const char* p, const char* end) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-  while (end - p >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    if (((word - kOnes * 0x0E) & ~word & kHighBits) != 0) break;
-    p += 8;
-  }
-  for (; p < end; ++p)
-    if (*p == '\r' || *p == '\n' || *p == '\0') return p;
-  return end;
-}
-
-// The end of the line that starts at `p`: its first CR or LF, or `end`.
-const char* FindBreak(const char* p, const char* end) {
-  for (;;) {
-    p = FindBreakOrNul(p, end);
-    if (p == end || *p != '\0') return p;
-    ++p;
-  }
-}
-
 // A value ends at its first line break or NUL: neither can survive in a line of the file.
 std::string_view CutValue(std::string_view value) {
   const char* end = FindBreakOrNul(value.data(), value.data() + value.size());
@@ -106,13 +80,11 @@ IniDocument::Line IniDocument::ClassifyLine(std::string_view text, Eol eol) {
   };
   if (trimmed.empty()) return line;
   if (trimmed.front() == '[') {
-    // The name runs to the last closing bracket; a header without one is ignored.
-    std::size_t close = trimmed.rfind(']');
-    if (close == std::string_view::npos) return line;
-    std::string_view name = Trim(trimmed.substr(1, close - 1));
-    line.kind = LineKind::Section;
-    line.nameBegin = offset(name);
-    line.nameLength = static_cast<std::uint32_t>(name.size());
+    if (const std::optional<std::string_view> name = SectionNameOfLine(trimmed)) {
+      line.kind = LineKind::Section;
+      line.nameBegin = offset(*name);
+      line.nameLength = static_cast<std::uint32_t>(name->size());
+    }
     return line;
   }
   std::size_t equals = trimmed.find('=');
@@ -127,6 +99,15 @@ IniDocument::Line IniDocument::ClassifyLine(std::string_view text, Eol eol) {
                                   : offset(value);
   line.valueLength = static_cast<std::uint32_t>(value.size());
   return line;
+}
+
+std::optional<std::string_view> IniDocument::SectionNameOfLine(std::string_view line) {
+  const std::string_view trimmed = Trim(line);
+  if (trimmed.empty() || trimmed.front() != '[') return std::nullopt;
+  // The name runs to the last closing bracket; a header without one is ignored.
+  const std::size_t close = trimmed.rfind(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return Trim(trimmed.substr(1, close - 1));
 }
 
 IniDocument IniDocument::Parse(std::string text) {

@@ -71,6 +71,9 @@ class IniDocument {
   // The lines of these sections, headers included, one section after the other as Text()
   // writes them.
   std::string SectionsText(const std::vector<SectionSpan>& sections) const;
+  // The trimmed name a line gives its section when it is a section header (a '[' first,
+  // the name running to the last ']'); none for any other line.
+  static std::optional<std::string_view> SectionNameOfLine(std::string_view line);
   // What FindString and FindInt make of a value as stored.
   static std::string StringOfValue(std::string_view raw);
   static std::optional<std::int32_t> IntOfValue(std::string_view raw);

@@ -37,6 +37,32 @@ std::optional<std::string> ReadWholeFile(const std::string& path, bool* notFound
   return contents;
 }
 
+FileReader::FileReader(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  notFound_ = fd < 0 && (errno == ENOENT || errno == ENOTDIR);
+  handle_ = fd < 0 ? -1 : fd;
+}
+
+FileReader::~FileReader() {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+std::optional<std::string> FileReader::Read(std::uint64_t offset, std::size_t length) const {
+  if (handle_ < 0) return std::nullopt;
+  std::string bytes(length, '\0');
+  std::size_t filled = 0;
+  while (filled < length) {
+    const ssize_t n = ::pread(static_cast<int>(handle_), bytes.data() + filled, length - filled,
+                              static_cast<off_t>(offset + filled));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    filled += static_cast<std::size_t>(n);
+  }
+  bytes.resize(filled);
+  return bytes;
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view contents) {
   std::string temporary = path + ".tmp";
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

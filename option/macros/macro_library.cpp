@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "core/file_io.h"
 #include "core/ini_document.h"
 #include "core/ini_file.h"
+#include "core/ini_section_scanner.h"
 #include "core/key_codes.h"
 #include "core/program_directory.h"
 #include "core/struct_value.h"
@@ -56,15 +58,6 @@ struct NoCaseEqual {
   bool operator()(std::string_view a, std::string_view b) const { return EqualsIgnoringCase(a, b); }
 };
 using NameIndex = std::unordered_map<std::string_view, std::size_t, NoCaseHash, NoCaseEqual>;
-
-// The lines a text parses into: a break is CR, LF or the pair.
-std::size_t LineCount(std::string_view text) {
-  std::size_t lines = 1;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++lines;
-  }
-  return lines;
-}
 
 // What a reader of a section finds in it: the first count value, and the first value of each
 // record index, in index order.
@@ -222,23 +215,62 @@ void MacroLibrary::DeleteMacro(int set, int macro) {
   }
 }
 
-bool LoadMacroLibrary(MacroLibrary& library, const std::string& directory) {
-  bool notFound = false;
-  std::optional<std::string> text = ReadWholeFile(MacroLibraryPath(directory), &notFound, kMaxLibraryBytes);
-  if (!text) return notFound;
-  return ParseMacroLibrary(library, std::move(*text));
+// Takes the file's sections into a library: the set list, then each set's section, then
+// what no set read. Reads one section's bytes at a time, in that order.
+class MacroLibraryReader {
+ public:
+  // The bytes of the text from `begin` to `end`; nothing when they cannot be read.
+  using ReadBytes =
+      std::function<std::optional<std::string>(std::uint64_t begin, std::uint64_t end)>;
+
+  MacroLibraryReader(MacroLibrary& library, std::vector<IniSectionExtent> sections, ReadBytes read)
+      : library_(library), sections_(std::move(sections)), read_(std::move(read)) {}
+
+  bool Read();
+
+ private:
+  // The section's bytes parsed on their own, as they read within the whole file.
+  std::optional<IniDocument> SectionDocument(std::size_t section) const;
+  // A section's values, with the document whose text they view.
+  struct ParsedSection {
+    IniDocument document;
+    SectionValues values;
+  };
+  std::optional<ParsedSection> ReadSectionValues(std::size_t section);
+
+  MacroLibrary& library_;
+  const std::vector<IniSectionExtent> sections_;
+  const ReadBytes read_;
+  std::vector<bool> sectionsRead_;
+  bool whole_ = true;
+};
+
+std::optional<IniDocument> MacroLibraryReader::SectionDocument(std::size_t section) const {
+  const IniSectionExtent& extent = sections_[section];
+  std::optional<std::string> bytes = read_(extent.begin, extent.end);
+  if (!bytes || bytes->size() != extent.end - extent.begin) return std::nullopt;
+  // The lines before the first header start after the file's byte order mark; a second
+  // mark there is text the parser must not take for the first.
+  if (section == 0 && bytes->compare(0, 3, "\xEF\xBB\xBF") == 0) bytes->insert(0, "\xEF\xBB\xBF");
+  return IniDocument::Parse(std::move(*bytes));
 }
 
-bool ParseMacroLibrary(MacroLibrary& library, std::string text) {
-  if (text.size() > kMaxLibraryBytes || LineCount(text) > kMaxLibraryLines) return false;
-  const IniDocument file = IniDocument::Parse(std::move(text));
-  const std::vector<IniDocument::SectionSpan> sections = file.Sections();
+std::optional<MacroLibraryReader::ParsedSection> MacroLibraryReader::ReadSectionValues(
+    std::size_t section) {
+  sectionsRead_[section] = true;
+  std::optional<IniDocument> document = SectionDocument(section);
+  if (!document) return std::nullopt;
+  // The section is its document's last: a header's bytes parse as an empty part before it.
+  SectionValues values = ReadSection(*document, document->Sections().back());
+  return ParsedSection{std::move(*document), std::move(values)};
+}
+
+bool MacroLibraryReader::Read() {
   // The section a name reaches is the first of that name.
   NameIndex firstOfName;
-  firstOfName.reserve(sections.size());
-  for (std::size_t i = 0; i < sections.size(); ++i) firstOfName.emplace(sections[i].name, i);
-  std::vector<bool> read(sections.size(), false);
-  bool whole = true;
+  firstOfName.reserve(sections_.size());
+  for (std::size_t i = 0; i < sections_.size(); ++i) firstOfName.emplace(sections_[i].name, i);
+  sectionsRead_.assign(sections_.size(), false);
 
   // The set list. Each set is taken once: a name listed again (or one of the list's own
   // section) would read, and later write, a section that is another set's or the list's.
@@ -246,21 +278,23 @@ bool ParseMacroLibrary(MacroLibrary& library, std::string text) {
   auto take = [&](std::string_view name) {
     const std::string_view trimmed = TrimmedName(name);
     if (SameMacroName(trimmed, kMacroLibrarySection) || taken.count(trimmed) > 0) return;
-    if (library.SetCount() >= kMaxLoadedSets) {
-      whole = false;
+    if (library_.SetCount() >= kMaxLoadedSets) {
+      whole_ = false;
       return;
     }
-    taken.emplace(TrimmedName(library.AppendSet(name).name), 0);
+    taken.emplace(TrimmedName(library_.AppendSet(name).name), 0);
   };
   if (auto list = firstOfName.find(kMacroLibrarySection); list != firstOfName.end()) {
-    read[list->second] = true;
-    const SectionValues names = ReadSection(file, sections[list->second]);
-    std::int64_t count = names.count ? IniDocument::IntOfValue(*names.count).value_or(-1) : -1;
+    const std::optional<ParsedSection> listSection = ReadSectionValues(list->second);
+    if (!listSection) return false;
+    const SectionValues* names = &listSection->values;
+    std::int64_t count = names->count ? IniDocument::IntOfValue(*names->count).value_or(-1) : -1;
     // A lost or damaged count loses none of the names listed.
-    if (!names.records.empty()) count = std::max<std::int64_t>(count, names.records.back().first + 1);
+    if (!names->records.empty())
+      count = std::max<std::int64_t>(count, names->records.back().first + 1);
     // Every index without a name is a set with an empty name: one set, where the first is.
     std::int64_t next = 0;
-    for (const auto& [index, value] : names.records) {
+    for (const auto& [index, value] : names->records) {
       if (index > next) take("");
       take(IniDocument::StringOfValue(value));
       next = index + 1;
@@ -271,12 +305,13 @@ bool ParseMacroLibrary(MacroLibrary& library, std::string text) {
   // Each set's section, read once: every record it holds, in index order, whatever its
   // count says.
   int records = 0;
-  for (int s = 0; s < library.SetCount(); ++s) {
-    MacroSet& set = *library.FindMacroSet(s);
+  for (int s = 0; s < library_.SetCount(); ++s) {
+    MacroSet& set = *library_.FindMacroSet(s);
     const auto section = firstOfName.find(TrimmedName(set.name));
     if (section == firstOfName.end()) continue;
-    read[section->second] = true;
-    for (const auto& [index, value] : ReadSection(file, sections[section->second]).records) {
+    const std::optional<ParsedSection> parsed = ReadSectionValues(section->second);
+    if (!parsed) return false;
+    for (const auto& [index, value] : parsed->values.records) {
       MacroRecord record;
       if (!DecodeStructValue(value, &record, sizeof record)) {
         // Trimmed again: a value cut at a NUL may end in white space, which a reader of the
@@ -285,7 +320,7 @@ bool ParseMacroLibrary(MacroLibrary& library, std::string text) {
         continue;
       }
       if (records >= kMaxLoadedMacros) {
-        whole = false;
+        whole_ = false;
         break;
       }
       set.macros.push_back(std::make_unique<MacroRecord>(record));
@@ -294,15 +329,55 @@ bool ParseMacroLibrary(MacroLibrary& library, std::string text) {
   }
 
   // What no set read, but the lines before the first header: they belong to no section a
-  // save could place them in.
-  std::vector<IniDocument::SectionSpan> unread;
-  for (std::size_t i = 1; i < sections.size(); ++i)
-    if (!read[i]) unread.push_back(sections[i]);
-  library.carried_ = file.SectionsText(unread);
+  // save could place them in. Kept byte for byte.
+  std::string& carried = library_.carried_;
+  std::uint64_t carriedSize = 0;
+  for (std::size_t i = 1; i < sections_.size(); ++i)
+    if (!sectionsRead_[i]) carriedSize += sections_[i].end - sections_[i].begin;
+  // Sized first: the text may be most of a large file.
+  carried.reserve(static_cast<std::size_t>(carriedSize) + 2);
+  for (std::size_t i = 1; i < sections_.size(); ++i) {
+    if (sectionsRead_[i]) continue;
+    const IniSectionExtent& extent = sections_[i];
+    std::optional<std::string> bytes = read_(extent.begin, extent.end);
+    if (!bytes || bytes->size() != extent.end - extent.begin) return false;
+    carried += *bytes;
+  }
   // The file's last line may lack its break; the carried text never does.
-  if (!library.carried_.empty() && library.carried_.back() != '\n' && library.carried_.back() != '\r')
-    library.carried_ += "\r\n";
-  return whole;
+  if (!carried.empty() && carried.back() != '\n' && carried.back() != '\r') carried += "\r\n";
+  return whole_;
+}
+
+// The bytes a library file is read in while its sections are found.
+constexpr std::size_t kScanPiece = 64 * 1024;
+
+bool LoadMacroLibrary(MacroLibrary& library, const std::string& directory) {
+  const FileReader file(MacroLibraryPath(directory));
+  if (!file.opened()) return file.notFound();
+  // First where the sections are, then each section as it is wanted: the file's text is
+  // never held whole next to the library it makes.
+  IniSectionScanner scanner;
+  for (;;) {
+    const std::optional<std::string> piece = file.Read(scanner.size(), kScanPiece);
+    if (!piece) return false;
+    scanner.Feed(*piece);
+    if (scanner.size() > kMaxLibraryBytes || scanner.lineCount() > kMaxLibraryLines) return false;
+    if (piece->size() < kScanPiece) break;
+  }
+  const auto read = [&file](std::uint64_t begin, std::uint64_t end) {
+    return file.Read(begin, static_cast<std::size_t>(end - begin));
+  };
+  return MacroLibraryReader(library, scanner.Finish(), read).Read();
+}
+
+bool ParseMacroLibrary(MacroLibrary& library, std::string text) {
+  IniSectionScanner scanner;
+  scanner.Feed(text);
+  if (scanner.size() > kMaxLibraryBytes || scanner.lineCount() > kMaxLibraryLines) return false;
+  const auto read = [&text](std::uint64_t begin, std::uint64_t end) -> std::optional<std::string> {
+    return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+  };
+  return MacroLibraryReader(library, scanner.Finish(), read).Read();
 }
 
 std::string MacroLibraryText(const MacroLibrary& library) {

@@ -27,8 +27,9 @@ inline constexpr std::size_t kKeyNameLength = sizeof(KeyRecord::setName) - 1;
 // What one library may hold, so that a damaged or hostile file cannot take the program's
 // memory: far above what the manager (39 sets of 50) and the keys' 1,640 records can
 // make, and chosen so that the largest library the bounds allow is written to a file the
-// loader takes whole. A load never holds more than about 64 MiB: the file's text, its line
-// table, and at most the file's size again in names, records and sections carried through.
+// loader takes. A load reads the file a section at a time: it never holds more than the
+// library it makes, the file's largest section with its line table, and the sections it
+// carries through.
 inline constexpr std::size_t kMaxLibraryBytes = 24u << 20;
 inline constexpr std::size_t kMaxLibraryLines = 65536;
 inline constexpr int kMaxLoadedSets = 2048;
@@ -114,7 +115,7 @@ class MacroLibrary {
   const std::string& carriedSections() const { return carried_; }
 
  private:
-  friend bool ParseMacroLibrary(MacroLibrary& library, std::string text);
+  friend class MacroLibraryReader;
   MacroSet& AppendSet(std::string_view name);
 
   std::vector<std::unique_ptr<MacroSet>> sets_;

@@ -357,9 +357,9 @@ std::string RecordLine(int index, const char* name, std::uint8_t seed) {
 }
 
 constexpr std::size_t kMiB = 1u << 20;
-// What a load may hold at most: the file's text, its line table, and names, records and
-// carried sections that together take no more than the file.
-constexpr std::size_t kLoadMemoryBound = 64 * kMiB;
+// What a load may hold at most: names, records and carried sections that together take no
+// more than the file, and the file's largest section with its line table while it is read.
+constexpr std::size_t kLoadMemoryBound = 32 * kMiB;
 
 // Damaged and hostile libraries: what loads, whether the load kept the whole file (only then
 // may the library be saved over it), what the next save writes, and the most memory the load
@@ -388,6 +388,12 @@ TEST(MacroLibrary, DamagedLibrariesKeepEverythingAndStayWithinTheirMemory) {
     largest.push_back({" " + std::to_string(s) + std::string(kMaxMacroSetName - 2 - std::to_string(s).size(), 'n') + " ",
                        s < 80 ? 50 : 0});
   const std::string largestText = TextOf(largest);
+  // What the macro manager makes at its fullest (39 sets of 50): some 8 MB of text for 4 MB
+  // of records. Read a section at a time, the load holds the records and little more.
+  std::vector<SetSpec> managerFull;
+  for (int s = 0; s < 39; ++s) managerFull.push_back({"Set " + std::to_string(s), 50});
+  const std::string managerFullText = TextOf(managerFull);
+  const std::size_t managerFullRecords = 39 * 50 * sizeof(MacroRecord);
   std::string carriedOnly = "[SetMacro]\r\nnumber=0\r\n";
   for (int i = 0; carriedOnly.size() < kMaxLibraryBytes - 8 * 1024; ++i)
     carriedOnly += "[Orphan " + std::to_string(i) + "]\r\nnumber=1\r\n" + RecordLine(0, "Lost", 5);
@@ -409,39 +415,95 @@ TEST(MacroLibrary, DamagedLibrariesKeepEverythingAndStayWithinTheirMemory) {
   const std::vector<Case> cases = {
       {"unreadable file", "", false, {}, "", 64 * 1024},
       {"lost number= line",
-       Replaced(TextOf({{"Games", 2}, {"Other", 1}}), "[SetMacro]\r\nnumber=2\r\n", "[SetMacro]\r\n"),
-       true, {{"Games", 2}, {"Other", 1}}, TextOf({{"Games", 2}, {"Other", 1}}), 256 * 1024},
+       Replaced(TextOf({{"Games", 2}, {"Other", 1}}), "[SetMacro]\r\nnumber=2\r\n",
+                "[SetMacro]\r\n"),
+       true,
+       {{"Games", 2}, {"Other", 1}},
+       TextOf({{"Games", 2}, {"Other", 1}}),
+       256 * 1024},
       {"a short set count",
-       Replaced(TextOf({{"Games", 2}, {"Other", 1}}), "[SetMacro]\r\nnumber=2\r\n", "[SetMacro]\r\nnumber=1\r\n"),
-       true, {{"Games", 2}, {"Other", 1}}, TextOf({{"Games", 2}, {"Other", 1}}), 256 * 1024},
+       Replaced(TextOf({{"Games", 2}, {"Other", 1}}), "[SetMacro]\r\nnumber=2\r\n",
+                "[SetMacro]\r\nnumber=1\r\n"),
+       true,
+       {{"Games", 2}, {"Other", 1}},
+       TextOf({{"Games", 2}, {"Other", 1}}),
+       256 * 1024},
       {"a short macro count (an older save of a duplicate set wrote it)",
        Replaced(TextOf({{"Games", 3}}), "[Games]\r\nnumber=3\r\n", "[Games]\r\nnumber=1\r\n"),
-       true, {{"Games", 3}}, TextOf({{"Games", 3}}), 256 * 1024},
-      {"1,000 identical set names", identicalNames, true, {{"Games", 100}}, identicalSaved, 4 * identicalNames.size()},
-      {"over-long names", TextOf({{longName, 2}, {spacedLongest, 1}}), true, {{longName, 2}, {spacedLongest, 1}},
-       TextOf({{longName, 2}, {spacedLongest, 1}}), 256 * 1024},
+       true,
+       {{"Games", 3}},
+       TextOf({{"Games", 3}}),
+       256 * 1024},
+      {"1,000 identical set names",
+       identicalNames,
+       true,
+       {{"Games", 100}},
+       identicalSaved,
+       4 * identicalNames.size()},
+      {"over-long names",
+       TextOf({{longName, 2}, {spacedLongest, 1}}),
+       true,
+       {{longName, 2}, {spacedLongest, 1}},
+       TextOf({{longName, 2}, {spacedLongest, 1}}),
+       256 * 1024},
       {"a name longer than a value holds",
-       "[SetMacro]\r\nnumber=1\r\n0=" + tooLongName + "\r\n" + tooLongSection, true, {{cutName, 0}},
-       TextOf({{cutName, 0}}) + tooLongSection, 256 * 1024},
+       "[SetMacro]\r\nnumber=1\r\n0=" + tooLongName + "\r\n" + tooLongSection,
+       true,
+       {{cutName, 0}},
+       TextOf({{cutName, 0}}) + tooLongSection,
+       256 * 1024},
       {"names with spaces at their ends",
-       Replaced(TextOf({{" Games ", 3}}), "number=1\r\n0=\" Games \"\r\n", "number=3\r\n0=\" Games \"\r\n1=games\r\n2=\"GAMES \"\r\n"),
-       true, {{" Games ", 3}}, TextOf({{" Games ", 3}}), 256 * 1024},
+       Replaced(TextOf({{" Games ", 3}}), "number=1\r\n0=\" Games \"\r\n",
+                "number=3\r\n0=\" Games \"\r\n1=games\r\n2=\"GAMES \"\r\n"),
+       true,
+       {{" Games ", 3}},
+       TextOf({{" Games ", 3}}),
+       256 * 1024},
       {"a set named SetMacro",
-       Replaced(TextOf({{"Games", 1}}), "number=1\r\n0=Games\r\n", "number=3\r\n0=SetMacro\r\n1=Games\r\n2=\" setmacro \"\r\n"),
-       true, {{"Games", 1}}, TextOf({{"Games", 1}}), 256 * 1024},
+       Replaced(TextOf({{"Games", 1}}), "number=1\r\n0=Games\r\n",
+                "number=3\r\n0=SetMacro\r\n1=Games\r\n2=\" setmacro \"\r\n"),
+       true,
+       {{"Games", 1}},
+       TextOf({{"Games", 1}}),
+       256 * 1024},
       {"a damaged record and a repeated section",
-       "[SetMacro]\r\nnumber=1\r\n0=Games\r\n[Games]\r\nnumber=2\r\n0=0042\r\n" + RecordLine(1, "M1", 3) +
-           "[games]\r\nnumber=9\r\n",
-       true, {{"Games", 1}},
+       "[SetMacro]\r\nnumber=1\r\n0=Games\r\n[Games]\r\nnumber=2\r\n0=0042\r\n" +
+           RecordLine(1, "M1", 3) + "[games]\r\nnumber=9\r\n",
+       true,
+       {{"Games", 1}},
        "[SetMacro]\r\nnumber=1\r\n0=Games\r\n[Games]\r\nnumber=1\r\n" + RecordLine(0, "M1", 3) +
            "1=0042\r\n[games]\r\nnumber=9\r\n",
        256 * 1024},
       {"the largest library", largestText, true, largest, largestText, kLoadMemoryBound},
-      {"sections no set reads, as many as fit", carriedOnly, true, {}, carriedOnly, kLoadMemoryBound},
-      {"more records than the bound", tooManyRecords, false, {}, "", kLoadMemoryBound, 2, kMaxLoadedMacros},
+      {"the macro manager's fullest library", managerFullText, true, managerFull, managerFullText,
+       managerFullRecords + kMiB},
+      {"sections no set reads, as many as fit",
+       carriedOnly,
+       true,
+       {},
+       carriedOnly,
+       kLoadMemoryBound},
+      {"more records than the bound",
+       tooManyRecords,
+       false,
+       {},
+       "",
+       kLoadMemoryBound,
+       2,
+       kMaxLoadedMacros},
       {"more sets than the bound", tooManySets, false, {}, "", kLoadMemoryBound, kMaxLoadedSets, 0},
-      {"a file longer than the bound", std::string(kMaxLibraryBytes + 1, ' '), false, {}, "", kMaxLibraryBytes + kMiB},
-      {"more lines than the bound", std::string(kMaxLibraryLines + 1, '\n'), false, {}, "", 2 * kMaxLibraryLines},
+      {"a file longer than the bound",
+       std::string(kMaxLibraryBytes + 1, ' '),
+       false,
+       {},
+       "",
+       kMaxLibraryBytes + kMiB},
+      {"more lines than the bound",
+       std::string(kMaxLibraryLines + 1, '\n'),
+       false,
+       {},
+       "",
+       2 * kMaxLibraryLines},
   };
   ASSERT_LE(largestText.size(), kMaxLibraryBytes) << "the largest library the bounds allow loads whole";
   for (const Case& c : cases) {
