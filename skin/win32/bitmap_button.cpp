@@ -14,11 +14,24 @@ namespace zuno::skin::win32 {
 
 bool BitmapButton::AttachButton(HWND button) {
   const DWORD style = static_cast<DWORD>(GetWindowLongA(button, GWL_STYLE));
-  if (!Attach(button)) return false;
-  state_ = BitmapButtonState(style);
+  if (!AttachOwnerDrawn(button, style)) return false;
   SetWindowLongA(button, GWL_STYLE, static_cast<LONG>(OwnerDrawButtonStyle(style)));
   InvalidateRect(button, nullptr, FALSE);
   return true;
+}
+
+bool BitmapButton::AttachOwnerDrawn(HWND button, DWORD originalStyle) {
+  if (!Attach(button)) return false;
+  state_ = BitmapButtonState(originalStyle);
+  return true;
+}
+
+void BitmapButton::DropFrameAndTabStop() {
+  if (!hwnd_) return;
+  // Each change of a style costs the platform a round of messages: none when there is none.
+  const LONG style = GetWindowLongA(hwnd_, GWL_STYLE);
+  const LONG plain = style & ~(WS_BORDER | WS_TABSTOP);
+  if (plain != style) SetWindowLongA(hwnd_, GWL_STYLE, plain);
 }
 
 void BitmapButton::SetBitmaps(winui::Bitmap normal, winui::Bitmap over, winui::Bitmap down,
@@ -42,10 +55,7 @@ void BitmapButton::ShowPagePieces(const RECT& piece,
   const CutGeometry cut = CutBitmapGeometry(piece.left, piece.top, piece.right, piece.bottom);
   origin_ = POINT{cut.sourceX, cut.sourceY};
   pagePictures_ = std::move(pictures);
-  if (hwnd_) {
-    const LONG style = GetWindowLongA(hwnd_, GWL_STYLE);
-    SetWindowLongA(hwnd_, GWL_STYLE, style & ~(WS_BORDER | WS_TABSTOP));
-  }
+  DropFrameAndTabStop();
 }
 
 void BitmapButton::SetBitmapsFromPages(int left, int top, int right, int bottom, HBITMAP pageNormal,
@@ -54,10 +64,7 @@ void BitmapButton::SetBitmapsFromPages(int left, int top, int right, int bottom,
   winui::WindowDC dc(hwnd_);
   CutBitmaps(dc.Get(), RECT{left, top, right, bottom},
              {{&normal_, pageNormal}, {&over_, pageOver}, {&down_, pageDown}, {&disabled_, pageDisabled}});
-  if (hwnd_) {
-    const LONG style = GetWindowLongA(hwnd_, GWL_STYLE);
-    SetWindowLongA(hwnd_, GWL_STYLE, style & ~(WS_BORDER | WS_TABSTOP));
-  }
+  DropFrameAndTabStop();
 }
 
 void BitmapButton::SetCheck(bool checked) {
@@ -175,14 +182,16 @@ void BitmapButton::OnLeftButtonUp(POINT, UINT) {
 
 namespace {
 
-// A push button made owner-drawn by `button`, at the rectangle.
+// A push button made owner-drawn by `button`, at the rectangle. It is made in the style it
+// keeps: a window made by the hundred must not pay for changing it after.
 bool MakeButtonWindow(HWND parent, BitmapButton& button, const Rect& r, int id) {
-  HWND window = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, r.left,
-                                r.top, r.right - r.left, r.bottom - r.top, parent,
+  constexpr DWORD kPushButton = WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON;
+  HWND window = CreateWindowExA(0, "BUTTON", "", OwnerDrawButtonStyle(kPushButton), r.left, r.top,
+                                r.right - r.left, r.bottom - r.top, parent,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                 GetModuleHandleA(nullptr), nullptr);
   if (!window) return false;
-  if (button.AttachButton(window)) return true;
+  if (button.AttachOwnerDrawn(window, kPushButton)) return true;
   DestroyWindow(window);
   return false;
 }

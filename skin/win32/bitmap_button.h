@@ -59,6 +59,9 @@ class BitmapButton : public winui::Window {
 
   // Makes the button the owner-drawn control it is meant to be.
   bool AttachButton(HWND button);
+  // Takes a button window made owner-drawn already, from a push button or check box of
+  // `originalStyle`.
+  bool AttachOwnerDrawn(HWND button, DWORD originalStyle);
 
  protected:
   bool OnReflectedDrawItem(const DRAWITEMSTRUCT& item) override;
@@ -74,6 +77,8 @@ class BitmapButton : public winui::Window {
   void Carry(const HoverActions& actions);
   void Notify(bool entering);
   void Repaint() { InvalidateRect(hwnd_, nullptr, FALSE); }
+  // Page pieces are drawn on their window's background: no frame, and not tabbed to.
+  void DropFrameAndTabStop();
 
   BitmapButtonState state_;
   winui::Bitmap normal_, over_, down_, disabled_;
