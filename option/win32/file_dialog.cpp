@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/win32/late_bound.h"
 #include "option/settings/file_choice.h"
 
 namespace zuno::option::win32 {
@@ -19,7 +20,10 @@ std::vector<std::string> ChooseFiles(HWND owner, const FileDialogRequest& reques
   dialog.nMaxFile = static_cast<DWORD>(file.size());
   dialog.lpstrDefExt = request.defaultExtension;
   dialog.Flags = request.flags;
-  if (!(request.save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog))) return {};
+  // The common dialogs' library is loaded the first time a file is chosen.
+  const auto choose = zuno::win32::LateBound<decltype(&GetOpenFileNameA)>(
+      "comdlg32.dll", request.save ? "GetSaveFileNameA" : "GetOpenFileNameA");
+  if (!choose || !choose(&dialog)) return {};
   return SplitChosenFiles(file.data(), file.size());
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/win32/late_bound.h"
 #include "option/settings/file_choice.h"
 #include "option/win32/file_dialog.h"
 #include "option/win32/option_resources.h"
@@ -77,7 +78,10 @@ bool GameProfileDialog::CreateControls() {
 
 void GameProfileDialog::Browse(int layer) {
   char desktop[MAX_PATH] = {};
-  SHGetFolderPathA(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, desktop);
+  // The shell's library is loaded the first time it is wanted.
+  if (const auto folderPath =
+          zuno::win32::LateBound<decltype(&SHGetFolderPathA)>("shell32.dll", "SHGetFolderPathA"))
+    folderPath(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, desktop);
   // Several files may be chosen: the folder comes first, then the names.
   const std::vector<std::string> chosen = ChooseFiles(
       hwnd_, {"exe file(*.exe)\0*.EXE\0", "exe", std::string(desktop) + "\\.exe",

@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "core/win32/late_bound.h"
 #include "skin/skin_colours.h"
 
 namespace zuno::option::win32 {
@@ -61,8 +62,13 @@ void SupportPageBase::ShowAddress() {
 }
 
 void SupportPageBase::OpenInSystemBrowser() {
-  const auto result = reinterpret_cast<INT_PTR>(
-      ShellExecuteA(hwnd_, "open", address_.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  // The shell's library is loaded the first time it is wanted.
+  const auto shellExecute =
+      zuno::win32::LateBound<decltype(&ShellExecuteA)>("shell32.dll", "ShellExecuteA");
+  const auto result = shellExecute
+                          ? reinterpret_cast<INT_PTR>(shellExecute(hwnd_, "open", address_.c_str(),
+                                                                   nullptr, nullptr, SW_SHOWNORMAL))
+                          : 0;
   if (result <= 32)
     noteLabel_.SetText("No web browser could be started: copy the address below into one.", true);
 }
