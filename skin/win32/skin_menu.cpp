@@ -1,6 +1,7 @@
 #include "skin/win32/skin_menu.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <memory>
 #include <string_view>
@@ -109,22 +110,41 @@ SkinMenu& BuildSkinMenu(std::deque<SkinMenu>& menus, const std::vector<MenuEntry
   return menu;
 }
 
-unsigned ShowMenuUnder(HWND owner, BitmapButton& button, const std::vector<MenuEntry>& entries,
-                       HFONT font, std::span<const int> widths, POINT offset) {
-  auto redraw = [&] { button.RedrawNow(); };
-  button.SetHover(true);
-  redraw();
+namespace {
+
+// The menu under a place on the screen, `light` lighting the place's button while it is open.
+unsigned ShowMenuUnderPlace(HWND owner, const RECT& place, const std::function<void(bool)>& light,
+                            const std::vector<MenuEntry>& entries, HFONT font,
+                            std::span<const int> widths, POINT offset) {
+  light(true);
   unsigned command = 0;
   {
     std::deque<SkinMenu> menus;
     SkinMenu& menu = BuildSkinMenu(menus, entries, font, widths);
-    RECT place;
-    GetWindowRect(button.hwnd(), &place);
     command = menu.TrackPopup(owner, place.left + offset.x, place.bottom + offset.y);
   }
-  button.SetHover(false);
-  redraw();
+  light(false);
   return command;
+}
+
+}  // namespace
+
+unsigned ShowMenuUnder(HWND owner, BitmapButton& button, const std::vector<MenuEntry>& entries,
+                       HFONT font, std::span<const int> widths, POINT offset) {
+  RECT place;
+  GetWindowRect(button.hwnd(), &place);
+  const auto light = [&](bool on) {
+    button.SetHover(on);
+    button.RedrawNow();
+  };
+  return ShowMenuUnderPlace(owner, place, light, entries, font, widths, offset);
+}
+
+unsigned ShowMenuUnder(HWND owner, ButtonField& field, int button,
+                       const std::vector<MenuEntry>& entries, HFONT font,
+                       std::span<const int> widths, POINT offset) {
+  const auto light = [&](bool on) { field.Light(on ? button : -1); };
+  return ShowMenuUnderPlace(owner, field.ScreenRect(button), light, entries, font, widths, offset);
 }
 
 namespace CoolMenu {

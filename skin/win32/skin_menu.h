@@ -14,6 +14,7 @@
 
 #include "skin/skin_menu_model.h"
 #include "skin/win32/bitmap_button.h"
+#include "skin/win32/button_field.h"
 #include "winui/gdi.h"
 #include "winui/menu_items.h"
 
@@ -75,6 +76,10 @@ SkinMenu& BuildSkinMenu(std::deque<SkinMenu>& menus, const std::vector<MenuEntry
 // owner as from TrackPopup and is returned (0 for none).
 unsigned ShowMenuUnder(HWND owner, BitmapButton& button, const std::vector<MenuEntry>& entries,
                        HFONT font, std::span<const int> widths, POINT offset = {1, 0});
+// The same under button `button` of a field.
+unsigned ShowMenuUnder(HWND owner, ButtonField& field, int button,
+                       const std::vector<MenuEntry>& entries, HFONT font,
+                       std::span<const int> widths, POINT offset = {1, 0});
 
 namespace CoolMenu {
 inline constexpr const char* kOldProcProperty = "CoolMenu_oldProc";

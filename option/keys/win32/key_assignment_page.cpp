@@ -2,12 +2,15 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/current_layer.h"
 #include "option/keys/key_page_model.h"
 #include "option/keys/win32/shortcut_dialog.h"
 #include "option/macros/win32/macro_manager_dialog.h"
 #include "option/win32/option_dialogs.h"
+#include "skin/control_spec.h"
 #include "skin/skin_colours.h"
 #include "skin/win32/bitmaps.h"
 #include "skin/win32/fonts.h"
@@ -72,12 +75,15 @@ KeyAssignmentPage::KeyAssignmentPage(const PageContext& context)
 bool KeyAssignmentPage::CreateControls() {
   const auto faces =
       std::make_shared<const skin::win32::LoadedPagePictures>(background(), kMainPageFaces);
+  // The 41 keys are one window: forty-one windows cost a start some 50 ms to make and paint.
+  std::vector<skin::win32::ButtonField::Button> keys;
   for (int key = 0; key < kKeyCount; ++key) {
-    if (!skin::win32::CreatePageButton(hwnd_, keys_[key], KeyButtonSpec(key), faces, false, help_))
-      return false;
-    keys_[key].helpId = kFirstKeyHelpId + key;
-    OnClicked(keys_[key].hwnd(), [this, key] { OpenKeyMenu(key); });
+    skin::ControlSpec spec = skin::ParseControlSpec(KeyButtonSpec(key));
+    keys.push_back({spec.rect, std::move(spec.tip)});
   }
+  if (!keys_.Create(hwnd_, std::move(keys), faces, help_, kFirstKeyHelpId,
+                    [this](int key) { OpenKeyMenu(key); }))
+    return false;
   if (!skin::win32::CreateBitmapButton(
           hwnd_, mrec_, "OSD Mrec,82,108,24,18,Click here to switch the Mrec and Esc keys",
           kMrecFaces, false, help_) ||
@@ -136,9 +142,7 @@ void KeyAssignmentPage::OnControlHover(bool entering, int helpId) {
     ShowWindow(hint_.hwnd(), SW_HIDE);
     return;
   }
-  RECT button;
-  GetWindowRect(keys_[key].hwnd(), &button);
-  MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&button), 2);
+  const RECT button = keys_.ParentRect(key);
   hint_.SetText(KeyFunctionText(EditedKeyRecord(working_, key), layout_));
   SetWindowPos(hint_.hwnd(), HWND_TOP, button.left + 15, button.top + 20, kHintWidth, kHintHeight,
                SWP_NOACTIVATE);
@@ -150,7 +154,7 @@ void KeyAssignmentPage::OpenKeyMenu(int key) {
       session_.Open(working_, key, configuration_.macros(), layout_);
   ShowWindow(hint_.hwnd(), SW_HIDE);
   const winui::Font font = skin::win32::MakeFont(skin::win32::kSkinFace, 15, 0, FW_NORMAL);
-  skin::win32::ShowMenuUnder(hwnd_, keys_[key], menu, font.Get(), kMenuWidth);
+  skin::win32::ShowMenuUnder(hwnd_, keys_, key, menu, font.Get(), kMenuWidth);
   SetFocus(hwnd_);
 }
 

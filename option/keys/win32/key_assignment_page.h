@@ -13,6 +13,7 @@
 #include "option/macros/macro_library.h"
 #include "option/win32/option_pages.h"
 #include "skin/win32/bitmap_button.h"
+#include "skin/win32/button_field.h"
 #include "winui/gdi.h"
 #include "winui/window.h"
 
@@ -59,7 +60,7 @@ class KeyAssignmentPage : public OptionPage {
   void OpenMacroManager(int preferredSet);
 
   zuno::win32::Win32KeyboardLayout layout_;
-  std::array<skin::win32::BitmapButton, kKeyCount> keys_;
+  skin::win32::ButtonField keys_;
   skin::win32::BitmapButton mrec_, esc_;
   std::array<skin::win32::BitmapButton, kLayerCount> layers_;
   KeyHintLabel hint_;
