@@ -40,7 +40,14 @@ std::optional<std::string> ReadWholeFile(const std::string& path, bool* notFound
 FileReader::FileReader(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   notFound_ = fd < 0 && (errno == ENOENT || errno == ENOTDIR);
-  handle_ = fd < 0 ? -1 : fd;
+  if (fd < 0) return;
+  // A folder opens here but is no file to read, as on Windows, where it does not open.
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return;
+  }
+  handle_ = fd;
 }
 
 FileReader::~FileReader() {
