@@ -881,6 +881,60 @@ TEST_F(OptionE2e, AShortcutIsCapturedFromARealKeystroke) {
                                                          {VK_CONTROL, true}}));
 }
 
+// A real drag with the left button between two points of the screen.
+void DragOnScreen(POINT from, POINT to) {
+  SetCursorPos(from.x, from.y);
+  Sleep(50);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  SendInput(1, &input, sizeof input);
+  constexpr int kSteps = 10;
+  for (int step = 1; step <= kSteps; ++step) {
+    Sleep(30);
+    SetCursorPos(from.x + (to.x - from.x) * step / kSteps,
+                 from.y + (to.y - from.y) * step / kSteps);
+    input.mi.dwFlags =
+        MOUSEEVENTF_MOVE;  // a move of nothing: the window hears where the pointer is
+    SendInput(1, &input, sizeof input);
+  }
+  Sleep(50);
+  input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(1, &input, sizeof input);
+  Sleep(300);
+}
+
+// The keys are drawn by one window over the keyboard's picture: a press on a key let go on
+// another is no click, and a press between the keys drags the main window as anywhere else
+// on the page's background.
+TEST_F(OptionE2e, APressBetweenTheKeysDragsTheWindowAndOneSlidOffAKeyIsNoClick) {
+  PrepareFiles();
+  HWND window = StartOption();
+  ASSERT_TRUE(window);
+  HWND page = ShownPage(window, kKeyB5);
+  ASSERT_TRUE(page);
+
+  tools::DragClientPoints(page, kKeyB5, kKeyB11);
+  Sleep(500);
+  EXPECT_EQ(FindWindowA("#32768", nullptr), nullptr) << "a press slid off its key opened its menu";
+
+  RECT before{};
+  GetWindowRect(window, &before);
+  constexpr POINT kBetweenTheKeys = {300, 250};
+  POINT from = kBetweenTheKeys;
+  ClientToScreen(page, &from);
+  DragOnScreen(from, POINT{from.x + 40, from.y + 25});
+  RECT after{};
+  GetWindowRect(window, &after);
+  EXPECT_EQ(after.left - before.left, 40) << "the window was not dragged";
+  EXPECT_EQ(after.top - before.top, 25);
+
+  // The keys still answer a click.
+  tools::ClickClientPoint(page, kKeyB5);
+  EXPECT_TRUE(WaitFor([] { return FindWindowA("#32768", nullptr) != nullptr; }, 3000)) << "no menu";
+  tools::StrikeKey(VK_ESCAPE);
+}
+
 // The hint label names a key's function while the pointer is on it; the Esc/MRec switch is
 // chosen from its menu and reaches the keyboard with the apply.
 TEST_F(OptionE2e, TheHintNamesAKeysFunctionAndTheSwitchReachesTheKeyboard) {
