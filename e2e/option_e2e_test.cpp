@@ -516,25 +516,35 @@ LONG LeftOf(HWND window) {
   return r.left;
 }
 
-// A real drag with the left button from a window's centre by `dx` pixels.
-void Drag(HWND window, int dx) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  const POINT from{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+// A real drag with the left button between two points of the screen.
+void DragOnScreen(POINT from, POINT to) {
   SetCursorPos(from.x, from.y);
   Sleep(50);
   INPUT input{};
   input.type = INPUT_MOUSE;
   input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
   SendInput(1, &input, sizeof input);
-  Sleep(50);
-  for (int step = 1; step <= 10; ++step) {
-    SetCursorPos(from.x + dx * step / 10, from.y);
-    Sleep(20);
+  constexpr int kSteps = 10;
+  for (int step = 1; step <= kSteps; ++step) {
+    Sleep(30);
+    SetCursorPos(from.x + (to.x - from.x) * step / kSteps,
+                 from.y + (to.y - from.y) * step / kSteps);
+    input.mi.dwFlags =
+        MOUSEEVENTF_MOVE;  // a move of nothing: the window hears where the pointer is
+    SendInput(1, &input, sizeof input);
   }
+  Sleep(50);
   input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
   SendInput(1, &input, sizeof input);
-  Sleep(200);
+  Sleep(300);
+}
+
+// A real drag with the left button from a window's centre by `dx` pixels.
+void Drag(HWND window, int dx) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  const POINT from{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  DragOnScreen(from, POINT{from.x + dx, from.y});
 }
 
 // The Brightness page: the energy-saving slider dragged to its end shows 15,0 in its box and
@@ -879,29 +889,6 @@ TEST_F(OptionE2e, AShortcutIsCapturedFromARealKeystroke) {
                                                          {VK_F5, true},
                                                          {VK_SHIFT, true},
                                                          {VK_CONTROL, true}}));
-}
-
-// A real drag with the left button between two points of the screen.
-void DragOnScreen(POINT from, POINT to) {
-  SetCursorPos(from.x, from.y);
-  Sleep(50);
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  SendInput(1, &input, sizeof input);
-  constexpr int kSteps = 10;
-  for (int step = 1; step <= kSteps; ++step) {
-    Sleep(30);
-    SetCursorPos(from.x + (to.x - from.x) * step / kSteps,
-                 from.y + (to.y - from.y) * step / kSteps);
-    input.mi.dwFlags =
-        MOUSEEVENTF_MOVE;  // a move of nothing: the window hears where the pointer is
-    SendInput(1, &input, sizeof input);
-  }
-  Sleep(50);
-  input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(1, &input, sizeof input);
-  Sleep(300);
 }
 
 // The keys are drawn by one window over the keyboard's picture: a press on a key let go on
