@@ -72,7 +72,8 @@ std::size_t FileSize(const std::string& path) {
   return GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ? data.nFileSizeLow : 0;
 }
 
-// One start: the time to the first painted window, and the peak working set once it shows.
+// One start: the time to the window drawn whole (every control painted), and the peak
+// working set once it shows.
 using StartProbe = e2e::ProbeBlock<win32::StartStamps, win32::StartStage>;
 
 // The stages of ZunoOption's start, each the time since the one before: the first from the
@@ -84,24 +85,29 @@ constexpr const char* kStageNames[] = {
     "the main window's controls",
     "the pages",
     "settings loaded and shown",
-    "the first paint drawn",
+    "the main window's own paint",
+    "its controls' paints",
     "the paint on the screen",
 };
-constexpr const char* kStageKeys[] = {"process", "libraries", "pictures", "controls",
-                                      "pages",   "settings",  "paint",    "screen"};
-// The stamps up to the first paint, and the stages they make with the paint on the screen.
-constexpr int kPaintStamps = static_cast<int>(win32::StartStage::kFirstPaint) + 1;
+constexpr const char* kStageKeys[] = {"process",  "libraries",      "pictures",
+                                      "controls", "pages",          "settings",
+                                      "paint",    "controls_paint", "screen"};
+// The stamps up to the whole window drawn, and the stages they make with the paint on the
+// screen.
+constexpr int kPaintStamps = static_cast<int>(win32::StartStage::kWindowPainted) + 1;
 constexpr int kStageCount = kPaintStamps + 1;
 
 struct StartResult {
   double paintedMs = 0, peakMegabytes = 0;
   RECT window{};
   std::vector<double> stagesMs;  // empty when a stage was not stamped
-  double libraryMs = -1;         // the library read after the first paint; -1 when not seen
+  double libraryMs = -1;         // the library read once the window is drawn; -1 when not seen
 };
 
 // Starts a program and waits until its window shows the checked-tab colour where the Main
-// tab is; then its peak working set, and the window closed.
+// tab is and, for ZunoOption (with a probe), until every control of it is drawn: the Main tab
+// is the first of them to paint, and the rest paint after it. Then its peak working set,
+// and the window closed.
 std::optional<StartResult> StartOnce(const std::function<UniqueHandle()>& start, const char* title,
                                      StartProbe* probe) {
   if (probe) probe->Clear();
@@ -115,7 +121,8 @@ std::optional<StartResult> StartOnce(const std::function<UniqueHandle()>& start,
     if (window && IsWindowVisible(window)) {
       POINT at = kMainTab;
       ClientToScreen(window, &at);
-      if (tools::ScreenPixel(at.x, at.y) == kCheckedTab) break;
+      const bool drawn = probe == nullptr || probe->Us(win32::StartStage::kWindowPainted) != 0;
+      if (drawn && tools::ScreenPixel(at.x, at.y) == kCheckedTab) break;
     }
     if (win32::StopwatchMs() - started > 30000) return std::nullopt;
     Sleep(1);
@@ -141,7 +148,7 @@ std::optional<StartResult> StartOnce(const std::function<UniqueHandle()>& start,
     while (library() == 0 && win32::StopwatchMs() - painted < 10000) Sleep(1);
     if (library() != 0)
       result.libraryMs =
-          static_cast<double>(library() - probe->Us(win32::StartStage::kFirstPaint)) / 1000.0;
+          static_cast<double>(library() - probe->Us(win32::StartStage::kWindowPainted)) / 1000.0;
   }
   Sleep(300);
   PROCESS_MEMORY_COUNTERS counters{};
@@ -235,15 +242,17 @@ int main() {
       stages[stage].push_back(result->stagesMs[stage]);
     if (result->libraryMs >= 0) library.push_back(result->libraryMs);
   }
-  std::printf("start-up to the first painted window: median %.1f ms (first %.1f, slowest %.1f) over %d starts\n",
-              Median(painted), painted.front(), *std::max_element(painted.begin(), painted.end()), kStarts);
+  std::printf(
+      "start-up to the window drawn whole: median %.1f ms (first %.1f, slowest %.1f) over %d "
+      "starts\n",
+      Median(painted), painted.front(), *std::max_element(painted.begin(), painted.end()), kStarts);
   std::printf("peak working set: %.2f MB (largest of the starts)\n",
               *std::max_element(peak.begin(), peak.end()));
   bench::Samples("option.startup", painted, "ms");
   bench::Figure("option.startup.median", Median(painted), "ms",
-                "ZunoOption: start-up to the first painted window, median");
+                "ZunoOption: start-up to the window drawn whole, median");
   bench::Figure("option.startup.first", painted.front(), "ms",
-                "ZunoOption: start-up to the first painted window, first start");
+                "ZunoOption: start-up to the window drawn whole, first start");
   bench::Figure("option.peak_memory", *std::max_element(peak.begin(), peak.end()), "MB",
                 "ZunoOption: peak working set, largest of the starts");
   if (!stages[0].empty()) {
@@ -256,10 +265,10 @@ int main() {
     }
   }
   if (!library.empty()) {
-    std::printf("  the macro library read after the first paint: median %.1f ms\n",
+    std::printf("  the macro library read once the window is drawn: median %.1f ms\n",
                 Median(library));
     bench::Figure("option.startup.library_after_paint", Median(library), "ms",
-                  "ZunoOption: the macro library read after the first paint, median");
+                  "ZunoOption: the macro library read once the window is drawn, median");
   }
 
   {
@@ -293,13 +302,13 @@ int main() {
   {
     // For reference: the same program on an installation without settings or macros.
     e2e::Installation empty;
-    if (const std::optional<StartResult> result = StartOption(empty, nullptr)) {
+    if (const std::optional<StartResult> result = StartOption(empty, &probe)) {
       std::printf(
-          "for reference, an empty installation: first painted window %.1f ms, peak working set "
+          "for reference, an empty installation: window drawn whole %.1f ms, peak working set "
           "%.1f MB\n",
           result->paintedMs, result->peakMegabytes);
       bench::Figure("option.empty.startup", result->paintedMs, "ms",
-                    "ZunoOption on an empty installation: start-up to the first painted window");
+                    "ZunoOption on an empty installation: start-up to the window drawn whole");
       bench::Figure("option.empty.peak_memory", result->peakMegabytes, "MB",
                     "ZunoOption on an empty installation: peak working set");
     }

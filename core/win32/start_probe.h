@@ -18,7 +18,9 @@ enum class StartStage : int {
   kControlsMade,    // the main window's controls are made
   kPagesMade,       // the pages are made
   kSettingsLoaded,  // the settings are loaded and shown
-  kFirstPaint,      // the main window's first paint is drawn
+  kFirstPaint,      // the main window's own first paint is drawn (its controls paint after it)
+  kWindowPainted,   // every control of the window is drawn too: the first timer message after
+                    // the first paint, which comes only once no paint is pending
   kLibraryLoaded,   // the macro library is read, after the first paint
   kCount,
 };

@@ -138,7 +138,7 @@ def draw_plots(directory, figures, samples, order, machine):
         return figure_value(figures, key)
 
     option_entries = [
-        ("start-up to the first painted window, median", value("option.startup.median"), "ms"),
+        ("start-up to the window drawn whole, median", value("option.startup.median"), "ms"),
         ("start-up, an empty installation", value("option.empty.startup"), "ms"),
         ("the floor: a program that only makes and paints one window", value("option.startup.floor"), "ms"),
         ("stage: process start, libraries loaded", value("option.startup.stage.process"), "ms"),
@@ -146,7 +146,8 @@ def draw_plots(directory, figures, samples, order, machine):
         ("stage: the main window's controls", value("option.startup.stage.controls"), "ms"),
         ("stage: the Main page", value("option.startup.stage.pages"), "ms"),
         ("stage: settings loaded and shown", value("option.startup.stage.settings"), "ms"),
-        ("stage: the first paint drawn", value("option.startup.stage.paint"), "ms"),
+        ("stage: the main window's own paint", value("option.startup.stage.paint"), "ms"),
+        ("stage: its controls' paints", value("option.startup.stage.controls_paint"), "ms"),
         ("stage: the paint on the screen", value("option.startup.stage.screen"), "ms"),
         ("after it: the macro library read", value("option.startup.library_after_paint"), "ms"),
         ("start-up loads, ours", value("option.loads.ours"), "ms"),

@@ -259,6 +259,7 @@ void OptionMainDialog::ApplySettings(ApplyMode mode) {
 void OptionMainDialog::OnTimer(UINT_PTR id) {
   if (id == kLoadLibraryTimer) {
     KillTimer(hwnd_, kLoadLibraryTimer);
+    zuno::win32::StampStart(zuno::win32::StartStage::kWindowPainted);
     if (!configuration_.libraryLoaded()) configuration_.LoadMacros();
     zuno::win32::StampStart(zuno::win32::StartStage::kLibraryLoaded);
     if (configuration_.libraryKeptAsFound()) PostMessageA(hwnd_, kShowLibraryNotice, 0, 0);
