@@ -37,7 +37,6 @@ class ButtonFieldModel {
   // The button at the point, -1 for none (the field's gaps belong to the window beneath).
   int ButtonAt(int x, int y) const;
   ButtonImage ImageOf(int button) const;
-  int hovered() const { return hovered_; }
 
   // `under` is the button under the pointer, -1 when it is over none or over another window.
   FieldActions OnMove(int under, bool leftButtonDown, bool applicationActive);

@@ -120,10 +120,19 @@ bool BitmapButton::OnReflectedDrawItem(const DRAWITEMSTRUCT& drawn) {
   return true;
 }
 
+void NotifyHover(HWND control, HoverHelp* help, std::string_view text, bool entering, int helpId) {
+  if (help) help->SetText(text);
+  PostMessageA(GetParent(control), UM_CONTROL_HOVER, entering ? 1 : 0, helpId);
+  if (help) help->Post(entering);
+}
+
+void ActivateOwner(HWND control) {
+  HWND owner = GetAncestor(control, GA_ROOT);
+  if (owner && GetActiveWindow() != owner) SetActiveWindow(owner);
+}
+
 void BitmapButton::Notify(bool entering) {
-  if (hoverHelp_) hoverHelp_->SetText(helpText_);
-  PostMessageA(GetParent(hwnd_), UM_CONTROL_HOVER, entering ? 1 : 0, helpId);
-  if (hoverHelp_) hoverHelp_->Post(entering);
+  NotifyHover(hwnd_, hoverHelp_, helpText_, entering, helpId);
 }
 
 void BitmapButton::Carry(const HoverActions& actions) {
@@ -163,9 +172,7 @@ void BitmapButton::OnKillFocus(HWND) {
 }
 
 void BitmapButton::OnLeftButtonDown(POINT, UINT) {
-  // The owner comes to the front first, so the click is not lost on an inactive window.
-  HWND owner = GetAncestor(hwnd_, GA_ROOT);
-  if (owner && GetActiveWindow() != owner) SetActiveWindow(owner);
+  ActivateOwner(hwnd_);
   Default();
 }
 

@@ -110,6 +110,13 @@ class LoadedPagePictures {
   mutable PagePictures pictures_;
 };
 
+// What a button does as the pointer comes onto it (`entering`) or leaves it: the hover help,
+// if any, shows `text`, and the parent hears `UM_CONTROL_HOVER` with `helpId`.
+void NotifyHover(HWND control, HoverHelp* help, std::string_view text, bool entering, int helpId);
+// A press on a control first brings its top-level window to the front, so that the click is
+// not lost on an inactive window.
+void ActivateOwner(HWND control);
+
 // Loads the four bitmaps, places the button at its control string's x and y with its normal
 // bitmap's size, and sets its help text and toggle mode. False when the button could not be
 // made or its normal bitmap is missing.

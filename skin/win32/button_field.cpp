@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "skin/control_messages.h"
 #include "skin/mask_region.h"
 #include "winui/gdi.h"
 
@@ -103,9 +102,7 @@ void ButtonField::OnMouseMove(POINT point, UINT keys) {
 }
 
 void ButtonField::OnLeftButtonDown(POINT point, UINT) {
-  // The owner comes to the front first, so the click is not lost on an inactive window.
-  HWND owner = GetAncestor(hwnd_, GA_ROOT);
-  if (owner && GetActiveWindow() != owner) SetActiveWindow(owner);
+  ActivateOwner(hwnd_);
   Carry(model_.OnLeftButtonDown(ButtonUnder(point)));
 }
 
@@ -125,9 +122,8 @@ void ButtonField::Carry(const FieldActions& actions) {
   if (actions.capture && GetCapture() != hwnd_) SetCapture(hwnd_);
   if (actions.release && GetCapture() == hwnd_) ReleaseCapture();
   const auto notify = [&](int button, bool entering) {
-    if (help_) help_->SetText(tips_[static_cast<std::size_t>(button)]);
-    PostMessageA(GetParent(hwnd_), UM_CONTROL_HOVER, entering ? 1 : 0, firstHelpId_ + button);
-    if (help_) help_->Post(entering);
+    NotifyHover(hwnd_, help_, tips_[static_cast<std::size_t>(button)], entering,
+                firstHelpId_ + button);
   };
   if (actions.left >= 0) notify(actions.left, false);
   if (actions.entered >= 0) notify(actions.entered, true);

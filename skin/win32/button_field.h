@@ -34,7 +34,6 @@ class ButtonField : public winui::Window {
               std::shared_ptr<const LoadedPagePictures> pictures, HoverHelp* help, int firstHelpId,
               std::function<void(int)> clicked);
 
-  int count() const { return model_.count(); }
   // Button i's rectangle in the parent's client area and on the screen.
   RECT ParentRect(int button) const;
   RECT ScreenRect(int button) const;
